@@ -1,0 +1,124 @@
+#pragma once
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+#include <nlohmann/json.hpp>
+#include "platform/core/Object.h"
+#include "platform/math/AnimationCurve.h"
+#include "platform/math/Color.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Rect.h"
+#include "platform/math/Vector4.h"
+
+namespace hitch::platform {
+
+/// Bad content: names the file, the object path and the field.
+class AssetError : public std::runtime_error {
+public:
+    AssetError(const std::string& file, const std::string& path, const std::string& message);
+    const std::string& File() const { return file_; }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string file_, path_;
+};
+
+/// Resolves a local id of the file being read to the object it names (a game object or component).
+using LocalIdResolver = std::function<Object*(const std::string& localId)>;
+
+/// Reads the members of one JSON object into typed fields. A missing member keeps the
+/// field's default; a member of the wrong type is an AssetError naming file, path and field.
+/// Numbers are strict: a float never passes as an integer, a boolean never as a number.
+class FieldReader {
+public:
+    FieldReader(const nlohmann::json& object, std::string file, std::string path,
+                LocalIdResolver resolver = nullptr);
+
+    const nlohmann::json& Json() const { return object_; }
+    const std::string& File() const { return file_; }
+    const std::string& Path() const { return path_; }
+    bool Has(const char* field) const;
+
+    // Each returns true when the member was present and read.
+    bool Read(const char* field, bool& out);
+    bool Read(const char* field, int& out);
+    bool Read(const char* field, unsigned& out);
+    bool Read(const char* field, int64_t& out);
+    bool Read(const char* field, float& out);
+    bool Read(const char* field, double& out);
+    bool Read(const char* field, std::string& out);
+    bool Read(const char* field, Vector2& out);
+    bool Read(const char* field, Vector3& out);
+    bool Read(const char* field, Vector4& out);
+    bool Read(const char* field, Quaternion& out);  ///< [x,y,z,w] or {"euler":[x,y,z]}
+    bool Read(const char* field, Color& out);       ///< [r,g,b(,a)] or "#RRGGBB(AA)"
+    bool Read(const char* field, Rect& out);        ///< [x,y,w,h]
+    bool Read(const char* field, AnimationCurve& out);  ///< [[time,value,in,out], ...]
+    bool Read(const char* field, std::vector<float>& out);
+    bool Read(const char* field, std::vector<int>& out);
+    bool Read(const char* field, std::vector<std::string>& out);
+    /// An enum written by name; `names` lists the names in value order.
+    bool ReadEnum(const char* field, int& out, const std::vector<std::string>& names);
+    template <class E>
+    bool ReadEnum(const char* field, E& out, const std::vector<std::string>& names) {
+        int v = static_cast<int>(out);
+        bool r = ReadEnum(field, v, names);
+        out = static_cast<E>(v);
+        return r;
+    }
+
+    /// A reference to another object of the same file by local id ("#id"), or null.
+    Object* ReadReference(const char* field);
+    template <class T>
+    bool ReadRef(const char* field, T*& out) {
+        if (!Has(field)) return false;
+        Object* o = ReadReference(field);
+        if (!o) { out = nullptr; return true; }
+        out = dynamic_cast<T*>(o);
+        if (!out) Fail(field, "refers to an object of the wrong type");
+        return true;
+    }
+    template <class T>
+    bool ReadRef(const char* field, Ref<T>& out) {
+        T* p = nullptr;
+        bool r = ReadRef(field, p);
+        if (r) out = Ref<T>(p);
+        return r;
+    }
+    template <class T>
+    bool ReadRefList(const char* field, std::vector<T*>& out);
+
+    /// A nested object read by `read` with a reader for it (path extended by the field).
+    bool ReadObject(const char* field, const std::function<void(FieldReader&)>& read);
+    /// An array of objects, each read by `read` (path extended by field[index]).
+    bool ReadArray(const char* field, const std::function<void(FieldReader&, size_t index)>& read);
+
+    [[noreturn]] void Fail(const char* field, const std::string& message) const;
+    FieldReader Child(const nlohmann::json& object, const std::string& subPath) const;
+
+private:
+    const nlohmann::json* Member(const char* field) const;
+    const nlohmann::json& object_;
+    std::string file_, path_;
+    LocalIdResolver resolver_;
+};
+
+template <class T>
+bool FieldReader::ReadRefList(const char* field, std::vector<T*>& out) {
+    const nlohmann::json* m = Member(field);
+    if (!m) return false;
+    if (!m->is_array()) Fail(field, "expected an array of references");
+    out.clear();
+    for (size_t i = 0; i < m->size(); ++i) {
+        nlohmann::json wrapper = nlohmann::json::object();
+        wrapper["ref"] = (*m)[i];
+        FieldReader r(wrapper, file_, path_ + "." + field + "[" + std::to_string(i) + "]", resolver_);
+        T* p = nullptr;
+        r.ReadRef("ref", p);
+        out.push_back(p);
+    }
+    return true;
+}
+
+}  // namespace hitch::platform

@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "platform/math/Vector2.h"
+
+namespace hitch::platform {
+
+enum class PointerPhase { Began, Moved, Stationary, Ended, Canceled };
+
+/// One pointer (a finger or the mouse) as seen this frame. Positions are in pixels with the
+/// origin at the bottom left of the screen.
+struct Pointer {
+    int id = 0;             ///< stable while held; the mouse is id 0, touches 1, 2, …
+    Vector2 position;
+    Vector2 deltaPosition;  ///< movement since the previous frame
+    PointerPhase phase = PointerPhase::Began;
+};
+
+/// A raw pointer event as queued by the window or replayed from a file.
+enum class PointerEventType { Down, Move, Up, Cancel };
+struct PointerEvent {
+    PointerEventType type = PointerEventType::Down;
+    int id = 0;
+    Vector2 position;  ///< pixels, origin bottom left
+};
+
+enum class KeyCode {
+    None, Escape, Space, Return, Backspace, Tab, Backquote, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Up, Down, Left, Right, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9, Count
+};
+
+/// Pointer and keyboard state for the current frame. Events queued during a frame are
+/// applied at the start of the next one, so every reader of a frame sees the same state.
+class Input {
+public:
+    static int PointerCount();
+    /// Pointers active this frame (including those that ended this frame), by index.
+    static const Pointer& GetPointer(int index);
+    static const std::vector<Pointer>& Pointers();
+    /// The pointer with this id, or null.
+    static const Pointer* FindPointer(int id);
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKey(KeyCode key);
+    static bool GetKeyUp(KeyCode key);
+
+    // Feeding (window backends, replays and tests).
+    static void QueuePointer(const PointerEvent& e);
+    static void QueueKey(KeyCode key, bool down);
+    /// Releases every held pointer (focus lost).
+    static void ReleaseAll();
+    /// Applies the queued events; the loop calls this once per frame.
+    static void BeginFrame();
+    /// Events applied this frame, in order (recording reads them).
+    static const std::vector<PointerEvent>& FrameEvents();
+    static void Reset();
+    static const char* KeyName(KeyCode key);
+    static KeyCode KeyFromName(const std::string& name);
+};
+
+}  // namespace hitch::platform
