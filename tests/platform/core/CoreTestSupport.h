@@ -7,7 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectRuntime.h"
 
-namespace hitch::platform::testing {
+namespace hitch::platform::test {
 
 /// A headless application for tests that drive the loop frame by frame.
 class HeadlessApp {
@@ -29,4 +29,4 @@ private:
     Application app_;
 };
 
-}  // namespace hitch::platform::testing
+}  // namespace hitch::platform::test

@@ -36,7 +36,7 @@ Probe* AddProbe(GameObject* go, const std::string& tag) {
 class ObjectModelTest : public ::testing::Test {
 protected:
     void SetUp() override { journal.clear(); }
-    testing::HeadlessApp app;
+    test::HeadlessApp app;
 };
 
 }  // namespace
