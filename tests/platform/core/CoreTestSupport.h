@@ -4,6 +4,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Component.h"
+#include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectRuntime.h"
 
