@@ -77,10 +77,10 @@ TEST_F(ObjectModelTest, DestroyMidFrameStopsUpdatesAtOnceAndReleasesAtEndOfFrame
 
     // A component that destroys the parent during its Update.
     struct Killer : Component {
-        GameObject* target = nullptr;
+        Ref<GameObject> target;  // a raw pointer would dangle after the release
         void Update() override {
             journal.push_back("killer.Update");
-            Object::Destroy(target);
+            Object::Destroy(target.Get());
         }
     };
     GameObject* k = GameObject::Create("Killer");
