@@ -11,6 +11,7 @@ class btCollisionObject;
 
 namespace hitch::platform {
 
+class Collider;
 class Rigidbody;
 struct RaycastHit;
 

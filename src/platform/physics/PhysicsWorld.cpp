@@ -197,6 +197,39 @@ void RayAgainst(btCollisionObject* obj, const btTransform& from, const btTransfo
 
 }  // namespace
 
+namespace {
+
+// Sweep of a body's inner sphere against what it can hit (Bullet's own sweep callback is private).
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    SweepCallback(btCollisionObject* me, const btVector3& from, const btVector3& to, btOverlappingPairCache* pairs,
+                  btDispatcher* dispatcher)
+        : ClosestConvexResultCallback(from, to), me_(me), pairs_(pairs), dispatcher_(dispatcher) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (other == me_ || !other->hasContactResponse()) return false;
+        if (pairs_->getOverlapFilterCallback() &&
+            !pairs_->getOverlapFilterCallback()->needBroadphaseCollision(proxy, me_->getBroadphaseHandle()))
+            return false;
+        return dispatcher_->needsCollision(me_, other) && dispatcher_->needsResponse(me_, other);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        if (r.m_hitCollisionObject == me_) return 1;
+        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                              : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        // Moving away from the surface (or along it) is no impact.
+        if (normal.dot(m_convexToWorld - m_convexFromWorld) >= -allowedPenetration) return 1;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    float allowedPenetration = 0.04f;
+
+private:
+    btCollisionObject* me_;
+    btOverlappingPairCache* pairs_;
+    btDispatcher* dispatcher_;
+};
+
+}  // namespace
+
 class HitchDynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     HitchDynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c,
@@ -206,10 +239,45 @@ public:
         owner_->CapturePreSolve();
         btDiscreteDynamicsWorld::solveConstraints(info);
     }
+    // Bullet sweeps only convex bodies; ours are compounds, so fast ones are swept here: the body's
+    // inner sphere goes from the old to the new place and the motion stops where it first hits.
+    void integrateTransforms(btScalar dt) override {
+        sweeps_.clear();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* b = m_nonStaticRigidBodies[i];
+            if (!b->isActive() || b->isStaticOrKinematicObject() || b->getCollisionShape()->isConvex()) continue;
+            if (b->getCcdSquareMotionThreshold() <= 0) continue;
+            btTransform predicted;
+            b->predictIntegratedTransform(dt, predicted);
+            if ((predicted.getOrigin() - b->getWorldTransform().getOrigin()).length2() <= b->getCcdSquareMotionThreshold())
+                continue;
+            sweeps_.push_back({b, b->getWorldTransform(), predicted});
+        }
+        btDiscreteDynamicsWorld::integrateTransforms(dt);
+        for (const Sweep& s : sweeps_) {
+            btSphereShape sphere(s.body->getCcdSweptSphereRadius());
+            SweepCallback cb(s.body, s.from.getOrigin(), s.to.getOrigin(), getBroadphase()->getOverlappingPairCache(),
+                             getDispatcher());
+            cb.allowedPenetration = getDispatchInfo().m_allowedCcdPenetration;
+            btTransform to = s.to;
+            to.setBasis(s.from.getBasis());
+            convexSweepTest(&sphere, s.from, to, cb);
+            if (!cb.hasHit() || cb.m_closestHitFraction >= 1) continue;
+            btTransform clamped;
+            btTransformUtil::integrateTransform(s.from, s.body->getLinearVelocity(), s.body->getAngularVelocity(),
+                                                dt * cb.m_closestHitFraction, clamped);
+            s.body->proceedToTransform(clamped);
+        }
+    }
     const btAlignedObjectArray<btPersistentManifold*>& PredictiveManifolds() const { return m_predictiveManifolds; }
 
 private:
+    struct Sweep {
+        btRigidBody* body;
+        btTransform from, to;
+    };
     PhysicsWorld* owner_;
+    std::vector<Sweep> sweeps_;
 };
 
 PhysicsWorld& PhysicsWorld::Get() {

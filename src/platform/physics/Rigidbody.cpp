@@ -89,7 +89,8 @@ void Rigidbody::ApplyFlags() {
         bool ccd = !isKinematic_ && collisionDetection_ != CollisionDetectionMode::Discrete;
         // Discrete bodies still get a coarse sweep: a fast body must never tunnel through a wall.
         b.setCcdMotionThreshold(ccd ? thinnest * 0.5f : thinnest);
-        b.setCcdSweptSphereRadius(thinnest * 0.5f);
+        // The inner sphere: stopping it at a wall leaves the body's face about at the wall.
+        b.setCcdSweptSphereRadius(thinnest * 0.95f);
     }
 }
 
