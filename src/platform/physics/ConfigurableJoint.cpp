@@ -13,7 +13,7 @@ namespace hitch::platform {
 namespace {
 // Hard stops: correct nearly all of a limit's error each step, so a loaded hitch stays put.
 constexpr float kStopErp = 0.95f;
-constexpr int kSolverIterations = 40;
+constexpr int kSolverIterations = 30;
 }  // namespace
 
 ConfigurableJoint::ConfigurableJoint() = default;
