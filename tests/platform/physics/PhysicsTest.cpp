@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsTestSupport.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/MeshCollider.h"
 
 using namespace hitch::platform;
@@ -126,6 +128,79 @@ TEST_F(QueryTest, RaysHitTheChildCollidersOfABody) {
 TEST_F(QueryTest, BadMeshDataIsAClearError) {
     EXPECT_THROW(CollisionMesh("broken", {{0, 0, 0}}, {0, 1, 2}), std::invalid_argument);
     EXPECT_THROW(CollisionMesh("short", {{0, 0, 0}, {1, 0, 0}}, {0, 1}), std::invalid_argument);
+}
+
+class RegistrationTest : public PhysicsTest {
+protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        Physics::RegisterComponents();
+    }
+    template <class T>
+    T* Read(GameObject* go, const std::string& type, const nlohmann::json& fields, LocalIdResolver resolver = nullptr) {
+        Component* c = ComponentRegistry::Create(type, *go, go->Name());
+        FieldReader reader(fields, "Entity/Test.prefab", go->Name() + "." + type, std::move(resolver));
+        ComponentRegistry::Read(type, *c, reader);
+        return dynamic_cast<T*>(c);
+    }
+};
+
+TEST_F(RegistrationTest, AssetFieldsConfigureBodiesCollidersAndJoints) {
+    GameObject* truck = GameObject::Create("Truck");
+    auto* body = Read<Rigidbody>(truck, "Rigidbody",
+                                 {{"mass", 2000.0}, {"drag", 0.1}, {"isKinematic", true}, {"interpolation", "Interpolate"}});
+    EXPECT_FLOAT_EQ(body->Mass(), 2000);
+    EXPECT_TRUE(body->IsKinematic());
+    EXPECT_EQ(body->Interpolation(), RigidbodyInterpolation::Interpolate);
+    auto* box = Read<BoxCollider>(truck, "BoxCollider",
+                                  {{"center", {0, 1, 0}}, {"size", {2, 1, 5}}, {"isTrigger", false},
+                                   {"material", {{"dynamicFriction", 0.2}, {"frictionCombine", "Minimum"}}}});
+    EXPECT_EQ(box->Size(), Vector3(2, 1, 5));
+    EXPECT_FLOAT_EQ(box->EffectiveMaterial().dynamicFriction, 0.2f);
+    EXPECT_EQ(box->EffectiveMaterial().frictionCombine, PhysicMaterialCombine::Minimum);
+    GameObject* trailer = GameObject::Create("Trailer");
+    trailer->GetTransform()->SetPosition({0, 0, -6});
+    Read<BoxCollider>(trailer, "BoxCollider", {{"size", {2, 1, 5}}});
+    Read<Rigidbody>(trailer, "Rigidbody", {{"mass", 1000.0}});
+    auto* joint = Read<ConfigurableJoint>(
+        trailer, "ConfigurableJoint",
+        {{"connectedBody", "#truck"}, {"anchor", {0, 0, 3}}, {"connectedAnchor", {0, 0, -3}}, {"xMotion", "Locked"},
+         {"yMotion", "Locked"}, {"zMotion", "Locked"}, {"angularYMotion", "Limited"}, {"angularYLimit", {{"limit", 60.0}}}},
+        [&](const std::string& id) -> Object* { return id == "truck" ? truck : nullptr; });
+    EXPECT_EQ(joint->ConnectedBody(), body);
+    EXPECT_EQ(joint->AngularYMotion(), ConfigurableJointMotion::Limited);
+    EXPECT_FLOAT_EQ(joint->angularYLimit.limit, 60);
+    Steps(1);
+    EXPECT_TRUE(joint->IsConnected());
+    auto* mesh = Read<MeshCollider>(GameObject::Create("Ground"), "MeshCollider",
+                                    {{"vertices", {0, 0, 0, 0, 0, 1, 1, 0, 0}}, {"triangles", {0, 1, 2}}});
+    ASSERT_TRUE(mesh->SharedMesh());
+    EXPECT_EQ(mesh->SharedMesh()->TriangleCount(), 1);
+}
+
+TEST_F(RegistrationTest, BadFieldsAreErrorsThatNameTheField) {
+    struct Case {
+        std::string type;
+        nlohmann::json fields;
+        std::string field;
+    };
+    const std::vector<Case> cases = {
+        {"Rigidbody", {{"mass", 0.0}}, "mass"},
+        {"CapsuleCollider", {{"direction", 3}}, "direction"},
+        {"MeshCollider", {{"vertices", {0, 0, 0}}, {"triangles", {0, 1, 2}}}, "triangles"},
+        {"MeshCollider", {{"sharedMesh", "nowhere"}}, "sharedMesh"},
+        {"ConfigurableJoint", {{"xMotion", "Sideways"}}, "xMotion"},
+    };
+    for (const Case& c : cases) {
+        GameObject* go = GameObject::Create("Obj");
+        try {
+            Read<Component>(go, c.type, c.fields);
+            ADD_FAILURE() << c.type << " accepted " << c.fields.dump();
+        } catch (const AssetError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.field), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("Entity/Test.prefab"), std::string::npos) << e.what();
+        }
+    }
 }
 
 }  // namespace
