@@ -83,8 +83,10 @@ public:
     /// Screen size in pixels (the drawable size of the window).
     static int ScreenWidth();
     static int ScreenHeight();
-    /// Safe area in pixels, origin bottom left.
+    /// Safe area in pixels, origin bottom left (the whole screen unless overridden).
     static void GetSafeArea(float& x, float& y, float& w, float& h);
+    /// Simulates a device's safe area (a notch); a zero size clears the override.
+    static void SetSafeAreaOverride(float x, float y, float w, float h);
     /// Opens a URL through the OS where the platform supports it.
     static void OpenURL(const std::string& url);
 

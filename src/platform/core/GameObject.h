@@ -82,6 +82,7 @@ private:
     friend class Transform;
     friend class Component;
     friend class ObjectRuntime;
+    friend class SceneRegistry;
     GameObject() = default;
 
     void Attach(std::unique_ptr<Component> component, unsigned passes);

@@ -33,6 +33,7 @@ private:
     friend class GameObject;
     friend class SceneManager;
     friend class ObjectRuntime;
+    friend class SceneRegistry;
     friend class Transform;
 
     std::string name_;

@@ -84,6 +84,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class ObjectRuntime;
     void MarkDirty(bool notify);
     void DetachFromParent();
 

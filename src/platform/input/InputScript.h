@@ -15,6 +15,8 @@ namespace hitch::platform {
 ///     move <frame> <id> <x> <y>
 ///     up <frame> <id> <x> <y>
 ///     key <frame> <name> down|up         key press or release, names as Input::KeyName
+///     focus <frame> lost|gained          the application loses or regains focus
+///     quit <frame>                       the user closes the game
 ///
 /// Frames count from 0 (the first frame of the run). Events of one frame keep their order.
 struct InputScript {
@@ -22,14 +24,19 @@ struct InputScript {
     std::map<int, std::vector<PointerEvent>> pointerEvents;
     std::map<int, std::vector<std::pair<KeyCode, bool>>> keyEvents;
     std::map<int, double> deltaTimes;
+    std::map<int, std::vector<bool>> focusEvents;  ///< true: gained
+    int quitFrame = -1;
 
     /// Throws std::runtime_error naming the file and the line on bad input.
     static InputScript Load(const std::string& path);
     static InputScript Parse(const std::string& text, const std::string& sourceName);
     void Save(const std::string& path) const;
     std::string ToText() const;
-    /// Queues frame's events into Input; positions scaled to the current screen size.
+    /// Queues the frame's pointer and key events into Input; positions scaled from the
+    /// recorded screen size to the current one.
     void Feed(int frame, int screenW, int screenH) const;
+    /// Last frame that has an event of any kind, -1 when empty.
+    int LastFrame() const;
 };
 
 }  // namespace hitch::platform

@@ -1,0 +1,296 @@
+#include "platform/core/FieldReader.h"
+
+#include <limits>
+
+namespace hitch::platform {
+
+using nlohmann::json;
+
+namespace {
+
+std::string Compose(const std::string& file, const std::string& path, const std::string& message) {
+    std::string s = file.empty() ? std::string("<memory>") : file;
+    if (!path.empty()) s += ": " + path;
+    return s + ": " + message;
+}
+
+bool IsNumber(const json& j) { return j.is_number(); }  // is_number excludes booleans
+bool IsInteger(const json& j) { return j.is_number_integer() || j.is_number_unsigned(); }
+
+}  // namespace
+
+AssetError::AssetError(const std::string& file, const std::string& path, const std::string& message)
+    : std::runtime_error(Compose(file, path, message)), file_(file), path_(path) {}
+
+FieldReader::FieldReader(const json& object, std::string file, std::string path, LocalIdResolver resolver)
+    : object_(object), file_(std::move(file)), path_(std::move(path)), resolver_(std::move(resolver)) {
+    if (!object_.is_object()) throw AssetError(file_, path_, "expected an object");
+}
+
+bool FieldReader::Has(const char* field) const { return object_.contains(field); }
+
+const json* FieldReader::Member(const char* field) const {
+    auto it = object_.find(field);
+    return it == object_.end() ? nullptr : &*it;
+}
+
+void FieldReader::Fail(const char* field, const std::string& message) const {
+    throw AssetError(file_, path_.empty() ? std::string(field) : path_ + "." + field, message);
+}
+
+FieldReader FieldReader::Child(const json& object, const std::string& subPath) const {
+    return FieldReader(object, file_, path_.empty() ? subPath : path_ + "." + subPath, resolver_);
+}
+
+bool FieldReader::Read(const char* field, bool& out) {
+    const json* m = Member(field);
+    if (!m) return false;
+    if (!m->is_boolean()) Fail(field, "expected true or false");
+    out = m->get<bool>();
+    return true;
+}
+
+bool FieldReader::Read(const char* field, int64_t& out) {
+    const json* m = Member(field);
+    if (!m) return false;
+    if (!IsInteger(*m)) Fail(field, "expected a whole number");
+    if (m->is_number_unsigned() && m->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+        Fail(field, "number out of range");
+    out = m->get<int64_t>();
+    return true;
+}
+
+bool FieldReader::Read(const char* field, int& out) {
+    int64_t v = out;
+    if (!Read(field, v)) return false;
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) Fail(field, "number out of range");
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool FieldReader::Read(const char* field, unsigned& out) {
+    int64_t v = out;
+    if (!Read(field, v)) return false;
+    if (v < 0 || v > std::numeric_limits<unsigned>::max()) Fail(field, "number out of range");
+    out = static_cast<unsigned>(v);
+    return true;
+}
+
+bool FieldReader::Read(const char* field, double& out) {
+    const json* m = Member(field);
+    if (!m) return false;
+    if (!IsNumber(*m)) Fail(field, "expected a number");
+    out = m->get<double>();
+    return true;
+}
+
+bool FieldReader::Read(const char* field, float& out) {
+    double v = out;
+    if (!Read(field, v)) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+bool FieldReader::Read(const char* field, std::string& out) {
+    const json* m = Member(field);
+    if (!m) return false;
+    if (!m->is_string()) Fail(field, "expected a string");
+    out = m->get<std::string>();
+    return true;
+}
+
+namespace {
+
+template <size_t N>
+void ReadFloats(const FieldReader& r, const char* field, const json& m, float (&out)[N], size_t minCount) {
+    if (!m.is_array() || m.size() < minCount || m.size() > N)
+        r.Fail(field, "expected an array of " + (minCount == N ? std::to_string(N) : std::to_string(minCount) + "-" + std::to_string(N)) + " numbers");
+    for (size_t i = 0; i < m.size(); ++i) {
+        if (!m[i].is_number()) r.Fail(field, "expected an array of numbers");
+        out[i] = m[i].get<float>();
+    }
+}
+
+}  // namespace
+
+bool FieldReader::Read(const char* field, Vector2& out) {
+    const json* m = Member(field);
+    if (!m) return false;
+    float v[2] = {out.x, out.y};
+    ReadFloats(*this, field, *m, v, 2);
+    out = {v[0], v[1]};
+    return true;
+}
+
+bool FieldReader::Read(const char* field, Vector3& out) {
+    const json* m = Member(field);
+    if (!m) return false;
+    float v[3] = {out.x, out.y, out.z};
+    ReadFloats(*this, field, *m, v, 3);
+    out = {v[0], v[1], v[2]};
+    return true;
+}
+
+bool FieldReader::Read(const char* field, Vector4& out) {
+    const json* m = Member(field);
+    if (!m) return false;
+    float v[4] = {out.x, out.y, out.z, out.w};
+    ReadFloats(*this, field, *m, v, 4);
+    out = {v[0], v[1], v[2], v[3]};
+    return true;
+}
+
+bool FieldReader::Read(const char* field, Quaternion& out) {
+    const json* m = Member(field);
+    if (!m) return false;
+    if (m->is_object()) {
+        FieldReader inner = Child(*m, field);
+        Vector3 euler;
+        if (!inner.Read("euler", euler)) Fail(field, "expected [x,y,z,w] or {\"euler\": [x,y,z]}");
+        out = Quaternion::Euler(euler);
+        return true;
+    }
+    float v[4] = {out.x, out.y, out.z, out.w};
+    ReadFloats(*this, field, *m, v, 4);
+    out = Quaternion(v[0], v[1], v[2], v[3]).normalized();
+    return true;
+}
+
+bool FieldReader::Read(const char* field, Color& out) {
+    const json* m = Member(field);
+    if (!m) return false;
+    if (m->is_string()) {
+        if (!Color::TryParseHtml(m->get<std::string>().c_str(), out)) Fail(field, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+        return true;
+    }
+    float v[4] = {out.r, out.g, out.b, 1.0f};
+    ReadFloats(*this, field, *m, v, 3);
+    out = {v[0], v[1], v[2], m->size() == 4 ? v[3] : 1.0f};
+    return true;
+}
+
+bool FieldReader::Read(const char* field, Rect& out) {
+    const json* m = Member(field);
+    if (!m) return false;
+    float v[4] = {};
+    ReadFloats(*this, field, *m, v, 4);
+    out = {v[0], v[1], v[2], v[3]};
+    return true;
+}
+
+bool FieldReader::Read(const char* field, AnimationCurve& out) {
+    const json* m = Member(field);
+    if (!m) return false;
+    if (!m->is_array()) Fail(field, "expected an array of keys [time, value, inTangent, outTangent]");
+    std::vector<Keyframe> keys;
+    for (size_t i = 0; i < m->size(); ++i) {
+        const json& k = (*m)[i];
+        if (!k.is_array() || (k.size() != 2 && k.size() != 4))
+            Fail(field, "key " + std::to_string(i) + ": expected [time, value] or [time, value, inTangent, outTangent]");
+        for (auto& n : k)
+            if (!n.is_number()) Fail(field, "key " + std::to_string(i) + ": expected numbers");
+        Keyframe key{k[0].get<float>(), k[1].get<float>(), 0, 0};
+        if (k.size() == 4) {
+            key.inTangent = k[2].get<float>();
+            key.outTangent = k[3].get<float>();
+        }
+        if (!keys.empty() && key.time <= keys.back().time) Fail(field, "key times must increase");
+        keys.push_back(key);
+    }
+    out.SetKeys(std::move(keys));
+    return true;
+}
+
+bool FieldReader::Read(const char* field, std::vector<float>& out) {
+    const json* m = Member(field);
+    if (!m) return false;
+    if (!m->is_array()) Fail(field, "expected an array of numbers");
+    out.clear();
+    for (auto& n : *m) {
+        if (!n.is_number()) Fail(field, "expected an array of numbers");
+        out.push_back(n.get<float>());
+    }
+    return true;
+}
+
+bool FieldReader::Read(const char* field, std::vector<int>& out) {
+    const json* m = Member(field);
+    if (!m) return false;
+    if (!m->is_array()) Fail(field, "expected an array of whole numbers");
+    out.clear();
+    for (auto& n : *m) {
+        if (!IsInteger(n)) Fail(field, "expected an array of whole numbers");
+        out.push_back(n.get<int>());
+    }
+    return true;
+}
+
+bool FieldReader::Read(const char* field, std::vector<std::string>& out) {
+    const json* m = Member(field);
+    if (!m) return false;
+    if (!m->is_array()) Fail(field, "expected an array of strings");
+    out.clear();
+    for (auto& n : *m) {
+        if (!n.is_string()) Fail(field, "expected an array of strings");
+        out.push_back(n.get<std::string>());
+    }
+    return true;
+}
+
+bool FieldReader::ReadEnum(const char* field, int& out, const std::vector<std::string>& names) {
+    const json* m = Member(field);
+    if (!m) return false;
+    if (m->is_string()) {
+        const std::string s = m->get<std::string>();
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == s) {
+                out = static_cast<int>(i);
+                return true;
+            }
+    } else if (IsInteger(*m)) {
+        int64_t v = m->get<int64_t>();
+        if (v >= 0 && v < static_cast<int64_t>(names.size())) {
+            out = static_cast<int>(v);
+            return true;
+        }
+    }
+    std::string list;
+    for (auto& n : names) list += (list.empty() ? "" : ", ") + n;
+    Fail(field, "expected one of: " + list);
+}
+
+Object* FieldReader::ReadReference(const char* field) {
+    const json* m = Member(field);
+    if (!m || m->is_null()) return nullptr;
+    if (!m->is_string()) Fail(field, "expected a reference \"#localId\" or null");
+    std::string id = m->get<std::string>();
+    if (id.empty() || id[0] != '#') Fail(field, "expected a reference \"#localId\"");
+    id.erase(0, 1);
+    if (!resolver_) Fail(field, "references are not allowed here");
+    Object* o = resolver_(id);
+    if (!o) Fail(field, "no object with local id '" + id + "' in this file");
+    return o;
+}
+
+bool FieldReader::ReadObject(const char* field, const std::function<void(FieldReader&)>& read) {
+    const json* m = Member(field);
+    if (!m) return false;
+    if (!m->is_object()) Fail(field, "expected an object");
+    FieldReader child = Child(*m, field);
+    read(child);
+    return true;
+}
+
+bool FieldReader::ReadArray(const char* field, const std::function<void(FieldReader&, size_t)>& read) {
+    const json* m = Member(field);
+    if (!m) return false;
+    if (!m->is_array()) Fail(field, "expected an array");
+    for (size_t i = 0; i < m->size(); ++i) {
+        if (!(*m)[i].is_object()) Fail(field, "element " + std::to_string(i) + ": expected an object");
+        FieldReader child = Child((*m)[i], std::string(field) + "[" + std::to_string(i) + "]");
+        read(child, i);
+    }
+    return true;
+}
+
+}  // namespace hitch::platform

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "CoreTestSupport.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+
+using namespace hitch::platform;
+
+namespace {
+
+// Records every callback into a shared journal as "<name>.<callback>".
+std::vector<std::string> journal;
+
+class Probe : public Component {
+public:
+    std::string tag = "p";
+    void Awake() override { journal.push_back(tag + ".Awake"); }
+    void OnEnable() override { journal.push_back(tag + ".OnEnable"); }
+    void Start() override { journal.push_back(tag + ".Start"); }
+    void Update() override { journal.push_back(tag + ".Update"); }
+    void LateUpdate() override { journal.push_back(tag + ".LateUpdate"); }
+    void FixedUpdate() override { journal.push_back(tag + ".FixedUpdate"); }
+    void OnDisable() override { journal.push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { journal.push_back(tag + ".OnDestroy"); }
+};
+
+Probe* AddProbe(GameObject* go, const std::string& tag) {
+    // The tag is only known after construction, so Awake is recorded under the default tag
+    // unless the object is inactive: tests create inactive objects when the name matters.
+    Probe* p = go->AddComponent<Probe>();
+    p->tag = tag;
+    return p;
+}
+
+class ObjectModelTest : public ::testing::Test {
+protected:
+    void SetUp() override { journal.clear(); }
+    test::HeadlessApp app;
+};
+
+}  // namespace
+
+TEST_F(ObjectModelTest, AwakeAndOnEnableRunInsideCreationStartBeforeFirstUpdate) {
+    GameObject* go = GameObject::Create("A");
+    AddProbe(go, "a");
+    ASSERT_EQ(journal, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    journal.clear();
+    app.Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(ObjectModelTest, InactiveObjectAwakesOnFirstActivation) {
+    GameObject* go = GameObject::Create("A");
+    go->SetActive(false);
+    AddProbe(go, "a");
+    EXPECT_TRUE(journal.empty());
+    app.Frames(1);
+    EXPECT_TRUE(journal.empty());
+    go->SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    journal.clear();
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.OnDisable", "a.OnEnable"}));
+}
+
+TEST_F(ObjectModelTest, DestroyMidFrameStopsUpdatesAtOnceAndReleasesAtEndOfFrame) {
+    GameObject* parent = GameObject::Create("Parent");
+    parent->SetActive(false);
+    AddProbe(parent, "parent");
+    GameObject* child = GameObject::Create("Child", parent->GetTransform());
+    AddProbe(child, "child");
+    parent->SetActive(true);
+    app.Frames(1);
+    Ref<GameObject> childRef(child);
+
+    // A component that destroys the parent during its Update.
+    struct Killer : Component {
+        Ref<GameObject> target;  // a raw pointer would dangle after the release
+        void Update() override {
+            journal.push_back("killer.Update");
+            Object::Destroy(target.Get());
+        }
+    };
+    GameObject* k = GameObject::Create("Killer");
+    k->AddComponent<Killer>()->target = parent;
+    app.Frames(1);  // Killer starts and updates this frame; order: parent, child, killer
+    journal.clear();
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(SceneManager::GetActiveScene()->ObjectCount(), 1);
+    app.Frames(1);
+    for (auto& line : journal) EXPECT_EQ(line.find("parent."), std::string::npos) << line;
+}
+
+TEST_F(ObjectModelTest, DestroyRunsOnDisableThenOnDestroyOnce) {
+    GameObject* go = GameObject::Create("A");
+    go->SetActive(false);
+    Probe* p = AddProbe(go, "a");
+    go->SetActive(true);
+    app.Frames(1);
+    journal.clear();
+    Ref<Probe> ref(p);
+    Object::Destroy(p);
+    Object::Destroy(go);
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(journal.empty());  // deferred
+    app.Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"}));
+}
