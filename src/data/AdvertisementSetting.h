@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+
 #include "platform/assets/Asset.h"
 
 namespace hitch {
@@ -25,7 +26,9 @@ public:
     const std::string& BannerKey() const;
     int InterstitialAdCanPlayMinLevel() const { return interstitialAdCanPlayMinLevel; }
     float InterstitialAdCoolDownSeconds() const { return interstitialAdCoolDownSeconds; }
-    bool SuccessRewardAdResetInterstitialAdCoolDown() const { return successRewardAdResetInterstitialAdCoolDown; }
+    bool SuccessRewardAdResetInterstitialAdCoolDown() const {
+        return successRewardAdResetInterstitialAdCoolDown;
+    }
 
     void Read(platform::FieldReader& reader) override;
 };

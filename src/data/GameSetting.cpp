@@ -1,4 +1,5 @@
 #include "data/GameSetting.h"
+
 #include "platform/core/FieldReader.h"
 
 namespace hitch {

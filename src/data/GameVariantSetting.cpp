@@ -1,5 +1,7 @@
 #include "data/GameVariantSetting.h"
+
 #include <cstdint>
+
 #include "platform/core/FieldReader.h"
 
 namespace hitch {
@@ -44,7 +46,8 @@ bool GameVariantSetting::CheckIsUseVariant(PersistenceData& data, platform::Rand
     // Summed in 64 bits so that large weights cannot wrap.
     int64_t total = defaultVariantWeight;
     for (const VariantConfig& config : variantConfigs) total += config.weight;
-    int64_t r = total >= INT32_MAX ? random.Range(0, INT32_MAX) : random.Range(0, static_cast<int>(total) + 1);
+    int64_t r =
+        total >= INT32_MAX ? random.Range(0, INT32_MAX) : random.Range(0, static_cast<int>(total) + 1);
     if (r <= defaultVariantWeight) {
         data.variantName = "Default";
         return false;

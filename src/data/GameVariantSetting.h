@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <vector>
+
 #include "data/PersistenceData.h"
 #include "platform/assets/Asset.h"
 #include "platform/core/Random.h"
@@ -26,7 +27,7 @@ public:
         void Read(platform::FieldReader& reader);
     };
 
-    int variantVersion = 1;         ///< a player assigned under another version is assigned again
+    int variantVersion = 1;          ///< a player assigned under another version is assigned again
     int defaultVariantWeight = 100;  ///< lottery weight of the default game
     std::vector<VariantConfig> variantConfigs;
 
@@ -38,8 +39,6 @@ public:
     /// and records the choice in `data`. True and the config when the player is in a variant.
     bool CheckIsUseVariant(PersistenceData& data, platform::RandomGenerator& random,
                            const VariantConfig*& variantConfig) const;
-    /// The same on the current player data with the engine's random source.
-    bool CheckIsUseVariant(const VariantConfig*& variantConfig) const;
 
     void Read(platform::FieldReader& reader) override;
 };

@@ -1,4 +1,5 @@
 #include "data/LevelTable.h"
+
 #include <cstring>
 
 namespace hitch {
@@ -15,8 +16,8 @@ public:
     Cursor(const uint8_t* bytes, size_t size) : bytes_(bytes), size_(size) {}
     int32_t ReadInt32() {
         Need(4, "a 32-bit integer");
-        uint32_t v = uint32_t(bytes_[pos_]) | uint32_t(bytes_[pos_ + 1]) << 8 | uint32_t(bytes_[pos_ + 2]) << 16 |
-                     uint32_t(bytes_[pos_ + 3]) << 24;
+        uint32_t v = uint32_t(bytes_[pos_]) | uint32_t(bytes_[pos_ + 1]) << 8 |
+                     uint32_t(bytes_[pos_ + 2]) << 16 | uint32_t(bytes_[pos_ + 3]) << 24;
         pos_ += 4;
         return static_cast<int32_t>(v);
     }
@@ -66,7 +67,8 @@ void LevelTable::Parse(const uint8_t* bytes, size_t size) {
                                    " has a negative text length (" + std::to_string(length) + ")");
         if (length > 0) rows[i].LandformName = cursor.ReadText(static_cast<size_t>(length));
         if (!index.emplace(rows[i].Id, i).second)
-            throw TableFormatError("row " + std::to_string(i) + " repeats the id " + std::to_string(rows[i].Id));
+            throw TableFormatError("row " + std::to_string(i) + " repeats the id " +
+                                   std::to_string(rows[i].Id));
     }
     values = std::move(rows);
     valueDic = std::move(index);

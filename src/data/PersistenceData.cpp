@@ -1,4 +1,5 @@
 #include "data/PersistenceData.h"
+
 #include <limits>
 #include <stdexcept>
 
@@ -80,7 +81,8 @@ std::string PersistenceData::ToJsonText() const {
 }
 
 PersistenceData PersistenceData::FromJson(const json& doc) {
-    if (!doc.is_object()) throw std::runtime_error(doc.is_null() ? "the save holds null" : "the save is not a JSON object");
+    if (!doc.is_object())
+        throw std::runtime_error(doc.is_null() ? "the save holds null" : "the save is not a JSON object");
     PersistenceData d;
     ReadInteger(doc, "dataVersion", d.dataVersion);
     ReadInteger(doc, "variantVersion", d.variantVersion);

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <string>
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace hitch {
 
@@ -18,7 +18,7 @@ struct PersistenceData {
     int32_t qualityLevel = 0;
     bool audioEnable = false;
     bool vibrateEnable = false;
-    int32_t level = 1;  ///< level-table id to play
+    int32_t level = 1;         ///< level-table id to play
     int32_t virtualLevel = 1;  ///< 1 + levels won; never wraps
     int32_t loadGameTimes = 0;
     int32_t coin = 0;

@@ -1,4 +1,5 @@
 #include "data/QualitySetting.h"
+
 #include "platform/core/FieldReader.h"
 
 namespace hitch {

@@ -1,5 +1,6 @@
 #pragma once
 #include <vector>
+
 #include "platform/assets/Asset.h"
 
 namespace hitch {
@@ -17,7 +18,10 @@ public:
         QualityConfig() = default;
         /// Soft shadows stay on in a config made from four values.
         QualityConfig(int targetFrameRate, int resolution, bool enableHDR, bool enableShadow)
-            : targetFrameRate(targetFrameRate), resolution(resolution), enableHDR(enableHDR), enableShadow(enableShadow) {}
+            : targetFrameRate(targetFrameRate),
+              resolution(resolution),
+              enableHDR(enableHDR),
+              enableShadow(enableShadow) {}
 
         int TargetFrameRate() const { return targetFrameRate; }
         int Resolution() const { return resolution; }
@@ -27,7 +31,8 @@ public:
         void Read(platform::FieldReader& reader);
     };
 
-    std::vector<QualityConfig> configs = {{45, 1080, true, true}, {35, 720, false, true}, {1, 480, false, false}};
+    std::vector<QualityConfig> configs = {
+        {45, 1080, true, true}, {35, 720, false, true}, {1, 480, false, false}};
     float qualityDegradeCheckTimeThreshold = 8;  ///< seconds below target before stepping down
 
     const std::vector<QualityConfig>& Configs() const { return configs; }

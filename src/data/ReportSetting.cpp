@@ -1,4 +1,5 @@
 #include "data/ReportSetting.h"
+
 #include "platform/core/FieldReader.h"
 
 namespace hitch {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+
 #include "platform/assets/Asset.h"
 
 namespace hitch {

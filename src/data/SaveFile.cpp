@@ -1,12 +1,17 @@
 #include "data/SaveFile.h"
+
 #include <chrono>
 #include <stdexcept>
+
 #include "platform/core/Debug.h"
 
 namespace hitch {
 
 SaveFile::SaveFile(std::string path, std::vector<uint8_t> key, bool scramble, platform::FileSystem* fs)
-    : path_(std::move(path)), key_(std::move(key)), scramble_(scramble), fs_(fs ? fs : &platform::FileSystem::Default()) {}
+    : path_(std::move(path)),
+      key_(std::move(key)),
+      scramble_(scramble),
+      fs_(fs ? fs : &platform::FileSystem::Default()) {}
 
 void SaveFile::Scramble(std::vector<uint8_t>& bytes, const std::vector<uint8_t>& key) {
     if (key.empty()) throw std::invalid_argument("the scramble key must not be empty");
@@ -43,7 +48,8 @@ void SaveFile::Save(const PersistenceData& data) {
                        std::chrono::system_clock::now().time_since_epoch())
                        .count();
         std::string aside = path_ + ".bad-" + std::to_string(now);
-        for (int n = 1; fs_->Exists(aside); ++n) aside = path_ + ".bad-" + std::to_string(now) + "-" + std::to_string(n);
+        for (int n = 1; fs_->Exists(aside); ++n)
+            aside = path_ + ".bad-" + std::to_string(now) + "-" + std::to_string(n);
         fs_->Copy(path_, aside);
         keptAside_ = aside;
         platform::Debug::LogWarning("The save file " + path_ + " did not load; it was kept as " + aside);

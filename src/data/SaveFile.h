@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
 #include "data/PersistenceData.h"
 #include "platform/storage/FileSystem.h"
 

@@ -1,4 +1,5 @@
 #include "data/SoundSetting.h"
+
 #include "platform/core/FieldReader.h"
 
 namespace hitch {

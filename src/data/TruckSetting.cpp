@@ -1,4 +1,5 @@
 #include "data/TruckSetting.h"
+
 #include "platform/core/FieldReader.h"
 
 namespace hitch {

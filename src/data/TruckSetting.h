@@ -32,7 +32,7 @@ public:
     };
 
     struct CarCollisionParameter {
-        int initialHP = 3;                           ///< hit points at the start of a level
+        int initialHP = 3;                          ///< hit points at the start of a level
         float decreaseHealthMinCollisionSpeed = 2;  ///< m/s of relative contact speed that costs a point
         float collisionDamageInterval = 1;          ///< seconds after the start and each hit without damage
 

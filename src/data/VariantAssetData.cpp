@@ -1,4 +1,5 @@
 #include "data/VariantAssetData.h"
+
 #include "platform/core/FieldReader.h"
 
 namespace hitch {

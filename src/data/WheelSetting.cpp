@@ -1,4 +1,5 @@
 #include "data/WheelSetting.h"
+
 #include "platform/core/FieldReader.h"
 
 namespace hitch {
@@ -18,7 +19,8 @@ void WheelSetting::CarWheelParameters::Read(platform::FieldReader& reader) {
 }
 
 void WheelSetting::Read(platform::FieldReader& reader) {
-    reader.ReadObject("wheelFrictionParameter", [this](platform::FieldReader& r) { wheelFrictionParameter.Read(r); });
+    reader.ReadObject("wheelFrictionParameter",
+                      [this](platform::FieldReader& r) { wheelFrictionParameter.Read(r); });
     reader.ReadObject("wheelParameters", [this](platform::FieldReader& r) { wheelParameters.Read(r); });
 }
 

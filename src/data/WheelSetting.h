@@ -12,11 +12,11 @@ public:
         float maxForwardBrakeForceCorrespondSpeed = 30;  ///< m/s at which the brake curve ends
         /// Brake factor against rolling speed ÷ maxForwardBrakeForceCorrespondSpeed.
         platform::AnimationCurve forwardBrakeForceCurve = platform::AnimationCurve::Linear(0, 0, 1, 1);
-        float maxSideFriction = 5000;                    ///< N per wheel at curve value 1
-        float maxSideFrictionCorrespondSpeed = 10;       ///< m/s at which the side curve ends
+        float maxSideFriction = 5000;               ///< N per wheel at curve value 1
+        float maxSideFrictionCorrespondSpeed = 10;  ///< m/s at which the side curve ends
         /// Grip factor against sideways speed ÷ maxSideFrictionCorrespondSpeed.
         platform::AnimationCurve sideFrictionForceCurve = platform::AnimationCurve::Linear(0, 0, 1, 1);
-        float fixedPositionMaxSpeed = 0.03f;             ///< m/s at or below which the body is pinned
+        float fixedPositionMaxSpeed = 0.03f;  ///< m/s at or below which the body is pinned
 
         float MAXForwardBrakeForce() const { return maxForwardBrakeForce; }
         float MAXForwardBrakeForceCorrespondSpeed() const { return maxForwardBrakeForceCorrespondSpeed; }

@@ -1,4 +1,5 @@
 #include "data/WheelSuspensionSetting.h"
+
 #include "platform/core/FieldReader.h"
 
 namespace hitch {

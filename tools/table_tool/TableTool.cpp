@@ -4,16 +4,17 @@
 // is a little-endian signed 32-bit row count followed by rows of a signed 32-bit id, a signed
 // 16-bit byte length and that many bytes of UTF-8 text. The output is written to a temporary
 // file and renamed into place, so two builds writing at once never leave a torn table.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
-#include <unistd.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -21,7 +22,11 @@ bool IsValidUtf8(const std::string& s) {
     size_t i = 0;
     while (i < s.size()) {
         unsigned char c = static_cast<unsigned char>(s[i]);
-        size_t length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        size_t length = c < 0x80             ? 1
+                        : (c & 0xE0) == 0xC0 ? 2
+                        : (c & 0xF0) == 0xE0 ? 3
+                        : (c & 0xF8) == 0xF0 ? 4
+                                             : 0;
         if (length == 0 || i + length > s.size()) return false;
         for (size_t k = 1; k < length; ++k)
             if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
@@ -72,14 +77,17 @@ int main(int argc, char** argv) {
         const auto& row = rows[i];
         const std::string where = "rows[" + std::to_string(i) + "]";
         if (!row.is_object()) return Fail(source, where + ": expected an object");
-        if (!row.contains("Id") || !row["Id"].is_number_integer()) return Fail(source, where + ".Id: expected an integer");
+        if (!row.contains("Id") || !row["Id"].is_number_integer())
+            return Fail(source, where + ".Id: expected an integer");
         int64_t id = row["Id"].get<int64_t>();
         if (id < std::numeric_limits<int32_t>::min() || id > std::numeric_limits<int32_t>::max())
             return Fail(source, where + ".Id: does not fit 32 bits");
-        if (!ids.insert(id).second) return Fail(source, where + ".Id: the id " + std::to_string(id) + " is repeated");
+        if (!ids.insert(id).second)
+            return Fail(source, where + ".Id: the id " + std::to_string(id) + " is repeated");
         std::string name;
         if (row.contains("LandformName")) {
-            if (!row["LandformName"].is_string()) return Fail(source, where + ".LandformName: expected a text");
+            if (!row["LandformName"].is_string())
+                return Fail(source, where + ".LandformName: expected a text");
             name = row["LandformName"].get<std::string>();
         }
         if (!IsValidUtf8(name)) return Fail(source, where + ".LandformName: not valid UTF-8");

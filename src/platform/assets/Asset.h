@@ -1,9 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-#include <nlohmann/json.hpp>
+
 #include "platform/core/Object.h"
 
 namespace hitch::platform {
@@ -33,9 +34,7 @@ public:
     TextAsset() = default;
     explicit TextAsset(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
     const std::vector<uint8_t>& Bytes() const { return bytes_; }
-    std::string_view Text() const {
-        return {reinterpret_cast<const char*>(bytes_.data()), bytes_.size()};
-    }
+    std::string_view Text() const { return {reinterpret_cast<const char*>(bytes_.data()), bytes_.size()}; }
 
 private:
     std::vector<uint8_t> bytes_;

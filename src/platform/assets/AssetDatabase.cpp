@@ -1,9 +1,12 @@
 #include "platform/assets/AssetDatabase.h"
+
 #include <cxxabi.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <unordered_map>
+
 #include "platform/core/Application.h"
 
 namespace hitch::platform {
@@ -18,7 +21,7 @@ struct LoaderEntry {
 struct State {
     std::string root;
     std::unordered_map<std::type_index, LoaderEntry> loaders;
-    std::map<std::pair<std::string, std::type_index>, std::shared_ptr<Asset>> cache;
+    std::map<std::pair<std::string, std::type_index>, std::shared_ptr<Object>> cache;
 };
 
 State& GetState() {
@@ -37,7 +40,7 @@ const LoaderEntry* FindLoaderByName(const std::string& typeName) {
     return nullptr;
 }
 
-std::shared_ptr<Asset> LoadSettingsByDeclaredType(const std::string& assetPath) {
+std::shared_ptr<Object> LoadSettingsByDeclaredType(const std::string& assetPath) {
     nlohmann::json doc = AssetDatabase::ReadJson(assetPath);
     if (!doc.is_object()) throw AssetError(assetPath, "", "a settings file must hold a JSON object");
     auto it = doc.find("$type");
@@ -58,7 +61,9 @@ std::string Demangle(const char* mangled) {
 
 }  // namespace
 
-void AssetDatabase::SetRoot(std::string folder) { GetState().root = std::move(folder); }
+void AssetDatabase::SetRoot(std::string folder) {
+    GetState().root = std::move(folder);
+}
 
 std::string AssetDatabase::Root() {
     const std::string& root = GetState().root;
@@ -98,7 +103,9 @@ bool AssetDatabase::Exists(std::string_view assetPath) {
 std::vector<uint8_t> AssetDatabase::ReadBytes(std::string_view assetPath) {
     std::string file = FilePath(assetPath);
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw AssetError(std::string(assetPath), "", "the file does not exist or cannot be read (" + file + ")");
+    if (!in)
+        throw AssetError(std::string(assetPath), "",
+                         "the file does not exist or cannot be read (" + file + ")");
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) throw AssetError(std::string(assetPath), "", "reading the file failed");
     return bytes;
@@ -132,10 +139,12 @@ void AssetDatabase::RegisterLoader(std::type_index type, std::string typeName, L
     GetState().loaders[type] = LoaderEntry{std::move(typeName), std::move(loader)};
 }
 
-bool AssetDatabase::IsRegistered(std::type_index type) { return GetState().loaders.count(type) != 0; }
+bool AssetDatabase::IsRegistered(std::type_index type) {
+    return GetState().loaders.count(type) != 0;
+}
 
-std::shared_ptr<Asset> AssetDatabase::Load(const std::string& assetPath, std::type_index type) {
-    std::shared_ptr<Asset> asset;
+std::shared_ptr<Object> AssetDatabase::Load(const std::string& assetPath, std::type_index type) {
+    std::shared_ptr<Object> asset;
     if (type == typeid(TextAsset)) {
         asset = std::make_shared<TextAsset>(ReadBytes(assetPath));
     } else if (type == typeid(PrefabAsset)) {
@@ -144,23 +153,27 @@ std::shared_ptr<Asset> AssetDatabase::Load(const std::string& assetPath, std::ty
         asset = it->second.loader(assetPath);
     } else if (type == typeid(Asset)) {
         std::string ext = Extension(assetPath);
-        if (ext == ".prefab") asset = std::make_shared<PrefabAsset>(ReadJson(assetPath));
-        else if (ext == ".asset") asset = LoadSettingsByDeclaredType(assetPath);
-        else asset = std::make_shared<TextAsset>(ReadBytes(assetPath));
+        if (ext == ".prefab")
+            asset = std::make_shared<PrefabAsset>(ReadJson(assetPath));
+        else if (ext == ".asset")
+            asset = LoadSettingsByDeclaredType(assetPath);
+        else
+            asset = std::make_shared<TextAsset>(ReadBytes(assetPath));
     } else {
-        throw AssetError(assetPath, "", "no loader is registered for assets of type " + Demangle(type.name()));
+        throw AssetError(assetPath, "",
+                         "no loader is registered for assets of type " + Demangle(type.name()));
     }
     if (!asset) throw AssetError(assetPath, "", "the loader produced no asset");
-    asset->SetAssetPath(assetPath);
+    if (auto* a = dynamic_cast<Asset*>(asset.get())) a->SetAssetPath(assetPath);
     asset->SetName(FileNameWithoutExtension(assetPath));
     return asset;
 }
 
-std::shared_ptr<Asset> AssetDatabase::LoadShared(const std::string& assetPath, std::type_index type) {
+std::shared_ptr<Object> AssetDatabase::LoadShared(const std::string& assetPath, std::type_index type) {
     auto key = std::make_pair(assetPath, type);
     auto& cache = GetState().cache;
     if (auto it = cache.find(key); it != cache.end() && !it->second->IsDestroyed()) return it->second;
-    std::shared_ptr<Asset> asset = Load(assetPath, type);
+    std::shared_ptr<Object> asset = Load(assetPath, type);
     cache[key] = asset;
     return asset;
 }
@@ -168,15 +181,19 @@ std::shared_ptr<Asset> AssetDatabase::LoadShared(const std::string& assetPath, s
 void AssetDatabase::Evict(const std::string& assetPath) {
     auto& cache = GetState().cache;
     for (auto it = cache.begin(); it != cache.end();) {
-        if (it->first.first == assetPath) it = cache.erase(it);
-        else ++it;
+        if (it->first.first == assetPath)
+            it = cache.erase(it);
+        else
+            ++it;
     }
 }
 
-void AssetDatabase::ClearCache() { GetState().cache.clear(); }
+void AssetDatabase::ClearCache() {
+    GetState().cache.clear();
+}
 
-std::shared_ptr<Asset> AssetDatabase::LoadSettingsInto(const std::string& assetPath,
-                                                       std::shared_ptr<SettingsAsset> record) {
+std::shared_ptr<Object> AssetDatabase::LoadSettingsInto(const std::string& assetPath,
+                                                        std::shared_ptr<SettingsAsset> record) {
     nlohmann::json doc = ReadJson(assetPath);
     if (!doc.is_object()) throw AssetError(assetPath, "", "a settings file must hold a JSON object");
     if (auto it = doc.find("$type"); it != doc.end()) {

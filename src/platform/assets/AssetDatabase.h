@@ -2,12 +2,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
-#include <nlohmann/json.hpp>
+
 #include "platform/assets/Asset.h"
 #include "platform/core/FieldReader.h"
 #include "platform/core/TypeName.h"
@@ -15,12 +16,13 @@
 namespace hitch::platform {
 
 /// Answers asset paths from the assets folder: "Assets/Game/X" is the file "<root>/Game/X".
-/// Loads assets by type: raw data (`TextAsset`), object templates (`PrefabAsset`) and the
-/// settings records registered with RegisterSettings. Loading errors are AssetErrors that
-/// name the file and the cause; nothing here crashes on bad content.
+/// Loads assets by type: raw data (`TextAsset`), object templates (`PrefabAsset`), the
+/// settings records registered with RegisterSettings, and any engine object type a module
+/// registers a loader for (materials, sprites). Assets are engine objects held by shared pointers. Loading
+/// errors are AssetErrors that name the file and the cause; nothing here crashes on bad content.
 class AssetDatabase {
 public:
-    using Loader = std::function<std::shared_ptr<Asset>(const std::string& assetPath)>;
+    using Loader = std::function<std::shared_ptr<Object>(const std::string& assetPath)>;
 
     /// Folder that answers "Assets/..."; empty restores the application's assets folder.
     static void SetRoot(std::string folder);
@@ -45,16 +47,15 @@ public:
     /// a "$type" member; a file of another registered type loads as that type.
     template <class T>
     static void RegisterSettings() {
-        RegisterLoader(typeid(T), TypeName<T>(), [](const std::string& path) {
-            return LoadSettingsInto(path, std::make_shared<T>());
-        });
+        RegisterLoader(typeid(T), TypeName<T>(),
+                       [](const std::string& path) { return LoadSettingsInto(path, std::make_shared<T>()); });
     }
     static bool IsRegistered(std::type_index type);
 
     /// Loads a fresh asset of the wanted type (not cached). `Asset` itself picks by the
     /// extension: ".prefab" templates, ".asset" settings named by "$type", anything else raw.
     /// Throws AssetError.
-    static std::shared_ptr<Asset> Load(const std::string& assetPath, std::type_index type);
+    static std::shared_ptr<Object> Load(const std::string& assetPath, std::type_index type);
     template <class T>
     static std::shared_ptr<T> Load(const std::string& assetPath) {
         EnsureRegistered<T>();
@@ -69,7 +70,7 @@ public:
 
     /// Loads through the shared cache: one object per path and type for the whole run (the
     /// settings referenced by several templates are one object). Throws AssetError.
-    static std::shared_ptr<Asset> LoadShared(const std::string& assetPath, std::type_index type);
+    static std::shared_ptr<Object> LoadShared(const std::string& assetPath, std::type_index type);
     template <class T>
     static std::shared_ptr<T> LoadShared(const std::string& assetPath) {
         EnsureRegistered<T>();
@@ -80,8 +81,8 @@ public:
     static void ClearCache();
 
     /// Reads a settings file into `record` (used by RegisterSettings).
-    static std::shared_ptr<Asset> LoadSettingsInto(const std::string& assetPath,
-                                                   std::shared_ptr<SettingsAsset> record);
+    static std::shared_ptr<Object> LoadSettingsInto(const std::string& assetPath,
+                                                    std::shared_ptr<SettingsAsset> record);
 };
 
 /// Reads a field that names another asset by its path ("Assets/Game/Setting/TruckSetting.asset")
@@ -96,7 +97,7 @@ bool ReadAssetReference(FieldReader& reader, const char* field, std::shared_ptr<
         return true;
     }
     if (!m.is_string()) reader.Fail(field, "expected an asset path");
-    std::shared_ptr<Asset> asset;
+    std::shared_ptr<Object> asset;
     try {
         AssetDatabase::EnsureRegistered<T>();
         asset = AssetDatabase::LoadShared(m.get<std::string>(), typeid(T));

@@ -1,6 +1,8 @@
 #include "platform/assets/ObjectLoader.h"
+
 #include <deque>
 #include <unordered_map>
+
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/FieldReader.h"
@@ -65,13 +67,15 @@ private:
 
     void RegisterId(const std::string& fullId, Object* object, const FieldReader& reader, const char* field) {
         if (fullId.empty() || fullId.back() == '/') reader.Fail(field, "a local id must not be empty");
-        if (!ids_.emplace(fullId, object).second) reader.Fail(field, "the local id '" + fullId + "' is used twice");
+        if (!ids_.emplace(fullId, object).second)
+            reader.Fail(field, "the local id '" + fullId + "' is used twice");
     }
 
     GameObject* BuildNode(const json& node, const std::string& file, Transform* parent, Scene* scene,
                           const std::string& scope, const std::string& parentPath, bool top) {
         if (!node.is_object())
-            throw AssetError(file, parentPath.empty() ? "/" : parentPath, "an object entry must be a JSON object");
+            throw AssetError(file, parentPath.empty() ? "/" : parentPath,
+                             "an object entry must be a JSON object");
         if (node.contains("prefab")) return BuildInstance(node, file, parent, scene, scope, parentPath, top);
 
         std::string name = "GameObject";
@@ -143,7 +147,8 @@ private:
         std::string id;
         if (tr.Read("id", id)) RegisterId(scope + id, t, tr, "id");
         // Other transform classes read their own members (anchors, size, ...) in phase two.
-        if (type != "Transform" && ComponentRegistry::Has(type)) AddRead(t, type, &node, file, transformPath, scope);
+        if (type != "Transform" && ComponentRegistry::Has(type))
+            AddRead(t, type, &node, file, transformPath, scope);
     }
 
     void BuildComponents(const json& node, FieldReader& r, GameObject* go, const std::string& file,
@@ -154,11 +159,13 @@ private:
         for (size_t i = 0; i < components->size(); ++i) {
             const json& entry = (*components)[i];
             const std::string entryPath = path + ".components[" + std::to_string(i) + "]";
-            if (!entry.is_object()) throw AssetError(file, entryPath, "a component entry must be a JSON object");
+            if (!entry.is_object())
+                throw AssetError(file, entryPath, "a component entry must be a JSON object");
             FieldReader cr(entry, file, entryPath);
             std::string type;
             if (!cr.Read("type", type) || type.empty()) cr.Fail("type", "a component needs its type name");
             const std::string componentPath = path + " [" + type + "]";
+            if (!ComponentRegistry::Has(type)) cr.Fail("type", "unknown component type '" + type + "'");
             Component* component = ComponentRegistry::Create(type, *go, componentPath);
             bool enabled = true;
             if (cr.Read("enabled", enabled)) enables_.emplace_back(component, enabled);
@@ -180,7 +187,8 @@ private:
                               const std::string& scope, const std::string& parentPath, bool top) {
         FieldReader r(node, file, parentPath.empty() ? "/" : parentPath);
         std::string prefabPath;
-        if (!r.Read("prefab", prefabPath) || prefabPath.empty()) r.Fail("prefab", "expected a template asset path");
+        if (!r.Read("prefab", prefabPath) || prefabPath.empty())
+            r.Fail("prefab", "expected a template asset path");
         for (const std::string& open : prefabStack_)
             if (open == prefabPath) r.Fail("prefab", "the template '" + prefabPath + "' instances itself");
         if (prefabStack_.size() >= kMaxPrefabDepth) r.Fail("prefab", "templates are nested too deeply");
@@ -210,7 +218,8 @@ private:
         if (const json* overrides = Member(node, "overrides")) {
             if (!overrides->is_array()) ir.Fail("overrides", "expected an array of overrides");
             for (size_t i = 0; i < overrides->size(); ++i)
-                ApplyOverride((*overrides)[i], go, file, path + ".overrides[" + std::to_string(i) + "]", scope);
+                ApplyOverride((*overrides)[i], go, file, path + ".overrides[" + std::to_string(i) + "]",
+                              scope);
         }
         return go;
     }
@@ -237,8 +246,8 @@ private:
         if (tr.Read("scale", v)) t->SetLocalScale(v);
     }
 
-    void ApplyOverride(const json& entry, GameObject* instance, const std::string& file, const std::string& path,
-                       const std::string& scope) {
+    void ApplyOverride(const json& entry, GameObject* instance, const std::string& file,
+                       const std::string& path, const std::string& scope) {
         if (!entry.is_object()) throw AssetError(file, path, "an override must be a JSON object");
         FieldReader r(entry, file, path);
         std::string targetPath;
@@ -261,7 +270,8 @@ private:
 
         std::string type;
         if (!r.Read("type", type)) {
-            if (entry.contains("fields")) r.Fail("type", "fields need the type of the component they override");
+            if (entry.contains("fields"))
+                r.Fail("type", "fields need the type of the component they override");
             return;
         }
         int index = 0;
@@ -311,7 +321,8 @@ private:
         }
     }
 
-    void ReadFields(PendingRead& read, const json& fields, const std::string& file, const std::string& scope) {
+    void ReadFields(PendingRead& read, const json& fields, const std::string& file,
+                    const std::string& scope) {
         LocalIdResolver resolve = [this, scope](const std::string& localId) -> Object* {
             std::string id = !localId.empty() && localId[0] == '#' ? localId.substr(1) : localId;
             auto it = ids_.find(scope + id);
@@ -344,7 +355,8 @@ void ObjectLoader::RegisterTransformType(const std::string& typeName, TransformF
     TransformTypes()[typeName] = std::move(factory);
 }
 
-GameObject* ObjectLoader::Instantiate(const json& prefab, const std::string& file, Transform* parent, Scene* scene) {
+GameObject* ObjectLoader::Instantiate(const json& prefab, const std::string& file, Transform* parent,
+                                      Scene* scene) {
     if (!prefab.is_object() || !prefab.contains("root"))
         throw AssetError(file, "", "a template file must hold an object with a \"root\" object");
     Builder builder;

@@ -1,8 +1,9 @@
 #pragma once
 #include <functional>
 #include <memory>
-#include <string>
 #include <nlohmann/json.hpp>
+#include <string>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 
@@ -23,8 +24,8 @@ public:
 
     /// Instantiates a template document under `parent` (or at the root of `scene`, the active
     /// scene when null). `file` names the document in errors. Returns the root object.
-    static GameObject* Instantiate(const nlohmann::json& prefab, const std::string& file, Transform* parent = nullptr,
-                                   Scene* scene = nullptr);
+    static GameObject* Instantiate(const nlohmann::json& prefab, const std::string& file,
+                                   Transform* parent = nullptr, Scene* scene = nullptr);
     /// Reads and instantiates the template at an asset path ("Assets/Game/Entity/Car/Truck_01.prefab").
     static GameObject* InstantiatePrefab(const std::string& assetPath, Transform* parent = nullptr,
                                          Scene* scene = nullptr);

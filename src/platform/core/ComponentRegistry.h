@@ -1,10 +1,11 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
-#include <nlohmann/json.hpp>
+
 #include "platform/core/FieldReader.h"
 #include "platform/core/GameObject.h"
 

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+
 #include "platform/core/Window.h"
 
 namespace hitch::platform {

@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 #include <vector>
+
 #include "platform/input/Input.h"
 
 namespace hitch::platform {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+
 #include "platform/math/Vector4.h"
 
 namespace hitch::platform {

@@ -1,4 +1,5 @@
 #include "platform/sdk/AnalyticsLogFile.h"
+
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 

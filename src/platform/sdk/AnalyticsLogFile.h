@@ -1,6 +1,7 @@
 #pragma once
-#include <string>
 #include <nlohmann/json.hpp>
+#include <string>
+
 #include "platform/storage/FileSystem.h"
 
 namespace hitch::platform {

@@ -15,7 +15,9 @@ AttributionAnalytics& AttributionAnalytics::Current() {
     return *sdk;
 }
 
-void AttributionAnalytics::Install(std::unique_ptr<AttributionAnalytics> sdk) { Installed() = std::move(sdk); }
+void AttributionAnalytics::Install(std::unique_ptr<AttributionAnalytics> sdk) {
+    Installed() = std::move(sdk);
+}
 
 void AttributionAnalyticsLog::Initialise(const std::string& devKey, const std::string& appId) {
     nlohmann::ordered_json line;

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+
 #include "platform/sdk/AnalyticsParameters.h"
 
 namespace hitch::platform {

@@ -15,7 +15,9 @@ SocialSdk& SocialSdk::Current() {
     return *sdk;
 }
 
-void SocialSdk::Install(std::unique_ptr<SocialSdk> sdk) { Installed() = std::move(sdk); }
+void SocialSdk::Install(std::unique_ptr<SocialSdk> sdk) {
+    Installed() = std::move(sdk);
+}
 
 void SocialSdkLog::Initialise() {
     initialised_ = true;

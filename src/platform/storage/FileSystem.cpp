@@ -1,7 +1,9 @@
 #include "platform/storage/FileSystem.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,7 +14,9 @@ namespace hitch::platform {
 
 namespace {
 
-std::string Cause() { return std::strerror(errno); }
+std::string Cause() {
+    return std::strerror(errno);
+}
 
 // Flushes a folder so that a rename inside it survives a power cut.
 void SyncFolder(const std::string& file) {
