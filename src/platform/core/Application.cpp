@@ -6,13 +6,13 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/DeviceIdentity.h"
+#include "platform/core/UrlOpener.h"
 #include "platform/core/HeadlessWindow.h"
 #include "platform/core/ObjectRuntime.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Random.h"
 #include "platform/core/SdlWindow.h"
 #include "platform/core/Time.h"
-#include "platform/core/UrlOpener.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 
@@ -51,8 +51,7 @@ Services& S() {
 }
 
 std::string DefaultDataPath() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return (fs::path(xdg) / "Hitch").string();
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "Hitch").string();
     if (const char* home = std::getenv("HOME"); home && *home)
         return (fs::path(home) / ".local" / "share" / "Hitch").string();
     return (fs::temp_directory_path() / "Hitch").string();
@@ -91,9 +90,7 @@ Application::~Application() {
     S().current = nullptr;
 }
 
-Application* Application::Current() {
-    return S().current;
-}
+Application* Application::Current() { return S().current; }
 
 void Application::Initialise() {
     if (initialised_) return;
@@ -104,8 +101,7 @@ void Application::Initialise() {
     if (ec) throw std::runtime_error("Cannot create the data folder " + s.dataPath + ": " + ec.message());
     Debug::SetErrorLogFile((fs::path(s.dataPath) / "error.log").string());
     s.assetsPath = config_.assetsDir.empty() ? DefaultAssetsPath() : config_.assetsDir;
-    if (!fs::is_directory(s.assetsPath, ec))
-        throw std::runtime_error("The assets folder " + s.assetsPath + " does not exist");
+    if (!fs::is_directory(s.assetsPath, ec)) throw std::runtime_error("The assets folder " + s.assetsPath + " does not exist");
     s.deviceId = DeviceIdentity::Resolve(s.dataPath, Identifier());
 
     if (!config_.inputFile.empty()) {
@@ -113,9 +109,9 @@ void Application::Initialise() {
         s.hasReplay = true;
     }
     if (config_.headless) {
-        window_ = std::make_unique<HeadlessWindow>(
-            static_cast<int>(std::lround(config_.width * kHeadlessPixelScale)),
-            static_cast<int>(std::lround(config_.height * kHeadlessPixelScale)), kHeadlessPixelScale);
+        window_ = std::make_unique<HeadlessWindow>(static_cast<int>(std::lround(config_.width * kHeadlessPixelScale)),
+                                                   static_cast<int>(std::lround(config_.height * kHeadlessPixelScale)),
+                                                   kHeadlessPixelScale);
     } else {
         window_ = std::make_unique<SdlWindow>(ProductName(), config_.width, config_.height);
         Debug::Log("Rendering with " + window_->ContextDescription());
@@ -129,8 +125,7 @@ void Application::Initialise() {
 
 int Application::Run() {
     Initialise();
-    while (!S().quitRequested && (config_.frames < 0 || TimeState::Get().frameCount < config_.frames))
-        RunFrame();
+    while (!S().quitRequested && (config_.frames < 0 || TimeState::Get().frameCount < config_.frames)) RunFrame();
     Shutdown();
     return S().exitCode;
 }
@@ -241,8 +236,7 @@ void Application::RunFixedSteps() {
         ts.fixedAccumulator -= step;
         ++steps;
     }
-    if (ts.fixedAccumulator >= step)
-        ts.fixedAccumulator = std::fmod(ts.fixedAccumulator, step);  // too far behind
+    if (ts.fixedAccumulator >= step) ts.fixedAccumulator = std::fmod(ts.fixedAccumulator, step);  // too far behind
     if (ts.fixedAccumulator < 0) ts.fixedAccumulator = 0;
 }
 
@@ -268,21 +262,11 @@ void Application::Shutdown() {
     window_.reset();
 }
 
-bool Application::IsPlaying() {
-    return S().playing;
-}
-bool Application::IsFocused() {
-    return S().focused;
-}
-bool Application::IsQuitting() {
-    return S().quitting;
-}
-bool Application::IsEditor() {
-    return S().editor;
-}
-bool Application::IsHeadless() {
-    return S().headless;
-}
+bool Application::IsPlaying() { return S().playing; }
+bool Application::IsFocused() { return S().focused; }
+bool Application::IsQuitting() { return S().quitting; }
+bool Application::IsEditor() { return S().editor; }
+bool Application::IsHeadless() { return S().headless; }
 
 RuntimePlatform Application::Platform() {
 #if defined(__ANDROID__)
@@ -301,15 +285,9 @@ bool Application::IsMobilePlatform() {
     return p == RuntimePlatform::Android || p == RuntimePlatform::IPhonePlayer;
 }
 
-std::string Application::Version() {
-    return HITCH_VERSION;
-}
-std::string Application::Identifier() {
-    return "com.hitch.truckparking";
-}
-std::string Application::ProductName() {
-    return "Hitch";
-}
+std::string Application::Version() { return HITCH_VERSION; }
+std::string Application::Identifier() { return "com.hitch.truckparking"; }
+std::string Application::ProductName() { return "Hitch"; }
 
 const std::string& Application::PersistentDataPath() {
     Services& s = S();
@@ -357,9 +335,7 @@ void Application::SetSafeAreaOverride(float x, float y, float w, float h) {
     o[0] = x, o[1] = y, o[2] = w, o[3] = h;
 }
 
-void Application::OpenURL(const std::string& url) {
-    UrlOpener::Open(url);
-}
+void Application::OpenURL(const std::string& url) { UrlOpener::Open(url); }
 
 int Application::AddFocusListener(FocusListener listener) {
     Services& s = S();

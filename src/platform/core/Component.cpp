@@ -9,9 +9,7 @@ namespace hitch::platform {
 
 Component::~Component() = default;
 
-Transform* Component::GetTransform() const {
-    return gameObject_ ? gameObject_->GetTransform() : nullptr;
-}
+Transform* Component::GetTransform() const { return gameObject_ ? gameObject_->GetTransform() : nullptr; }
 
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && !IsDestroyed() && gameObject_ && gameObject_->ActiveInHierarchy();
@@ -35,9 +33,8 @@ void Component::SetEnabled(bool enabled) {
 
 void Component::OnDestroyRequested() {
     if (dynamic_cast<Transform*>(this)) {
-        Debug::LogError(
-            "Destroying the transform component is not allowed; destroy its game object instead ('" +
-            (gameObject_ ? gameObject_->Name() : std::string()) + "')");
+        Debug::LogError("Destroying the transform component is not allowed; destroy its game object instead ('" +
+                        (gameObject_ ? gameObject_->Name() : std::string()) + "')");
         return;
     }
     MarkDestroyed();

@@ -1,11 +1,10 @@
 #pragma once
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
+#include <nlohmann/json.hpp>
 #include "platform/core/FieldReader.h"
 #include "platform/core/GameObject.h"
 

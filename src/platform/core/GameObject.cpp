@@ -12,8 +12,7 @@ GameObject::~GameObject() = default;
 GameObject* GameObject::CreateWith(std::unique_ptr<Transform> transform, std::string name, Transform* parent,
                                    Scene* scene) {
     if (parent && parent->IsDestroyed()) parent = nullptr;
-    Scene* target =
-        parent ? parent->GetGameObject()->GetScene() : (scene ? scene : SceneManager::GetActiveScene());
+    Scene* target = parent ? parent->GetGameObject()->GetScene() : (scene ? scene : SceneManager::GetActiveScene());
     auto owned = std::unique_ptr<GameObject>(new GameObject());
     GameObject* go = owned.get();
     go->SetName(std::move(name));
@@ -66,10 +65,8 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     const bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    if (now)
-        ActivateComponents();
-    else
-        DeactivateComponents();
+    if (now) ActivateComponents();
+    else DeactivateComponents();
     // Children may be re-parented by callbacks; walk a snapshot.
     std::vector<Transform*> children = transform_->Children();
     for (Transform* child : children) {

@@ -2,7 +2,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 
@@ -32,12 +31,8 @@ class Random {
 public:
     static void InitState(uint64_t seed);
     static float Value() { return Shared().Value(); }
-    static int Range(int minInclusive, int maxExclusive) {
-        return Shared().Range(minInclusive, maxExclusive);
-    }
-    static float Range(float minInclusive, float maxInclusive) {
-        return Shared().Range(minInclusive, maxInclusive);
-    }
+    static int Range(int minInclusive, int maxExclusive) { return Shared().Range(minInclusive, maxExclusive); }
+    static float Range(float minInclusive, float maxInclusive) { return Shared().Range(minInclusive, maxInclusive); }
     static Vector2 InsideUnitCircle() { return Shared().InsideUnitCircle(); }
     static Vector3 InsideUnitSphere() { return Shared().InsideUnitSphere(); }
     static RandomGenerator& Shared();

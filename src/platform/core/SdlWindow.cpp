@@ -22,39 +22,25 @@ namespace {
 
 KeyCode MapKey(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9)
-        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
-    if (k >= SDLK_F1 && k <= SDLK_F12)
-        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
     switch (k) {
-        case SDLK_ESCAPE:
-            return KeyCode::Escape;
-        case SDLK_SPACE:
-            return KeyCode::Space;
-        case SDLK_RETURN:
-            return KeyCode::Return;
-        case SDLK_BACKSPACE:
-            return KeyCode::Backspace;
-        case SDLK_TAB:
-            return KeyCode::Tab;
-        case SDLK_BACKQUOTE:
-            return KeyCode::Backquote;
-        case SDLK_UP:
-            return KeyCode::Up;
-        case SDLK_DOWN:
-            return KeyCode::Down;
-        case SDLK_LEFT:
-            return KeyCode::Left;
-        case SDLK_RIGHT:
-            return KeyCode::Right;
-        default:
-            return KeyCode::None;
+        case SDLK_ESCAPE: return KeyCode::Escape;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_RETURN: return KeyCode::Return;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_BACKQUOTE: return KeyCode::Backquote;
+        case SDLK_UP: return KeyCode::Up;
+        case SDLK_DOWN: return KeyCode::Down;
+        case SDLK_LEFT: return KeyCode::Left;
+        case SDLK_RIGHT: return KeyCode::Right;
+        default: return KeyCode::None;
     }
 }
 
 bool TryCreateContext(SDL_Window* window, bool gles, void*& context) {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
-                        gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
     context = SDL_GL_CreateContext(window);
@@ -63,15 +49,14 @@ bool TryCreateContext(SDL_Window* window, bool gles, void*& context) {
 
 }  // namespace
 
-SdlWindow::SdlWindow(const std::string& title, int logicalWidth, int logicalHeight)
-    : impl_(std::make_unique<Impl>()) {
+SdlWindow::SdlWindow(const std::string& title, int logicalWidth, int logicalHeight) : impl_(std::make_unique<Impl>()) {
     // One finger is one pointer: no synthetic mouse events from touches and vice versa.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        throw std::runtime_error(std::string("Cannot open a window: no display is available (") +
-                                 SDL_GetError() + "). Run with --headless to play without a window.");
+        throw std::runtime_error(std::string("Cannot open a window: no display is available (") + SDL_GetError() +
+                                 "). Run with --headless to play without a window.");
     }
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -80,14 +65,12 @@ SdlWindow::SdlWindow(const std::string& title, int logicalWidth, int logicalHeig
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    impl_->window =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, logicalWidth,
-                         logicalHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, logicalWidth,
+                                     logicalHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl_->window) {
         std::string err = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        throw std::runtime_error("Cannot open a window: " + err +
-                                 ". Run with --headless to play without a window.");
+        throw std::runtime_error("Cannot open a window: " + err + ". Run with --headless to play without a window.");
     }
     if (TryCreateContext(impl_->window, true, context_)) {
         gles_ = true;
@@ -128,18 +111,14 @@ float SdlWindow::PixelScale() const {
     return lw > 0 ? static_cast<float>(DrawableWidth()) / static_cast<float>(lw) : 1.0f;
 }
 
-void SdlWindow::Present() {
-    SDL_GL_SwapWindow(impl_->window);
-}
+void SdlWindow::Present() { SDL_GL_SwapWindow(impl_->window); }
 
 void SdlWindow::PollEvents(Application& app) {
     const float scale = PixelScale();
     const float heightPx = static_cast<float>(DrawableHeight());
     const float widthPx = static_cast<float>(DrawableWidth());
     // Logical points, y down -> pixels, y up.
-    auto mousePos = [&](int x, int y) {
-        return Vector2(static_cast<float>(x) * scale, heightPx - static_cast<float>(y) * scale);
-    };
+    auto mousePos = [&](int x, int y) { return Vector2(static_cast<float>(x) * scale, heightPx - static_cast<float>(y) * scale); };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -149,8 +128,7 @@ void SdlWindow::PollEvents(Application& app) {
                 Application::Quit(0);
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-                    app.SetFocus(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) app.SetFocus(true);
                 else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     impl_->mouseHeld = false;  // the application releases every pointer
                     impl_->fingerIds.clear();
@@ -167,9 +145,7 @@ void SdlWindow::PollEvents(Application& app) {
                 Input::QueuePointer({PointerEventType::Move, 0, mousePos(e.motion.x, e.motion.y)});
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
-                    !impl_->mouseHeld)
-                    break;
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !impl_->mouseHeld) break;
                 impl_->mouseHeld = false;
                 Input::QueuePointer({PointerEventType::Up, 0, mousePos(e.button.x, e.button.y)});
                 break;
@@ -181,35 +157,28 @@ void SdlWindow::PollEvents(Application& app) {
                     if (!used) break;
                 }
                 impl_->fingerIds[e.tfinger.fingerId] = id;
-                Input::QueuePointer(
-                    {PointerEventType::Down, id, {e.tfinger.x * widthPx, (1 - e.tfinger.y) * heightPx}});
+                Input::QueuePointer({PointerEventType::Down, id, {e.tfinger.x * widthPx, (1 - e.tfinger.y) * heightPx}});
                 break;
             }
             case SDL_FINGERMOTION: {
                 auto it = impl_->fingerIds.find(e.tfinger.fingerId);
                 if (it == impl_->fingerIds.end()) break;
-                Input::QueuePointer({PointerEventType::Move,
-                                     it->second,
-                                     {e.tfinger.x * widthPx, (1 - e.tfinger.y) * heightPx}});
+                Input::QueuePointer({PointerEventType::Move, it->second, {e.tfinger.x * widthPx, (1 - e.tfinger.y) * heightPx}});
                 break;
             }
             case SDL_FINGERUP: {
                 auto it = impl_->fingerIds.find(e.tfinger.fingerId);
                 if (it == impl_->fingerIds.end()) break;
-                Input::QueuePointer({PointerEventType::Up,
-                                     it->second,
-                                     {e.tfinger.x * widthPx, (1 - e.tfinger.y) * heightPx}});
+                Input::QueuePointer({PointerEventType::Up, it->second, {e.tfinger.x * widthPx, (1 - e.tfinger.y) * heightPx}});
                 impl_->fingerIds.erase(it);
                 break;
             }
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (e.key.repeat) break;
-                if (KeyCode k = MapKey(e.key.keysym.sym); k != KeyCode::None)
-                    Input::QueueKey(k, e.type == SDL_KEYDOWN);
+                if (KeyCode k = MapKey(e.key.keysym.sym); k != KeyCode::None) Input::QueueKey(k, e.type == SDL_KEYDOWN);
                 break;
-            default:
-                break;
+            default: break;
         }
     }
 }

@@ -1,7 +1,6 @@
 #pragma once
 #include <memory>
 #include <string>
-
 #include "platform/core/Window.h"
 
 namespace hitch::platform {

@@ -24,12 +24,10 @@ InputState& S() {
 }
 
 const char* const kKeyNames[] = {
-    "None",   "Escape", "Space",  "Return", "Backspace", "Tab",    "Backquote", "F1",     "F2",    "F3",
-    "F4",     "F5",     "F6",     "F7",     "F8",        "F9",     "F10",       "F11",    "F12",   "Up",
-    "Down",   "Left",   "Right",  "A",      "B",         "C",      "D",         "E",      "F",     "G",
-    "H",      "I",      "J",      "K",      "L",         "M",      "N",         "O",      "P",     "Q",
-    "R",      "S",      "T",      "U",      "V",         "W",      "X",         "Y",      "Z",     "Alpha0",
-    "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5",    "Alpha6", "Alpha7",    "Alpha8", "Alpha9"};
+    "None", "Escape", "Space", "Return", "Backspace", "Tab", "Backquote", "F1", "F2", "F3", "F4", "F5", "F6",
+    "F7", "F8", "F9", "F10", "F11", "F12", "Up", "Down", "Left", "Right", "A", "B", "C", "D", "E", "F", "G",
+    "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "Alpha0",
+    "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9"};
 static_assert(std::size(kKeyNames) == static_cast<size_t>(KeyCode::Count));
 
 Pointer* FindMutable(int id) {
@@ -40,15 +38,9 @@ Pointer* FindMutable(int id) {
 
 }  // namespace
 
-int Input::PointerCount() {
-    return static_cast<int>(S().pointers.size());
-}
-const Pointer& Input::GetPointer(int index) {
-    return S().pointers.at(static_cast<size_t>(index));
-}
-const std::vector<Pointer>& Input::Pointers() {
-    return S().pointers;
-}
+int Input::PointerCount() { return static_cast<int>(S().pointers.size()); }
+const Pointer& Input::GetPointer(int index) { return S().pointers.at(static_cast<size_t>(index)); }
+const std::vector<Pointer>& Input::Pointers() { return S().pointers; }
 
 const Pointer* Input::FindPointer(int id) {
     for (auto& p : S().pointers)
@@ -56,39 +48,26 @@ const Pointer* Input::FindPointer(int id) {
     return nullptr;
 }
 
-bool Input::GetKeyDown(KeyCode key) {
-    return S().down[static_cast<size_t>(key)];
-}
-bool Input::GetKey(KeyCode key) {
-    return S().held[static_cast<size_t>(key)];
-}
-bool Input::GetKeyUp(KeyCode key) {
-    return S().up[static_cast<size_t>(key)];
-}
+bool Input::GetKeyDown(KeyCode key) { return S().down[static_cast<size_t>(key)]; }
+bool Input::GetKey(KeyCode key) { return S().held[static_cast<size_t>(key)]; }
+bool Input::GetKeyUp(KeyCode key) { return S().up[static_cast<size_t>(key)]; }
 
-void Input::QueuePointer(const PointerEvent& e) {
-    S().queue.push_back(e);
-}
-void Input::QueueKey(KeyCode key, bool isDown) {
-    S().keyQueue.emplace_back(key, isDown);
-}
+void Input::QueuePointer(const PointerEvent& e) { S().queue.push_back(e); }
+void Input::QueueKey(KeyCode key, bool isDown) { S().keyQueue.emplace_back(key, isDown); }
 
 void Input::ReleaseAll() {
     auto& s = S();
     // Pointers still held after the queued events are released at their last position.
     std::vector<std::pair<int, Vector2>> held;
     for (auto& p : s.pointers)
-        if (p.phase != PointerPhase::Ended && p.phase != PointerPhase::Canceled)
-            held.emplace_back(p.id, p.position);
+        if (p.phase != PointerPhase::Ended && p.phase != PointerPhase::Canceled) held.emplace_back(p.id, p.position);
     for (auto& e : s.queue) {
         auto it = std::find_if(held.begin(), held.end(), [&](auto& h) { return h.first == e.id; });
         if (e.type == PointerEventType::Down) {
             if (it == held.end()) held.emplace_back(e.id, e.position);
         } else if (it != held.end()) {
-            if (e.type == PointerEventType::Move)
-                it->second = e.position;
-            else
-                held.erase(it);
+            if (e.type == PointerEventType::Move) it->second = e.position;
+            else held.erase(it);
         }
     }
     for (auto& [id, pos] : held) s.queue.push_back({PointerEventType::Up, id, pos});
@@ -99,9 +78,8 @@ void Input::ReleaseAll() {
 void Input::BeginFrame() {
     auto& s = S();
     // Drop pointers that ended last frame; the rest are stationary until an event says otherwise.
-    std::erase_if(s.pointers, [](const Pointer& p) {
-        return p.phase == PointerPhase::Ended || p.phase == PointerPhase::Canceled;
-    });
+    std::erase_if(s.pointers,
+                  [](const Pointer& p) { return p.phase == PointerPhase::Ended || p.phase == PointerPhase::Canceled; });
     for (auto& p : s.pointers) {
         p.phase = PointerPhase::Stationary;
         p.deltaPosition = Vector2::zero();
@@ -144,13 +122,9 @@ void Input::BeginFrame() {
     s.keyQueue.clear();
 }
 
-const std::vector<PointerEvent>& Input::FrameEvents() {
-    return S().frameEvents;
-}
+const std::vector<PointerEvent>& Input::FrameEvents() { return S().frameEvents; }
 
-void Input::Reset() {
-    S() = InputState();
-}
+void Input::Reset() { S() = InputState(); }
 
 const char* Input::KeyName(KeyCode key) {
     auto k = static_cast<size_t>(key);

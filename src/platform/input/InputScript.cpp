@@ -44,8 +44,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
         std::string trailing;
         if (verb == "screen") {
             need(static_cast<bool>(words >> script.screenWidth >> script.screenHeight), "<width> <height>");
-            if (script.screenWidth <= 0 || script.screenHeight <= 0)
-                Fail(sourceName, lineNo, "screen size must be positive");
+            if (script.screenWidth <= 0 || script.screenHeight <= 0) Fail(sourceName, lineNo, "screen size must be positive");
         } else if (verb == "dt") {
             int frame;
             double dt;
@@ -55,8 +54,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
         } else if (verb == "down" || verb == "move" || verb == "up" || verb == "cancel") {
             int frame;
             PointerEvent e;
-            need(static_cast<bool>(words >> frame >> e.id >> e.position.x >> e.position.y),
-                 "<frame> <id> <x> <y>");
+            need(static_cast<bool>(words >> frame >> e.id >> e.position.x >> e.position.y), "<frame> <id> <x> <y>");
             if (frame < 0) Fail(sourceName, lineNo, "frame must not be negative");
             e.type = verb == "down"   ? PointerEventType::Down
                      : verb == "move" ? PointerEventType::Move
@@ -75,8 +73,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
             int frame;
             std::string state;
             need(static_cast<bool>(words >> frame >> state), "<frame> lost|gained");
-            if (state != "lost" && state != "gained")
-                Fail(sourceName, lineNo, "focus must be lost or gained");
+            if (state != "lost" && state != "gained") Fail(sourceName, lineNo, "focus must be lost or gained");
             script.focusEvents[frame].push_back(state == "gained");
         } else if (verb == "quit") {
             int frame;
@@ -85,8 +82,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
         } else {
             Fail(sourceName, lineNo, "unknown entry '" + verb + "'");
         }
-        if (words >> trailing)
-            Fail(sourceName, lineNo, "unexpected '" + trailing + "' at the end of the line");
+        if (words >> trailing) Fail(sourceName, lineNo, "unexpected '" + trailing + "' at the end of the line");
     }
     return script;
 }
@@ -99,11 +95,9 @@ std::string InputScript::ToText() const {
     if (screenWidth > 0) out << "screen " << screenWidth << ' ' << screenHeight << '\n';
     int last = LastFrame();
     for (int f = 0; f <= last; ++f) {
-        if (auto it = deltaTimes.find(f); it != deltaTimes.end())
-            out << "dt " << f << ' ' << it->second << '\n';
+        if (auto it = deltaTimes.find(f); it != deltaTimes.end()) out << "dt " << f << ' ' << it->second << '\n';
         if (auto it = focusEvents.find(f); it != focusEvents.end())
-            for (bool gained : it->second)
-                out << "focus " << f << ' ' << (gained ? "gained" : "lost") << '\n';
+            for (bool gained : it->second) out << "focus " << f << ' ' << (gained ? "gained" : "lost") << '\n';
         if (auto it = pointerEvents.find(f); it != pointerEvents.end())
             for (const PointerEvent& e : it->second) {
                 const char* verb = e.type == PointerEventType::Down   ? "down"
@@ -128,8 +122,7 @@ void InputScript::Save(const std::string& path) const {
         out << ToText();
         if (!out.flush()) throw std::runtime_error(path + ": writing the input file failed");
     }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0)
-        throw std::runtime_error(path + ": cannot replace the input file");
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) throw std::runtime_error(path + ": cannot replace the input file");
 }
 
 void InputScript::Feed(int frame, int screenW, int screenH) const {

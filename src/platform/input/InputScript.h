@@ -2,7 +2,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
 #include "platform/input/Input.h"
 
 namespace hitch::platform {

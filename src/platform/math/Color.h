@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-
 #include "platform/math/Vector4.h"
 
 namespace hitch::platform {

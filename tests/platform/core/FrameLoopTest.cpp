@@ -81,15 +81,12 @@ TEST(FrameLoopTest, HooksRunInFrameOrder) {
     };
     GameObject::Create("S")->AddComponent<Script>()->order = &order;
     std::vector<int> ids;
-    const std::pair<LoopStage, const char*> stages[] = {{LoopStage::DeliverEvents, "DeliverEvents"},
-                                                        {LoopStage::PhysicsStep, "PhysicsStep"},
-                                                        {LoopStage::UIInput, "UIInput"},
-                                                        {LoopStage::FrameworkUpdate, "FrameworkUpdate"},
-                                                        {LoopStage::AsyncResume, "AsyncResume"},
-                                                        {LoopStage::TweenUpdate, "TweenUpdate"},
-                                                        {LoopStage::CameraBrain, "CameraBrain"},
-                                                        {LoopStage::Render, "Render"},
-                                                        {LoopStage::EndOfFrame, "EndOfFrame"}};
+    const std::pair<LoopStage, const char*> stages[] = {
+        {LoopStage::DeliverEvents, "DeliverEvents"}, {LoopStage::PhysicsStep, "PhysicsStep"},
+        {LoopStage::UIInput, "UIInput"},             {LoopStage::FrameworkUpdate, "FrameworkUpdate"},
+        {LoopStage::AsyncResume, "AsyncResume"},     {LoopStage::TweenUpdate, "TweenUpdate"},
+        {LoopStage::CameraBrain, "CameraBrain"},     {LoopStage::Render, "Render"},
+        {LoopStage::EndOfFrame, "EndOfFrame"}};
     for (auto& [stage, name] : stages)
         ids.push_back(PlayerLoop::AddHook(stage, name, [&order, n = name] { order.push_back(n); }));
     app.Frames(1);
