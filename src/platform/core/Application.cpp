@@ -107,6 +107,8 @@ void Application::Initialise() {
     if (!config_.inputFile.empty()) {
         s.replay = InputScript::Load(config_.inputFile);
         s.hasReplay = true;
+        // A headless replay ends with its script unless told how long to run.
+        if (config_.headless && config_.frames < 0) config_.frames = s.replay.LastFrame() + 1;
     }
     if (config_.headless) {
         window_ = std::make_unique<HeadlessWindow>(static_cast<int>(std::lround(config_.width * kHeadlessPixelScale)),
