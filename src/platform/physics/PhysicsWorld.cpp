@@ -544,6 +544,8 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     o.setFriction(c.EffectiveMaterial().dynamicFriction);
     o.setRestitution(c.EffectiveMaterial().bounciness);
     world_->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    // Static objects count as asleep, so sleeping bodies resting on them cost nothing.
+    o.forceActivationState(ISLAND_SLEEPING);
     c.objectInWorld_ = true;
 }
 
