@@ -156,6 +156,16 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
     }
 };
 
+// Triangles of a mesh near a fan of rays, in world space: one tree query serves every ray.
+struct GatherTriangles : btTriangleCallback {
+    std::vector<PhysicsWorld::Triangle>* out;
+    const btTransform* world;
+    Collider* collider;
+    void processTriangle(btVector3* t, int, int index) override {
+        out->push_back({(*world) * t[0], (*world) * t[1], (*world) * t[2], index, collider});
+    }
+};
+
 bool LayerInMask(const Collider* c, int mask) {
     const GameObject* go = c->GetGameObject();
     return go && (mask & (1 << go->Layer())) != 0;
@@ -1270,10 +1280,32 @@ void PhysicsWorld::RaycastBatch(std::span<const RaycastCommand> commands, std::s
         }
         if (end == start) end = start + 1;
         candidates_.clear();
+        triangles_.clear();
         if (longest > 0) {
             CollectObjects collect;
             collect.out = &candidates_;
             broadphase_->aabbTest(mn, mx, collect);
+            // Static meshes: fetch the triangles inside the group's box once, test rays against them below.
+            for (btCollisionObject*& o : candidates_) {
+                const ObjectInfo* info = InfoOf(o);
+                if (!info || !info->collider || info->collider->IsTrigger()) continue;
+                const btCollisionShape* shape = o->getCollisionShape();
+                if (!shape || !shape->isConcave()) continue;
+                btTransform inv = o->getWorldTransform().inverse();
+                btVector3 lmn(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), lmx = -lmn;
+                for (int corner = 0; corner < 8; ++corner) {
+                    btVector3 p((corner & 1) ? mx.x() : mn.x(), (corner & 2) ? mx.y() : mn.y(), (corner & 4) ? mx.z() : mn.z());
+                    btVector3 l = inv * p;
+                    lmn.setMin(l);
+                    lmx.setMax(l);
+                }
+                GatherTriangles gather;
+                gather.out = &triangles_;
+                gather.world = &o->getWorldTransform();
+                gather.collider = info->collider;
+                static_cast<const btConcaveShape*>(shape)->processAllTriangles(&gather, lmn, lmx);
+                o = nullptr;  // done through the triangle list
+            }
         }
         for (size_t i = start; i < end; ++i) {
             const RaycastCommand& c = commands[i];
@@ -1285,7 +1317,30 @@ void PhysicsWorld::RaycastBatch(std::span<const RaycastCommand> commands, std::s
             btTransform tf(btQuaternion::getIdentity(), ToBt(c.from));
             btTransform tt(btQuaternion::getIdentity(), ToBt(c.from + dir * len));
             ClosestRay cb;
-            for (btCollisionObject* o : candidates_) RayAgainst(o, tf, tt, c.layerMask, false, cb);
+            for (btCollisionObject* o : candidates_)
+                if (o) RayAgainst(o, tf, tt, c.layerMask, false, cb);
+            btVector3 from = tf.getOrigin(), delta = tt.getOrigin() - from;
+            for (const Triangle& t : triangles_) {
+                // Möller–Trumbore, both sides; the normal keeps the triangle's own winding.
+                btVector3 e1 = t.b - t.a, e2 = t.c - t.a;
+                btVector3 p = delta.cross(e2);
+                float det = e1.dot(p);
+                if (std::fabs(det) < 1e-12f) continue;
+                float inv = 1.0f / det;
+                btVector3 s0 = from - t.a;
+                float u = s0.dot(p) * inv;
+                if (u < 0 || u > 1) continue;
+                btVector3 q = s0.cross(e1);
+                float v = delta.dot(q) * inv;
+                if (v < 0 || u + v > 1) continue;
+                float f = e2.dot(q) * inv;
+                if (f < 0 || f > cb.m_closestHitFraction) continue;
+                if (!LayerInMask(t.collider, c.layerMask)) continue;
+                cb.m_closestHitFraction = f;
+                cb.hitCollider = t.collider;
+                cb.normal = e1.cross(e2);
+                cb.triangle = t.index;
+            }
             if (!cb.hitCollider) continue;
             r.collider = cb.hitCollider;
             r.distance = cb.m_closestHitFraction * len;

@@ -73,6 +73,11 @@ public:
     void UpdateTriggerObjects(Rigidbody& body);
 
     void CapturePreSolve();
+    struct Triangle {
+        btVector3 a, b, c;
+        int index;
+        Collider* collider;
+    };
     int StepCount() const { return stepCount_; }
 
 private:
@@ -154,6 +159,7 @@ private:
     std::vector<ContactPoint> currentContacts_, previousContacts_;
     std::vector<Event> events_;
     std::vector<btCollisionObject*> candidates_;
+    std::vector<Triangle> triangles_;
     std::vector<GameObject*> receivers_;
 };
 
