@@ -37,12 +37,15 @@ struct Level {
         const int cells = 100;
         std::vector<float> heights;
         for (int j = 0; j <= cells; ++j)
-            for (int i = 0; i <= cells; ++i) heights.push_back(0.3f * std::sin(i * 0.37f) * std::cos(j * 0.23f));
+            for (int i = 0; i <= cells; ++i)
+                heights.push_back(0.3f * std::sin(i * 0.37f) * std::cos(j * 0.23f));
         GameObject* ground = GameObject::Create("Ground");
-        ground->AddComponent<MeshCollider>()->SetSharedMesh(CollisionMesh::Grid("ground", 200, cells, heights));
+        ground->AddComponent<MeshCollider>()->SetSharedMesh(
+            CollisionMesh::Grid("ground", 200, cells, heights));
         for (int k = 0; k < 200; ++k) {
             GameObject* box = GameObject::Create("Box");
-            float x = -90.0f + 12.7f * static_cast<float>(k % 15), z = -90.0f + 13.1f * static_cast<float>(k / 15);
+            float x = -90.0f + 12.7f * static_cast<float>(k % 15),
+                  z = -90.0f + 13.1f * static_cast<float>(k / 15);
             box->GetTransform()->SetPosition({x, 1.5f, z});
             box->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
             if (k < dynamicProps) box->AddComponent<Rigidbody>()->SetMass(20);
@@ -82,9 +85,9 @@ void BM_WheelFanBatch(benchmark::State& state) {
         for (const RaycastHit& h : hits) hitCount += h.collider != nullptr;
         benchmark::DoNotOptimize(hits);
     }
-    state.counters["ns_per_ray"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kRays,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    state.counters["ns_per_ray"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * kRays,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
     state.counters["hits_per_fan"] = static_cast<double>(hitCount) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_WheelFanBatch)->Unit(benchmark::kMicrosecond);
@@ -104,9 +107,9 @@ void BM_WheelFanBulletRayTest(benchmark::State& state) {
             benchmark::DoNotOptimize(cb.m_closestHitFraction);
         }
     }
-    state.counters["ns_per_ray"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kRays,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    state.counters["ns_per_ray"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * kRays,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
 BENCHMARK(BM_WheelFanBulletRayTest)->Unit(benchmark::kMicrosecond);
 

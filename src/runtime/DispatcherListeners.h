@@ -1,5 +1,6 @@
 #pragma once
 #include <list>
+
 #include "platform/framework/Delegate.h"
 
 namespace hitch {

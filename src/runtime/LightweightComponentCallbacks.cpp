@@ -30,7 +30,8 @@ void UnRegister(Target* target, const Callback& callback) {
     if (!target || target->IsDestroyed()) return;
     platform::GameObject* go = target->GetGameObject();
     if (!go) return;
-    if (Dispatcher* dispatcher = go->template GetComponent<Dispatcher>()) dispatcher->UnRegisterListener(callback);
+    if (Dispatcher* dispatcher = go->template GetComponent<Dispatcher>())
+        dispatcher->UnRegisterListener(callback);
 }
 
 }  // namespace
@@ -38,22 +39,28 @@ void UnRegister(Target* target, const Callback& callback) {
 using platform::Animator;
 using platform::Rigidbody;
 
-void LightweightComponent::RegisterOnCollisionEnterEvent(Rigidbody* target, const CollisionCallback& callback) {
+void LightweightComponent::RegisterOnCollisionEnterEvent(Rigidbody* target,
+                                                         const CollisionCallback& callback) {
     Register<OnCollisionEnterEventDispatcher>(target, callback);
 }
-void LightweightComponent::UnRegisterOnCollisionEnterEvent(Rigidbody* target, const CollisionCallback& callback) {
+void LightweightComponent::UnRegisterOnCollisionEnterEvent(Rigidbody* target,
+                                                           const CollisionCallback& callback) {
     UnRegister<OnCollisionEnterEventDispatcher>(target, callback);
 }
-void LightweightComponent::RegisterOnCollisionStayEvent(Rigidbody* target, const CollisionCallback& callback) {
+void LightweightComponent::RegisterOnCollisionStayEvent(Rigidbody* target,
+                                                        const CollisionCallback& callback) {
     Register<OnCollisionStayEventDispatcher>(target, callback);
 }
-void LightweightComponent::UnRegisterOnCollisionStayEvent(Rigidbody* target, const CollisionCallback& callback) {
+void LightweightComponent::UnRegisterOnCollisionStayEvent(Rigidbody* target,
+                                                          const CollisionCallback& callback) {
     UnRegister<OnCollisionStayEventDispatcher>(target, callback);
 }
-void LightweightComponent::RegisterOnCollisionExitEvent(Rigidbody* target, const CollisionCallback& callback) {
+void LightweightComponent::RegisterOnCollisionExitEvent(Rigidbody* target,
+                                                        const CollisionCallback& callback) {
     Register<OnCollisionExitEventDispatcher>(target, callback);
 }
-void LightweightComponent::UnRegisterOnCollisionExitEvent(Rigidbody* target, const CollisionCallback& callback) {
+void LightweightComponent::UnRegisterOnCollisionExitEvent(Rigidbody* target,
+                                                          const CollisionCallback& callback) {
     UnRegister<OnCollisionExitEventDispatcher>(target, callback);
 }
 void LightweightComponent::RegisterOnTriggerEnterEvent(Rigidbody* target, const TriggerCallback& callback) {

@@ -2,7 +2,9 @@
 
 namespace hitch {
 
-void OnCollisionEventDispatcherBase::Awake() { rigidbody = GetComponent<platform::Rigidbody>(); }
+void OnCollisionEventDispatcherBase::Awake() {
+    rigidbody = GetComponent<platform::Rigidbody>();
+}
 
 void OnCollisionEventDispatcherBase::InvokeListeners(const platform::Collision& collision) {
     listeners.Invoke(rigidbody.Get(), collision);

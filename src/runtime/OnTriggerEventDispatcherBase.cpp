@@ -2,7 +2,9 @@
 
 namespace hitch {
 
-void OnTriggerEventDispatcherBase::Awake() { rigidbody = GetComponent<platform::Rigidbody>(); }
+void OnTriggerEventDispatcherBase::Awake() {
+    rigidbody = GetComponent<platform::Rigidbody>();
+}
 
 void OnTriggerEventDispatcherBase::InvokeListeners(platform::Collider* other) {
     listeners.Invoke(rigidbody.Get(), other);

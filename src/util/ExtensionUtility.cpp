@@ -1,5 +1,7 @@
 #include "util/ExtensionUtility.h"
+
 #include <stdexcept>
+
 #include "platform/physics/Collider.h"
 
 namespace hitch {
@@ -10,7 +12,8 @@ void ExtensionUtility::SetEnable(const std::vector<platform::Collider*>* collide
         if (c && !c->IsDestroyed()) c->SetEnabled(isEnable);
 }
 
-platform::Vector3 ExtensionUtility::GetAverageCenterPosition(const std::vector<platform::Collider*>* colliders) {
+platform::Vector3 ExtensionUtility::GetAverageCenterPosition(
+    const std::vector<platform::Collider*>* colliders) {
     if (!colliders) throw std::invalid_argument("Value cannot be null. (Parameter 'colliders')");
     platform::Vector3 sum;
     int count = 0;

@@ -1,4 +1,5 @@
 #include "vehicle/RigidbodiesHandle.h"
+
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
 

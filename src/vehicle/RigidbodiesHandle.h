@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <vector>
+
 #include "platform/core/Object.h"
 #include "platform/math/Quaternion.h"
 

@@ -87,7 +87,8 @@ TEST_F(LightweightComponentCallbacksTest, RegisteringAddsOneDispatcherPerKindOnT
     EXPECT_FLOAT_EQ(a.lastSpeed, 3);
 }
 
-TEST_F(LightweightComponentCallbacksTest, ACallbackThatUnregistersItselfIsNotCalledAgainAndTheOthersStillAre) {
+TEST_F(LightweightComponentCallbacksTest,
+       ACallbackThatUnregistersItselfIsNotCalledAgainAndTheOthersStillAre) {
     a.unregisterSelf = true;
     a.RegisterOnCollisionEnterEvent(rb, {&a, &Listener::OnHit});
     b.RegisterOnCollisionEnterEvent(rb, {&b, &Listener::OnHit});
