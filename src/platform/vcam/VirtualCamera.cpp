@@ -18,13 +18,18 @@ void VirtualCameraStage::OnDisable() {
 }
 
 VirtualCameraStage* VirtualCamera::Body() const {
-    return Checked(body_);
+    RefreshStages();  // the cached stage may be out of date
+    return Usable(body_) ? body_ : nullptr;
 }
+
 VirtualCameraStage* VirtualCamera::Aim() const {
-    return Checked(aim_);
+    RefreshStages();  // the cached stage may be out of date
+    return Usable(aim_) ? aim_ : nullptr;
 }
+
 VirtualCameraStage* VirtualCamera::Noise() const {
-    return Checked(noise_);
+    RefreshStages();  // the cached stage may be out of date
+    return Usable(noise_) ? noise_ : nullptr;
 }
 
 void VirtualCamera::RefreshStages() const {

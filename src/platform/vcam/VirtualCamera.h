@@ -45,10 +45,6 @@ public:
 private:
     static bool Usable(const VirtualCameraStage* s) { return s && !s->IsDestroyed() && s->Enabled(); }
     void RefreshStages() const;
-    VirtualCameraStage* Checked(VirtualCameraStage* s) const {
-        RefreshStages();
-        return Usable(s) ? s : nullptr;
-    }
 
     LensSettings lens_;
     mutable VirtualCameraStage* body_ = nullptr;
