@@ -4,6 +4,7 @@
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
 
 namespace hitch::platform {
 
@@ -110,8 +111,17 @@ void CameraBrain::ApplyOutput(const CameraState& state) {
     ApplyLens(state.lens);
 }
 
+Camera* CameraBrain::OutputCamera() const {
+    if (!outputCamera_) outputCamera_ = Ref<Camera>(GetComponent<Camera>());
+    return outputCamera_.Get();
+}
+
 void CameraBrain::ApplyLens(const LensSettings& lens) {
-    (void)lens;
+    Camera* camera = OutputCamera();
+    if (!camera) return;
+    camera->SetFieldOfView(lens.fieldOfView);
+    camera->SetNearClipPlane(lens.nearClipPlane);
+    camera->SetFarClipPlane(lens.farClipPlane);
 }
 
 }  // namespace hitch::platform

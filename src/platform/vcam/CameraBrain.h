@@ -6,6 +6,8 @@
 
 namespace hitch::platform {
 
+class Camera;
+
 /// Sits on the engine camera's object and drives it from the virtual cameras. Once per frame,
 /// after the scripts' LateUpdate, it makes the highest-priority enabled top-level virtual
 /// camera live (ties: the one activated most recently), blends from the previously live
@@ -36,6 +38,8 @@ public:
     /// What the engine camera shows, as of the last update.
     const CameraState& CurrentCameraState() const { return output_; }
     bool HasOutput() const { return hasOutput_; }
+    /// The engine camera on this object that gets the lens, or null.
+    Camera* OutputCamera() const;
 
     /// The highest-priority enabled top-level virtual camera, or null.
     static VirtualCameraBase* ChooseLiveCamera();
@@ -61,6 +65,7 @@ private:
 
     CameraState output_;
     bool hasOutput_ = false;
+    mutable Ref<Camera> outputCamera_;
     int lastUpdateFrame_ = -1;
     int hookId_ = 0;
 };

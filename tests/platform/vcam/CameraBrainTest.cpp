@@ -91,11 +91,14 @@ TEST_F(CameraBrainTest, AnEaseInOutBlendIsHalfwayAtHalfItsDuration) {
     ExpectNear(CameraPosition(), {5, 0, 0}, 1e-3f);
     EXPECT_NEAR(Quaternion::Angle(CameraRotation(), Quaternion::Euler(0, 45, 0)), 0, 0.1f);
     EXPECT_NEAR(brain->CurrentCameraState().lens.fieldOfView, 70, 1e-2f);
+    EXPECT_EQ(brain->OutputCamera(), engineCamera);
+    EXPECT_NEAR(engineCamera->FieldOfView(), 70, 1e-2f);
 
     app.Frames(31);
     EXPECT_FALSE(brain->IsBlending());
     ExpectNear(CameraPosition(), {10, 0, 0});
     EXPECT_FLOAT_EQ(brain->CurrentCameraState().lens.fieldOfView, 80);
+    EXPECT_FLOAT_EQ(engineCamera->FieldOfView(), 80);
 }
 
 TEST_F(CameraBrainTest, ABlendStopsWhileTimeIsPausedAndIgnoreTimeScaleKeepsItGoing) {

@@ -5,6 +5,7 @@
 
 #include "platform/core/CoreTestSupport.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
 #include "platform/vcam/CameraBrain.h"
 #include "platform/vcam/ImpulseManager.h"
 #include "platform/vcam/VirtualCamera.h"
@@ -16,7 +17,9 @@ class VcamFixture : public ::testing::Test {
 protected:
     explicit VcamFixture(AppConfig config = {}) : app(config) {
         ImpulseManager::Clear();
-        brain = GameObject::Create("Main Camera")->AddComponent<CameraBrain>();
+        GameObject* go = GameObject::Create("Main Camera");
+        engineCamera = go->AddComponent<Camera>();
+        brain = go->AddComponent<CameraBrain>();
     }
     ~VcamFixture() override { ImpulseManager::Clear(); }
 
@@ -32,6 +35,7 @@ protected:
     Quaternion CameraRotation() const { return brain->GetTransform()->Rotation(); }
 
     HeadlessApp app;
+    Camera* engineCamera = nullptr;
     CameraBrain* brain = nullptr;
 };
 
