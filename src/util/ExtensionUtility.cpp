@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "platform/physics/Collider.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderTexture.h"
 
 namespace hitch {
 
@@ -23,6 +25,45 @@ platform::Vector3 ExtensionUtility::GetAverageCenterPosition(
         ++count;
     }
     return count > 0 ? sum / static_cast<float>(count) : platform::Vector3::zero();
+}
+
+namespace {
+
+template <class F>
+void EachEffect(const std::vector<platform::ParticleSystem*>* fxs, F&& f) {
+    if (!fxs) return;
+    for (platform::ParticleSystem* fx : *fxs)
+        if (fx && !fx->IsDestroyed()) f(*fx);
+}
+
+}  // namespace
+
+void ExtensionUtility::Play(const std::vector<platform::ParticleSystem*>* fxs) {
+    EachEffect(fxs, [](platform::ParticleSystem& fx) { fx.Play(true); });
+}
+
+void ExtensionUtility::Stop(const std::vector<platform::ParticleSystem*>* fxs) {
+    EachEffect(fxs, [](platform::ParticleSystem& fx) {
+        fx.Stop(true, platform::ParticleSystemStopBehavior::StopEmitting);
+    });
+}
+
+void ExtensionUtility::StopAndClear(const std::vector<platform::ParticleSystem*>* fxs) {
+    EachEffect(fxs, [](platform::ParticleSystem& fx) {
+        fx.Stop(true, platform::ParticleSystemStopBehavior::StopEmittingAndClear);
+    });
+}
+
+void ExtensionUtility::DisablePlayOnAwake(const std::vector<platform::ParticleSystem*>* fxs) {
+    EachEffect(fxs, [](platform::ParticleSystem& fx) { fx.settings.playOnAwake = false; });
+}
+
+void ExtensionUtility::SetColor(platform::RenderTexture* renderTexture, platform::Color color) {
+    if (!renderTexture || renderTexture->IsDestroyed()) return;
+    platform::RenderTexture* previous = platform::RenderTexture::Active();
+    platform::RenderTexture::SetActive(renderTexture);
+    renderTexture->Clear(true, true, color);
+    platform::RenderTexture::SetActive(previous);
 }
 
 }  // namespace hitch
