@@ -106,6 +106,11 @@ void RenderPipeline::RenderFrame(uint32_t screenTarget, int width, int height) {
     SetScreenSize(width, height);
     screenTarget_ = screenTarget;
     stats_.Reset();
+    // Black where no camera draws (letterbox bars on wide screens, frames without cameras).
+    device_.SetTarget(screenTarget);
+    device_.SetViewport(0, 0, width, height);
+    device_.SetScissor(0, 0, 0, 0);
+    device_.Clear(true, Color(0, 0, 0, 1), true);
     Camera::GetAllCameras(cameras_);
     for (Camera* camera : cameras_)
         if (camera->RenderType() == CameraRenderType::Base) RenderBase(*camera, screenTarget, width, height);

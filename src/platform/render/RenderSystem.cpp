@@ -147,6 +147,8 @@ void RenderSystem::ReadScreen(std::vector<uint8_t>& rgba8) {
     rgba8.assign(static_cast<size_t>(screenW_) * screenH_ * 4, 0);
     device_->SetTarget(screenTarget_);
     device_->ReadPixels(0, 0, screenW_, screenH_, rgba8.data());
+    // The screen has no transparency: cameras clearing to alpha 0 still show opaque.
+    for (size_t i = 3; i < rgba8.size(); i += 4) rgba8[i] = 255;
 }
 
 std::shared_ptr<Texture2D> RenderSystem::RenderScreenToTexture(int superSize) {
@@ -161,6 +163,7 @@ std::shared_ptr<Texture2D> RenderSystem::RenderScreenToTexture(int superSize) {
     device_->SetTarget(target);
     device_->ReadPixels(0, 0, w, h, pixels.data());
     device_->DestroyTarget(target);
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
     RenderPipeline::SetScreenSize(screenW_, screenH_);
     auto texture = std::make_shared<Texture2D>(w, h);
     texture->SetRawData(std::move(pixels), w, h);
