@@ -48,8 +48,8 @@ RenderSystem::RenderSystem(Application& app, RenderBackend backend) : app_(app),
     const std::vector<std::string> files = config.Options("--screenshot");
     const std::vector<std::string> frames = config.Options("--screenshot-frame");
     if (files.size() != frames.size())
-        throw std::invalid_argument("--screenshot FILE and --screenshot-frame N come in pairs (" +
-                                    std::to_string(files.size()) + " files, " + std::to_string(frames.size()) + " frames)");
+        throw std::invalid_argument(std::string("--screenshot FILE and --screenshot-frame N come in pairs (") +
+                                    "files: " + std::to_string(files.size()) + ", frames: " + std::to_string(frames.size()) + ")");
     for (size_t i = 0; i < files.size(); ++i) screenshots_.push_back({files[i], ParseFrame(frames[i]), 1, false});
 
     if (backend_ == RenderBackend::Auto) {

@@ -179,7 +179,7 @@ GLDevice::~GLDevice() {
     glDeleteBuffers(1, &lineVbo_);
 }
 
-std::string GLDevice::Name() const { return std::string(gles_ ? "OpenGL ES " : "OpenGL core ") + version_; }
+std::string GLDevice::Name() const { return gles_ ? version_ : "OpenGL " + version_; }
 
 uint32_t GLDevice::Compile(const std::string& name, const std::string& vertex, const std::string& fragment) {
     const std::string prefix = gles_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
