@@ -282,3 +282,64 @@ TEST_F(RenderPipelineTest, NullBackendRunsTheSceneWithoutAContext) {
 }
 
 }  // namespace hitch::platform::test
+
+namespace hitch::platform::test {
+
+class RenderLightingTest : public RenderFixture {};
+
+TEST_F(RenderLightingTest, PointLightsLightTheirSurroundingsWhileEnabled) {
+    Start();
+    RenderPipelineSettings::Current().SetHDR(false);
+    RenderSettings::Current().ambientLight = Color(0.1f, 0.1f, 0.1f);
+    Camera* camera = MakeCamera({0, 8, 0});
+    camera->GetTransform()->SetEulerAngles({90, 0, 0});
+    MakeObject("Ground", Mesh::CreatePlane(20, 20), Color(1, 1, 1), Vector3::zero());
+    GameObject* lamp = GameObject::Create("StreetLight");
+    lamp->GetTransform()->SetPosition({2, 1, 0});
+    Light* light = lamp->AddComponent<Light>();
+    light->SetType(LightType::Point);
+    light->SetRange(3);
+    light->SetColor(Color(1, 0.8f, 0.5f));
+    auto brightness = [&](Vector3 world) {
+        auto px = Screen();
+        const Vector3 s = camera->WorldToScreenPoint(world);
+        return Pixel(px, static_cast<int>(s.x), static_cast<int>(s.y)).r;
+    };
+    Frame();
+    Keep("point_light");
+    const float lit = brightness({2, 0, 0}), far = brightness({-3, 0, 0});
+    EXPECT_GT(lit, far + 0.3f);
+    EXPECT_NEAR(far, 0.1f, 0.03f);  // out of range: ambient only
+    light->SetEnabled(false);  // the prop switches it off
+    Frame();
+    EXPECT_NEAR(brightness({2, 0, 0}), 0.1f, 0.03f);
+}
+
+TEST_F(RenderLightingTest, TransparentDrawsFollowSortingOrderBeforeDistance) {
+    Start();
+    RenderPipelineSettings::Current().SetHDR(false);
+    MakeCamera({0, 0, -5});
+    auto quad = [&](const char* name, Color c, float z, int order) {
+        GameObject* go = GameObject::Create(name);
+        go->GetTransform()->SetPosition({0, 0, z});
+        go->GetTransform()->SetLocalScale({3, 3, 1});
+        go->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::CreateQuad());
+        auto m = std::make_shared<Material>(Shader::Find("Hitch/UI"));
+        m->SetBlend(BlendMode::Alpha);
+        m->SetDepthTest(false);
+        m->SetColor(c);
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->SetSharedMaterial(m);
+        r->SetSortingOrder(order);
+    };
+    // The far quad has the higher sorting order: it must end up on top.
+    quad("Form", Color(1, 0, 0, 1), 0, 3000);
+    quad("HeartBreakFx", Color(0, 1, 0, 1), 1, 3001);
+    Frame();
+    auto px = Screen();
+    const Color c = Pixel(px, Width() / 2, Height() / 2);
+    EXPECT_GT(c.g, 0.9f);
+    EXPECT_LT(c.r, 0.1f);
+}
+
+}  // namespace hitch::platform::test
