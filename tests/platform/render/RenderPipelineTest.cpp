@@ -1,9 +1,8 @@
-#include "platform/render/RenderPipeline.h"
-
 #include "RenderTestSupport.h"
+#include "platform/core/Window.h"
+#include "platform/render/RenderPipeline.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/ScriptableRendererFeature.h"
-#include "platform/core/Window.h"
 #include "platform/render/null/RecordingDevice.h"
 
 namespace hitch::platform::test {
@@ -16,7 +15,9 @@ class BlitFeature final : public ScriptableRendererFeature {
 public:
     explicit BlitFeature(std::shared_ptr<RenderTexture> source) : pass_(std::move(source)) {}
     void Create() override { pass_.renderPassEvent = RenderPassEvent::BeforeRenderingOpaques; }
-    void AddRenderPasses(ScriptableRenderer& renderer, const RenderingData&) override { renderer.EnqueuePass(&pass_); }
+    void AddRenderPasses(ScriptableRenderer& renderer, const RenderingData&) override {
+        renderer.EnqueuePass(&pass_);
+    }
 
 private:
     struct Pass final : ScriptableRenderPass {
@@ -32,7 +33,8 @@ private:
 };
 
 bool IsColor(Color c, Color want, float tolerance = 0.12f) {
-    return std::fabs(c.r - want.r) < tolerance && std::fabs(c.g - want.g) < tolerance && std::fabs(c.b - want.b) < tolerance;
+    return std::fabs(c.r - want.r) < tolerance && std::fabs(c.g - want.g) < tolerance &&
+           std::fabs(c.b - want.b) < tolerance;
 }
 
 }  // namespace
@@ -136,7 +138,8 @@ TEST_F(RenderPipelineTest, BaseCameraDrawsItsOverlayStack) {
     MakeSun({50, 30, 0}, LightShadows::None);
     MakeObject("Left", Mesh::CreateBox(), Color(1, 0, 0), {-1.2f, 0, 0});
     MakeObject("Right", Mesh::CreateBox(), Color(0, 1, 0), {1.2f, 0, 0})->SetLayer(5);
-    MakeObject("Middle", Mesh::CreateBox(), Color(0, 0, 1), {0, 0, 0}, Vector3(0.5f, 0.5f, 0.5f))->SetLayer(6);
+    MakeObject("Middle", Mesh::CreateBox(), Color(0, 0, 1), {0, 0, 0}, Vector3(0.5f, 0.5f, 0.5f))
+        ->SetLayer(6);
     base->AddToStack(overlay);
     Frame();
     Keep("stack");
@@ -222,7 +225,8 @@ TEST_F(RenderPipelineTest, HdrToneMapsBrightLight) {
     Frame();
     px = Screen();
     const Color ldr = Pixel(px, Width() / 2, Height() / 2);
-    // Without HDR the 2.0 red clips to white-ish 1.0 and loses the hue ratio; tone mapping keeps red above green.
+    // Without HDR the 2.0 red clips to white-ish 1.0 and loses the hue ratio; tone mapping keeps red above
+    // green.
     EXPECT_GT(ldr.r, 0.99f);
     EXPECT_LT(hdr.r, 0.99f);
     EXPECT_GT(hdr.r, hdr.g);
@@ -257,7 +261,8 @@ TEST_F(RenderPipelineTest, SharedMaterialAndMeshBatchIntoOneDraw) {
     auto& device = static_cast<RecordingDevice&>(render_->Device());
     int instances = 0;
     for (const auto& c : device.LastFrame())
-        if (c.op == RecordingDevice::Op::Draw && !c.draw.shadowCaster) instances += static_cast<int>(c.draw.instanceCount);
+        if (c.op == RecordingDevice::Op::Draw && !c.draw.shadowCaster)
+            instances += static_cast<int>(c.draw.instanceCount);
     EXPECT_EQ(instances, 40);
 }
 
@@ -310,7 +315,7 @@ TEST_F(RenderLightingTest, PointLightsLightTheirSurroundingsWhileEnabled) {
     const float lit = brightness({2, 0, 0}), far = brightness({-3, 0, 0});
     EXPECT_GT(lit, far + 0.3f);
     EXPECT_NEAR(far, 0.1f, 0.03f);  // out of range: ambient only
-    light->SetEnabled(false);  // the prop switches it off
+    light->SetEnabled(false);       // the prop switches it off
     Frame();
     EXPECT_NEAR(brightness({2, 0, 0}), 0.1f, 0.03f);
 }

@@ -37,7 +37,8 @@ protected:
 
 TEST_F(ScreenshotTest, CommandLineWritesTheRequestedFramesOffScreen) {
     const std::string first = (dir_ / "first.png").string(), second = (dir_ / "second.png").string();
-    auto app = MakeApp({"--screenshot", first, "--screenshot-frame", "2", "--screenshot", second, "--screenshot-frame", "4"});
+    auto app = MakeApp({"--screenshot", first, "--screenshot-frame", "2", "--screenshot", second,
+                        "--screenshot-frame", "4"});
     RenderSystem render(app->App());  // headless + screenshots: off-screen GL
     EXPECT_EQ(render.Backend(), RenderBackend::Offscreen);
     Scene();
@@ -143,8 +144,9 @@ TEST(ScreenshotCommandLineTest, GameWritesFrameNOfWindowedAndHeadlessRuns) {
     const Run runs[] = {{"", "windowed.png", 540, 960}, {"--headless", "headless.png", 1080, 1920}};
     for (const Run& run : runs) {
         const std::string png = (dir / run.file).string();
-        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(HITCH_BINARY_PATH) +
-                                    " " + run.flags + " --quiet --frames 4 --data-dir " + (dir / "data").string() +
+        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                                    std::string(HITCH_BINARY_PATH) + " " + run.flags +
+                                    " --quiet --frames 4 --data-dir " + (dir / "data").string() +
                                     " --screenshot " + png + " --screenshot-frame 2";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         ASSERT_TRUE(fs::exists(png)) << command;
