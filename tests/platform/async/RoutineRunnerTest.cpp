@@ -36,7 +36,7 @@ Routine Outer(std::vector<int>* trace) {
 
 class RoutineRunnerTest : public ::testing::Test {
 protected:
-    void TearDown() override { RoutineRunner::StopAll(nullptr); }
+    void TearDown() override { RoutineRunner::StopEverything(); }
     test::HeadlessApp app;
 };
 

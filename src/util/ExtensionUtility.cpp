@@ -1,0 +1,82 @@
+#include "util/ExtensionUtility.h"
+
+#include <cmath>
+
+namespace hitch {
+
+using namespace platform;
+
+double ExtensionUtility::ConvertToUnixTimestamp(std::chrono::system_clock::time_point time) {
+    const auto since = std::chrono::duration_cast<std::chrono::duration<double>>(time.time_since_epoch());
+    return std::floor(since.count());
+}
+
+void ExtensionUtility::ResetTransformLocal(Transform* transform, bool ignorePosition, bool ignoreRotation,
+                                           bool ignoreScale) {
+    if (!transform) return;
+    if (!ignorePosition) transform->SetLocalPosition(Vector3::zero());
+    if (!ignoreRotation) transform->SetLocalRotation(Quaternion::identity());
+    if (!ignoreScale) transform->SetLocalScale(Vector3::one());
+}
+
+void ExtensionUtility::AlignTransforms(Transform* from, const Transform* target) {
+    if (!from || !target) return;
+    from->SetPositionAndRotation(target->Position(), target->Rotation());
+}
+
+std::vector<std::string> ExtensionUtility::GetHierarchyNames(const Transform* target, const Transform* stopNode) {
+    std::vector<std::string> names;
+    for (const Transform* t = target; t && t != stopNode; t = t->Parent()) names.push_back(t->GetGameObject()->Name());
+    return {names.rbegin(), names.rend()};
+}
+
+Transform* ExtensionUtility::FindChildByHierarchyNames(const Transform* parent,
+                                                      const std::vector<std::string>* hierarchyNames) {
+    if (!parent || !hierarchyNames || hierarchyNames->empty()) return nullptr;
+    const Transform* current = parent;
+    for (const std::string& name : *hierarchyNames) {
+        const Transform* next = nullptr;
+        for (Transform* child : current->Children()) {
+            if (!child->GetGameObject()->IsDestroyed() && child->GetGameObject()->Name() == name) {
+                next = child;
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        current = next;
+    }
+    return const_cast<Transform*>(current);
+}
+
+Transform* ExtensionUtility::CreateHierarchy(Transform* root, std::string_view hierarchyPath) {
+    Transform* current = root;
+    size_t start = 0;
+    while (start <= hierarchyPath.size()) {
+        size_t slash = hierarchyPath.find('/', start);
+        if (slash == std::string_view::npos) slash = hierarchyPath.size();
+        std::string part(hierarchyPath.substr(start, slash - start));
+        GameObject* go = GameObject::Create(part, current);
+        ResetTransformLocal(go->GetTransform());
+        current = go->GetTransform();
+        start = slash + 1;
+    }
+    return current;
+}
+
+std::string ExtensionUtility::PathInScene(const GameObject* gameObject) {
+    if (!gameObject) return "null game object";
+    std::string path;
+    for (const std::string& name : GetHierarchyNames(gameObject->GetTransform())) path += name + "/";
+    return path;
+}
+
+void ExtensionUtility::SetActive(const std::vector<GameObject*>& gameObjects, bool isActive) {
+    for (GameObject* go : gameObjects)
+        if (go && !go->IsDestroyed()) go->SetActive(isActive);
+}
+
+void ExtensionUtility::TryUnSubscribe(EventService* eventComponent, int eventId, const EventService::Handler& handler) {
+    if (eventComponent && eventComponent->Check(eventId, handler)) eventComponent->Unsubscribe(eventId, handler);
+}
+
+}  // namespace hitch
