@@ -62,9 +62,10 @@ LightweightComponent* LightweightMonoBehaviour::AddComponent(LightweightComponen
 
     LightweightComponent* raw = component.get();
     const int priority = raw->Priority();
-    auto at = runningComponentLinkList_.begin();
-    while (at != runningComponentLinkList_.end() && (*at)->Priority() <= priority) ++at;
-    auto node = runningComponentLinkList_.insert(at, std::move(component));
+    int at = runningComponentLinkList_.Head();
+    while (at != ComponentLinkList::kNone && runningComponentLinkList_.At(at)->Priority() <= priority)
+        at = runningComponentLinkList_.Next(at);
+    const int node = runningComponentLinkList_.InsertBefore(at, std::move(component));
     componentDic_.emplace(id, raw);
     try {
         raw->SetOwner(this);
@@ -77,7 +78,7 @@ LightweightComponent* LightweightMonoBehaviour::AddComponent(LightweightComponen
             raw->SetOwner(nullptr);
         } catch (...) {
         }
-        runningComponentLinkList_.erase(node);
+        runningComponentLinkList_.Erase(node);
         throw;
     }
     MarkDirty();
@@ -122,8 +123,10 @@ void LightweightMonoBehaviour::RemoveAllComponentsExcept(const std::unordered_se
     if (!componentContentInit_) return;
     // A detach hook may detach others; the ids are collected first, in list order.
     std::vector<int> ids;
-    for (auto& c : runningComponentLinkList_)
+    for (int n = runningComponentLinkList_.Head(); n != ComponentLinkList::kNone; n = runningComponentLinkList_.Next(n)) {
+        LightweightComponent* c = runningComponentLinkList_.At(n);
         if (c->Available() && !exceptComponentIds.count(c->ID())) ids.push_back(c->ID());
+    }
     for (int id : ids) {
         LightweightComponent* c = GetComponent(id);
         if (!c) continue;
@@ -169,25 +172,20 @@ void LightweightMonoBehaviour::FireComponentsInnerEvent(void* sender, EventArgs*
 }
 
 void LightweightMonoBehaviour::LoopStart() {
-    loopingComponentNode_ = runningComponentLinkList_.begin();
+    loopingComponentNode_ = runningComponentLinkList_.Head();
     looping_ = true;
     haveComponentBeenRemovedInLoop_ = false;
 }
 
-LightweightComponent* LightweightMonoBehaviour::LoopNext() {
-    while (loopingComponentNode_ != runningComponentLinkList_.end()) {
-        auto node = loopingComponentNode_++;
-        LightweightComponent* c = node->get();
-        if (c->Available()) return c;
-        try {
-            c->SetOwner(nullptr);
-        } catch (const std::exception& e) {
-            LogComponentError(e, c, "SetOwner", BehaviourName());
-        }
-        runningComponentLinkList_.erase(node);  // frees it, or returns it to the pool
-        haveComponentBeenRemovedInLoop_ = true;
+void LightweightMonoBehaviour::Unlink(int node) {
+    LightweightComponent* c = runningComponentLinkList_.At(node);
+    try {
+        c->SetOwner(nullptr);
+    } catch (const std::exception& e) {
+        LogComponentError(e, c, "SetOwner", BehaviourName());
     }
-    return nullptr;
+    runningComponentLinkList_.Erase(node);  // frees it, or returns it to the pool
+    haveComponentBeenRemovedInLoop_ = true;
 }
 
 void LightweightMonoBehaviour::LoopEnd() { looping_ = false; }
@@ -195,7 +193,16 @@ void LightweightMonoBehaviour::LoopEnd() { looping_ = false; }
 template <class Fn>
 void LightweightMonoBehaviour::RunPass(Fn&& call, const char* passName) {
     LoopStart();
-    while (LightweightComponent* c = LoopNext()) {
+    // The cursor moves on before a component runs, so the component may add or remove
+    // components (itself included); node indices stay valid while nodes come and go.
+    while (loopingComponentNode_ != ComponentLinkList::kNone) {
+        const int node = loopingComponentNode_;
+        loopingComponentNode_ = runningComponentLinkList_.Next(node);
+        LightweightComponent* c = runningComponentLinkList_.At(node);
+        if (!c->Available()) {
+            Unlink(node);
+            continue;
+        }
         try {
             call(c);
         } catch (const std::exception& e) {
@@ -237,7 +244,8 @@ void LightweightMonoBehaviour::OnLightweightFixedUpdate(float elapseSeconds, flo
 void LightweightMonoBehaviour::RefreshComponentsStatus() {
     if (!componentListIsDirty_) return;
     bool update = false, late = false, fixed = false;
-    for (auto& c : runningComponentLinkList_) {
+    for (int n = runningComponentLinkList_.Head(); n != ComponentLinkList::kNone; n = runningComponentLinkList_.Next(n)) {
+        LightweightComponent* c = runningComponentLinkList_.At(n);
         if (!c->Available()) continue;
         if (!update) update = c->NeedUpdate();
         if (!late) late = c->NeedLateUpdate();
