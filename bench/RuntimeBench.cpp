@@ -196,4 +196,3 @@ BENCHMARK(BM_TweenUpdate)->Name("TweenUpdate/1000tweens");
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -9,7 +9,10 @@ namespace hitch {
 
 using namespace platform;
 
-std::array<Collider*, 1> CommonUtility::CacheOneColliderArray = {nullptr};
+std::array<Collider*, 1>& CommonUtility::CacheOneColliderArray() {
+    static std::array<Collider*, 1> buffer{};
+    return buffer;
+}
 
 namespace {
 constexpr float kPortraitAspect = 0.5625f;  // 9:16

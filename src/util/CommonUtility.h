@@ -20,8 +20,8 @@ class CommonUtility {
 public:
     /// White with alpha 0.
     static constexpr platform::Color WhiteClearColor{1, 1, 1, 0};
-    /// A reusable one-element buffer for non-allocating physics queries.
-    static std::array<platform::Collider*, 1> CacheOneColliderArray;
+    /// A reusable one-element collider buffer for non-allocating physics queries (main thread only).
+    static std::array<platform::Collider*, 1>& CacheOneColliderArray();
 
     /// The screen is wider than 9:16 (width ÷ height > 0.5625).
     static bool IsWidthScreen();

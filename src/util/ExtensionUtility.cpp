@@ -1,6 +1,9 @@
 #include "util/ExtensionUtility.h"
 
 #include <cmath>
+#include <stdexcept>
+
+#include "platform/physics/Collider.h"
 
 namespace hitch {
 
@@ -73,6 +76,24 @@ std::string ExtensionUtility::PathInScene(const GameObject* gameObject) {
 void ExtensionUtility::SetActive(const std::vector<GameObject*>& gameObjects, bool isActive) {
     for (GameObject* go : gameObjects)
         if (go && !go->IsDestroyed()) go->SetActive(isActive);
+}
+
+void ExtensionUtility::SetEnable(const std::vector<Collider*>* colliders, bool isEnable) {
+    if (!colliders) return;
+    for (Collider* c : *colliders)
+        if (c && !c->IsDestroyed()) c->SetEnabled(isEnable);
+}
+
+Vector3 ExtensionUtility::GetAverageCenterPosition(const std::vector<Collider*>* colliders) {
+    if (!colliders) throw std::invalid_argument("Value cannot be null. (Parameter 'colliders')");
+    Vector3 sum;
+    int count = 0;
+    for (Collider* c : *colliders) {
+        if (!c || c->IsDestroyed()) continue;
+        sum += c->GetBounds().center;
+        ++count;
+    }
+    return count > 0 ? sum / static_cast<float>(count) : Vector3::zero();
 }
 
 void ExtensionUtility::TryUnSubscribe(EventService* eventComponent, int eventId, const EventService::Handler& handler) {

@@ -11,6 +11,10 @@
 #include "platform/math/Vector4.h"
 #include "util/RangeInt.h"
 
+namespace hitch::platform {
+class Collider;
+}
+
 namespace hitch {
 
 /// Helpers over engine and standard types shared across the game.
@@ -62,6 +66,17 @@ public:
     /// The object's names from the root down, each followed by "/"; "null game object" for none.
     static std::string PathInScene(const platform::GameObject* gameObject);
     static void SetActive(const std::vector<platform::GameObject*>& gameObjects, bool isActive);
+    /// Enables or disables each collider (missing entries, or a missing list, are skipped).
+    static void SetEnable(const std::vector<platform::Collider*>* colliders, bool isEnable);
+    static void SetEnable(const std::vector<platform::Collider*>& colliders, bool isEnable) {
+        SetEnable(&colliders, isEnable);
+    }
+    /// Mean of the colliders' bounding-box centres. A missing list is an argument error naming
+    /// "colliders"; missing entries are left out; an empty list gives the zero vector.
+    static platform::Vector3 GetAverageCenterPosition(const std::vector<platform::Collider*>* colliders);
+    static platform::Vector3 GetAverageCenterPosition(const std::vector<platform::Collider*>& colliders) {
+        return GetAverageCenterPosition(&colliders);
+    }
 
     static platform::Vector3 ChannelMultiply(platform::Vector3 a, platform::Vector3 b) {
         return {a.x * b.x, a.y * b.y, a.z * b.z};
