@@ -34,10 +34,18 @@ void* operator new[](std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace hitch;
 using namespace hitch::platform;
@@ -107,20 +115,33 @@ void BM_LightweightPass(benchmark::State& state) {
     }
     const long long allocs = allocations.load() - before;
     const double calls = static_cast<double>(state.iterations()) * behaviours * kComponentsPerBehaviour;
-    state.counters["ns/component"] = benchmark::Counter(calls, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns/component"] =
+        benchmark::Counter(calls, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs/pass"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(static_cast<int64_t>(calls));
     for (GameObject* go : objects) Object::Destroy(go);
     Application::Current()->Step();  // releases them
 }
 // Argument: behaviours, ten components each (1000 behaviours: the 10,000-component case).
-BENCHMARK_TEMPLATE(BM_LightweightPass, 0)->Name("LightweightUpdatePass")->Arg(1000)->Arg(100)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_LightweightPass, 1)->Name("LightweightLatePass")->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_LightweightPass, 2)->Name("LightweightFixedPass")->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_LightweightPass, 0)
+    ->Name("LightweightUpdatePass")
+    ->Arg(1000)
+    ->Arg(100)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_LightweightPass, 1)
+    ->Name("LightweightLatePass")
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_LightweightPass, 2)
+    ->Name("LightweightFixedPass")
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
 
 struct DamageListener : Trackable {
     long long total = 0;
-    void OnDamage(void*, EventArgs& e) { total += static_cast<OnCarGetCollisionDamageEventArgs&>(e).RemainedHp(); }
+    void OnDamage(void*, EventArgs& e) {
+        total += static_cast<OnCarGetCollisionDamageEventArgs&>(e).RemainedHp();
+    }
 };
 
 void BM_FireAndDeliverPooledEvent(benchmark::State& state) {
@@ -139,7 +160,8 @@ void BM_FireAndDeliverPooledEvent(benchmark::State& state) {
     }
     const long long allocs = allocations.load() - before;
     const double fired = static_cast<double>(state.iterations()) * batch;
-    state.counters["ns/event"] = benchmark::Counter(fired, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns/event"] =
+        benchmark::Counter(fired, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs/event"] = static_cast<double>(allocs) / fired;
     benchmark::DoNotOptimize(listener.total);
     events->Unsubscribe(OnCarGetCollisionDamageEventArgs::UniqueId(), {&listener, &DamageListener::OnDamage});
@@ -170,7 +192,8 @@ void BM_ResumeWaitingTasks(benchmark::State& state) {
     }
     const long long allocs = allocations.load() - before;
     const double resumed = static_cast<double>(resumes - resumesBefore);
-    state.counters["ns/resume"] = benchmark::Counter(resumed, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns/resume"] =
+        benchmark::Counter(resumed, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
     stop = true;
     ++ts.frameCount;
@@ -188,11 +211,11 @@ void BM_TweenUpdate(benchmark::State& state) {
     for (auto _ : state) Tweens::Update(0.016f, 0.016f);
     const long long allocs = allocations.load() - before;
     const double n = static_cast<double>(state.iterations()) * 1000;
-    state.counters["ns/tween"] = benchmark::Counter(n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns/tween"] =
+        benchmark::Counter(n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
     Tweens::KillAll();
 }
 BENCHMARK(BM_TweenUpdate)->Name("TweenUpdate/1000tweens");
 
 }  // namespace
-

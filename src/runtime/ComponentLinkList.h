@@ -1,5 +1,6 @@
 #pragma once
 #include <vector>
+
 #include "runtime/LightweightComponent.h"
 
 namespace hitch {
@@ -38,10 +39,14 @@ public:
         n.component = std::move(component);
         n.next = before;
         n.prev = before == kNone ? tail_ : nodes_[static_cast<size_t>(before)].prev;
-        if (n.prev == kNone) head_ = index;
-        else nodes_[static_cast<size_t>(n.prev)].next = index;
-        if (before == kNone) tail_ = index;
-        else nodes_[static_cast<size_t>(before)].prev = index;
+        if (n.prev == kNone)
+            head_ = index;
+        else
+            nodes_[static_cast<size_t>(n.prev)].next = index;
+        if (before == kNone)
+            tail_ = index;
+        else
+            nodes_[static_cast<size_t>(before)].prev = index;
         ++count_;
         return index;
     }
@@ -49,10 +54,14 @@ public:
     /// Unlinks the node and frees its component (or returns it to the pool).
     void Erase(int index) {
         Node& n = nodes_[static_cast<size_t>(index)];
-        if (n.prev == kNone) head_ = n.next;
-        else nodes_[static_cast<size_t>(n.prev)].next = n.next;
-        if (n.next == kNone) tail_ = n.prev;
-        else nodes_[static_cast<size_t>(n.next)].prev = n.prev;
+        if (n.prev == kNone)
+            head_ = n.next;
+        else
+            nodes_[static_cast<size_t>(n.prev)].next = n.next;
+        if (n.next == kNone)
+            tail_ = n.prev;
+        else
+            nodes_[static_cast<size_t>(n.next)].prev = n.prev;
         LightweightComponentPtr component = std::move(n.component);
         n.prev = kNone;
         n.next = free_;

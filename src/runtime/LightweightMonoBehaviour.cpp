@@ -14,7 +14,8 @@ using namespace platform;
 
 namespace {
 
-void LogComponentError(const std::exception& e, LightweightComponent* c, const char* pass, const std::string& owner) {
+void LogComponentError(const std::exception& e, LightweightComponent* c, const char* pass,
+                       const std::string& owner) {
     Debug::LogException(e, DemangledName(typeid(*c)) + "." + pass + " on '" + owner + "'");
 }
 
@@ -35,7 +36,8 @@ void LightweightMonoBehaviour::Awake() {
     LightweightMonoManager* manager = LightweightMonoManager::Current();
     if (!manager) {
         if (ForceUpdateEnable() || ForceLateUpdateEnable() || ForceFixedUpdateEnable())
-            throw std::logic_error("A lightweight behaviour with a forced pass was created before the LightweightMonoManager");
+            throw std::logic_error(
+                "A lightweight behaviour with a forced pass was created before the LightweightMonoManager");
         return;
     }
     if (ForceUpdateEnable()) manager->AddUpdateBehaviour(this);
@@ -53,12 +55,15 @@ void LightweightMonoBehaviour::OnDestroy() {
 LightweightComponent* LightweightMonoBehaviour::AddComponent(LightweightComponentPtr component) {
     if (!component) throw std::invalid_argument("component is null");
     LightweightMonoManager* manager = LightweightMonoManager::Current();
-    if (!manager) throw std::logic_error("A lightweight component was attached before the LightweightMonoManager exists");
+    if (!manager)
+        throw std::logic_error(
+            "A lightweight component was attached before the LightweightMonoManager exists");
     if (!componentContentInit_) componentContentInit_ = true;
     const int id = component->ID();
     // Refuse a duplicate before anything links it.
     if (componentDic_.count(id))
-        throw std::invalid_argument("An item with the same key has already been added. Key: " + std::to_string(id));
+        throw std::invalid_argument("An item with the same key has already been added. Key: " +
+                                    std::to_string(id));
 
     LightweightComponent* raw = component.get();
     const int priority = raw->Priority();
@@ -123,7 +128,8 @@ void LightweightMonoBehaviour::RemoveAllComponentsExcept(const std::unordered_se
     if (!componentContentInit_) return;
     // A detach hook may detach others; the ids are collected first, in list order.
     std::vector<int> ids;
-    for (int n = runningComponentLinkList_.Head(); n != ComponentLinkList::kNone; n = runningComponentLinkList_.Next(n)) {
+    for (int n = runningComponentLinkList_.Head(); n != ComponentLinkList::kNone;
+         n = runningComponentLinkList_.Next(n)) {
         LightweightComponent* c = runningComponentLinkList_.At(n);
         if (c->Available() && !exceptComponentIds.count(c->ID())) ids.push_back(c->ID());
     }
@@ -145,7 +151,9 @@ LightweightComponent* LightweightMonoBehaviour::GetComponent(int componentId) co
     return it->second;
 }
 
-void LightweightMonoBehaviour::PauseComponent(int componentUniqueId) { PauseComponent(GetComponent(componentUniqueId)); }
+void LightweightMonoBehaviour::PauseComponent(int componentUniqueId) {
+    PauseComponent(GetComponent(componentUniqueId));
+}
 
 void LightweightMonoBehaviour::PauseComponent(LightweightComponent* component) {
     if (component) component->PauseSelf();
@@ -163,7 +171,8 @@ void LightweightMonoBehaviour::SubscribeComponentsInnerEvent(int eventId, const 
     componentEventPool_.Subscribe(eventId, handler);
 }
 
-void LightweightMonoBehaviour::UnSubscribeComponentsInnerEvent(int eventId, const EventPool::Handler& handler) {
+void LightweightMonoBehaviour::UnSubscribeComponentsInnerEvent(int eventId,
+                                                               const EventPool::Handler& handler) {
     componentEventPool_.Unsubscribe(eventId, handler);
 }
 
@@ -188,7 +197,9 @@ void LightweightMonoBehaviour::Unlink(int node) {
     haveComponentBeenRemovedInLoop_ = true;
 }
 
-void LightweightMonoBehaviour::LoopEnd() { looping_ = false; }
+void LightweightMonoBehaviour::LoopEnd() {
+    looping_ = false;
+}
 
 template <class Fn>
 void LightweightMonoBehaviour::RunPass(Fn&& call, const char* passName) {
@@ -244,7 +255,8 @@ void LightweightMonoBehaviour::OnLightweightFixedUpdate(float elapseSeconds, flo
 void LightweightMonoBehaviour::RefreshComponentsStatus() {
     if (!componentListIsDirty_) return;
     bool update = false, late = false, fixed = false;
-    for (int n = runningComponentLinkList_.Head(); n != ComponentLinkList::kNone; n = runningComponentLinkList_.Next(n)) {
+    for (int n = runningComponentLinkList_.Head(); n != ComponentLinkList::kNone;
+         n = runningComponentLinkList_.Next(n)) {
         LightweightComponent* c = runningComponentLinkList_.At(n);
         if (!c->Available()) continue;
         if (!update) update = c->NeedUpdate();

@@ -1,6 +1,7 @@
 #pragma once
 #include <unordered_map>
 #include <unordered_set>
+
 #include "platform/core/Component.h"
 #include "platform/framework/EventPool.h"
 #include "runtime/ComponentLinkList.h"

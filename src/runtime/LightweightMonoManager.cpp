@@ -13,7 +13,9 @@ namespace {
 LightweightMonoManager* current = nullptr;
 }
 
-LightweightMonoManager* LightweightMonoManager::Current() { return current; }
+LightweightMonoManager* LightweightMonoManager::Current() {
+    return current;
+}
 
 void LightweightMonoManager::Awake() {
     if (current) throw GameLogicException("LightweightComponent只能存在一个");
@@ -37,8 +39,10 @@ void LightweightMonoManager::Join(Pass pass, LightweightMonoBehaviour* b) {
     link.isInSequence = true;
     link.prev = list.tail;
     link.next = nullptr;
-    if (list.tail) list.tail->passLinks_[pass].next = b;
-    else list.head = b;
+    if (list.tail)
+        list.tail->passLinks_[pass].next = b;
+    else
+        list.head = b;
     list.tail = b;
     ++list.count;
 }
@@ -48,17 +52,27 @@ void LightweightMonoManager::Unlink(Pass pass, LightweightMonoBehaviour* b) {
     if (!link.isInSequence) return;
     PassList& list = passes_[pass];
     if (list.walkNext == b) list.walkNext = link.next;
-    if (link.prev) link.prev->passLinks_[pass].next = link.next;
-    else list.head = link.next;
-    if (link.next) link.next->passLinks_[pass].prev = link.prev;
-    else list.tail = link.prev;
+    if (link.prev)
+        link.prev->passLinks_[pass].next = link.next;
+    else
+        list.head = link.next;
+    if (link.next)
+        link.next->passLinks_[pass].prev = link.prev;
+    else
+        list.tail = link.prev;
     link = {};
     --list.count;
 }
 
-void LightweightMonoManager::AddUpdateBehaviour(LightweightMonoBehaviour* b) { Join(kUpdate, b); }
-void LightweightMonoManager::AddLateUpdateBehaviour(LightweightMonoBehaviour* b) { Join(kLate, b); }
-void LightweightMonoManager::AddFixedUpdateBehaviour(LightweightMonoBehaviour* b) { Join(kFixed, b); }
+void LightweightMonoManager::AddUpdateBehaviour(LightweightMonoBehaviour* b) {
+    Join(kUpdate, b);
+}
+void LightweightMonoManager::AddLateUpdateBehaviour(LightweightMonoBehaviour* b) {
+    Join(kLate, b);
+}
+void LightweightMonoManager::AddFixedUpdateBehaviour(LightweightMonoBehaviour* b) {
+    Join(kFixed, b);
+}
 
 void LightweightMonoManager::AddComponentListDirtyBehaviour(LightweightMonoBehaviour* b) {
     if (b->isInDirtySet_) return;
@@ -95,8 +109,10 @@ void LightweightMonoManager::Walk(Pass pass, EnabledFn&& enabled, CallFn&& call)
     LightweightMonoBehaviour* saved = list.walkNext;  // a pass never nests, but stay safe
     for (LightweightMonoBehaviour* b = list.head; b; b = list.walkNext) {
         list.walkNext = b->passLinks_[pass].next;
-        if (!b->IsDestroyed() && b->IsActiveAndEnabled() && enabled(b)) call(b);
-        else Unlink(pass, b);
+        if (!b->IsDestroyed() && b->IsActiveAndEnabled() && enabled(b))
+            call(b);
+        else
+            Unlink(pass, b);
     }
     list.walkNext = saved;
 }
@@ -120,8 +136,14 @@ void LightweightMonoManager::RunFixedUpdate(float elapseSeconds, float realElaps
         [=](LightweightMonoBehaviour* b) { b->OnLightweightFixedUpdate(elapseSeconds, realElapseSeconds); });
 }
 
-void LightweightMonoManager::Update() { RunUpdate(Time::DeltaTime(), Time::UnscaledDeltaTime()); }
-void LightweightMonoManager::LateUpdate() { RunLateUpdate(Time::DeltaTime(), Time::UnscaledDeltaTime()); }
-void LightweightMonoManager::FixedUpdate() { RunFixedUpdate(Time::DeltaTime(), Time::FixedUnscaledDeltaTime()); }
+void LightweightMonoManager::Update() {
+    RunUpdate(Time::DeltaTime(), Time::UnscaledDeltaTime());
+}
+void LightweightMonoManager::LateUpdate() {
+    RunLateUpdate(Time::DeltaTime(), Time::UnscaledDeltaTime());
+}
+void LightweightMonoManager::FixedUpdate() {
+    RunFixedUpdate(Time::DeltaTime(), Time::FixedUnscaledDeltaTime());
+}
 
 }  // namespace hitch

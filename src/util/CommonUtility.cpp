@@ -18,7 +18,9 @@ namespace {
 constexpr float kPortraitAspect = 0.5625f;  // 9:16
 }
 
-bool CommonUtility::IsWidthScreen() { return IsWidthScreen(Application::ScreenWidth(), Application::ScreenHeight()); }
+bool CommonUtility::IsWidthScreen() {
+    return IsWidthScreen(Application::ScreenWidth(), Application::ScreenHeight());
+}
 
 bool CommonUtility::IsWidthScreen(int width, int height) {
     return height > 0 && static_cast<float>(width) / static_cast<float>(height) > kPortraitAspect;
@@ -33,9 +35,13 @@ float CommonUtility::WidthScreenWidthScale(int width, int height) {
     return static_cast<float>(height) * kPortraitAspect / static_cast<float>(width);
 }
 
-double CommonUtility::NowUnixTime() { return ExtensionUtility::ConvertToUnixTimestamp(std::chrono::system_clock::now()); }
+double CommonUtility::NowUnixTime() {
+    return ExtensionUtility::ConvertToUnixTimestamp(std::chrono::system_clock::now());
+}
 
-bool CommonUtility::RandomBoolean() { return Random::Value() > 0.5f; }
+bool CommonUtility::RandomBoolean() {
+    return Random::Value() > 0.5f;
+}
 
 int32_t CommonUtility::CombineHashCodes(int32_t h1, int32_t h2) {
     return static_cast<int32_t>((static_cast<uint32_t>(h1) * 33u) ^ static_cast<uint32_t>(h2));

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+
 #include "platform/async/RoutineRunner.h"
 #include "platform/core/Random.h"
 #include "platform/math/Color.h"

@@ -27,14 +27,16 @@ void ExtensionUtility::AlignTransforms(Transform* from, const Transform* target)
     from->SetPositionAndRotation(target->Position(), target->Rotation());
 }
 
-std::vector<std::string> ExtensionUtility::GetHierarchyNames(const Transform* target, const Transform* stopNode) {
+std::vector<std::string> ExtensionUtility::GetHierarchyNames(const Transform* target,
+                                                             const Transform* stopNode) {
     std::vector<std::string> names;
-    for (const Transform* t = target; t && t != stopNode; t = t->Parent()) names.push_back(t->GetGameObject()->Name());
+    for (const Transform* t = target; t && t != stopNode; t = t->Parent())
+        names.push_back(t->GetGameObject()->Name());
     return {names.rbegin(), names.rend()};
 }
 
 Transform* ExtensionUtility::FindChildByHierarchyNames(const Transform* parent,
-                                                      const std::vector<std::string>* hierarchyNames) {
+                                                       const std::vector<std::string>* hierarchyNames) {
     if (!parent || !hierarchyNames || hierarchyNames->empty()) return nullptr;
     const Transform* current = parent;
     for (const std::string& name : *hierarchyNames) {
@@ -96,8 +98,10 @@ Vector3 ExtensionUtility::GetAverageCenterPosition(const std::vector<Collider*>*
     return count > 0 ? sum / static_cast<float>(count) : Vector3::zero();
 }
 
-void ExtensionUtility::TryUnSubscribe(EventService* eventComponent, int eventId, const EventService::Handler& handler) {
-    if (eventComponent && eventComponent->Check(eventId, handler)) eventComponent->Unsubscribe(eventId, handler);
+void ExtensionUtility::TryUnSubscribe(EventService* eventComponent, int eventId,
+                                      const EventService::Handler& handler) {
+    if (eventComponent && eventComponent->Check(eventId, handler))
+        eventComponent->Unsubscribe(eventId, handler);
 }
 
 }  // namespace hitch

@@ -4,6 +4,8 @@
 
 namespace hitch {
 
-float RangeFloat::RandomValue() const { return platform::Random::Range(min, max); }
+float RangeFloat::RandomValue() const {
+    return platform::Random::Range(min, max);
+}
 
 }  // namespace hitch

@@ -12,10 +12,10 @@
 #include "flow/ProcedureFlowMap.h"
 #include "flow/UnloadLevelNode.h"
 #include "flow/WaitGameStartNode.h"
-#include "platform/core/CoreTestSupport.h"
-#include "platform/core/GameObject.h"
 #include "platform/async/Awaitables.h"
 #include "platform/async/Task.h"
+#include "platform/core/CoreTestSupport.h"
+#include "platform/core/GameObject.h"
 #include "util/GameLogicException.h"
 
 using namespace hitch;
@@ -55,10 +55,12 @@ TEST_F(GameProcedureTest, TheFlowMapWiresTheLoop) {
         const std::type_info& expectedType;
     };
     const Step steps[] = {
-        {0, 1, typeid(LoadLevelBaseNode)}, {0, 2, typeid(WaitGameStartNode)}, {0, 3, typeid(InGameNode)},
-        {1, 6, typeid(EvaluationFailNode)}, {0, 5, typeid(UnloadLevelNode)},   {0, 1, typeid(LoadLevelBaseNode)},
-        {0, 2, typeid(WaitGameStartNode)},  {0, 3, typeid(InGameNode)},        {0, 4, typeid(EvaluationWinNode)},
-        {0, 5, typeid(UnloadLevelNode)},    {0, 1, typeid(LoadLevelBaseNode)},
+        {0, 1, typeid(LoadLevelBaseNode)}, {0, 2, typeid(WaitGameStartNode)},
+        {0, 3, typeid(InGameNode)},        {1, 6, typeid(EvaluationFailNode)},
+        {0, 5, typeid(UnloadLevelNode)},   {0, 1, typeid(LoadLevelBaseNode)},
+        {0, 2, typeid(WaitGameStartNode)}, {0, 3, typeid(InGameNode)},
+        {0, 4, typeid(EvaluationWinNode)}, {0, 5, typeid(UnloadLevelNode)},
+        {0, 1, typeid(LoadLevelBaseNode)},
     };
     runner->StartProcedure();
     ProcedureNodeBase* previousLoad = nullptr;
@@ -173,7 +175,8 @@ TEST_F(GameProcedureTest, ANodesRunningTaskKeepsItAliveAfterTheGraphMovesOn) {
     const FlowMapKey entrance{typeid(GameStartUpInitNode), 0};
     ProcedureFlowMap::Factory original = *ProcedureFlowMap::Find(entrance.type, entrance.id);
     ProcedureFlowMap::SetFactory(entrance, [&finished](int) { return std::make_shared<Working>(&finished); });
-    ProcedureFlowMap::SetFactory({typeid(Working), Working::NodeId}, [](int) { return std::make_shared<UnloadLevelNode>(5); });
+    ProcedureFlowMap::SetFactory({typeid(Working), Working::NodeId},
+                                 [](int) { return std::make_shared<UnloadLevelNode>(5); });
     runner->StartProcedure();
     GameProcedure::RunningNode()->ExitProcedure(0, nullptr);  // enters Working
     std::weak_ptr<ProcedureNodeBase> working = GameProcedure::RunningNode()->shared_from_this();

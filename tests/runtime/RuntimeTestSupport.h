@@ -3,11 +3,11 @@
 
 #include "platform/async/AsyncScheduler.h"
 #include "platform/async/RoutineRunner.h"
+#include "platform/core/CoreTestSupport.h"
 #include "platform/core/GameObject.h"
-#include "platform/tween/Tweens.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/framework/FrameworkServices.h"
-#include "platform/core/CoreTestSupport.h"
+#include "platform/tween/Tweens.h"
 #include "runtime/LightweightMonoManager.h"
 #include "runtime/SystemManager.h"
 

@@ -6,11 +6,11 @@
 #include "../runtime/RuntimeTestSupport.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "runtime/SimpleObjectPool.h"
 #include "util/CommonUtility.h"
 #include "util/ExtensionUtility.h"
 #include "util/RangeFloat.h"
 #include "util/RangeInt.h"
-#include "runtime/SimpleObjectPool.h"
 
 using namespace hitch;
 using namespace hitch::platform;
@@ -26,7 +26,7 @@ TEST(CommonUtilityTest, ScreenShape) {
 }
 
 TEST(CommonUtilityTest, SuffixesHashesAndTimestamps) {
-    const std::pair<int, const char*> cases[] = {{1, "st"}, {2, "nd"}, {3, "rd"}, {0, "th"},
+    const std::pair<int, const char*> cases[] = {{1, "st"}, {2, "nd"},  {3, "rd"},  {0, "th"},
                                                  {4, "th"}, {11, "th"}, {21, "th"}, {22, "th"}};
     for (auto& [place, suffix] : cases) EXPECT_EQ(CommonUtility::GetPlaceSuffix(place), suffix) << place;
     EXPECT_EQ(CommonUtility::CombineHashCodes(2, 5), (2 * 33) ^ 5);
@@ -105,14 +105,16 @@ TEST_F(HierarchyTest, PathsNamesAndLookups) {
     a->AddComponent<Marker>();
     Transform* c = ExtensionUtility::CreateHierarchy(a->GetTransform(), "B/C");
     EXPECT_EQ(ExtensionUtility::PathInScene(c->GetGameObject()), "A/B/C/");
-    EXPECT_EQ(ExtensionUtility::GetHierarchyNames(c, a->GetTransform()), (std::vector<std::string>{"B", "C"}));
+    EXPECT_EQ(ExtensionUtility::GetHierarchyNames(c, a->GetTransform()),
+              (std::vector<std::string>{"B", "C"}));
     const std::vector<std::string> names = {"B", "C"}, missing = {"B", "X"}, none;
     EXPECT_EQ(ExtensionUtility::FindChildByHierarchyNames(a->GetTransform(), &names), c);
     EXPECT_EQ(ExtensionUtility::FindChildByHierarchyNames(a->GetTransform(), &missing), nullptr);
     EXPECT_EQ(ExtensionUtility::FindChildByHierarchyNames(a->GetTransform(), &none), nullptr);
     EXPECT_EQ(ExtensionUtility::FindChildByHierarchyNames(nullptr, &names), nullptr);
     EXPECT_EQ(ExtensionUtility::FindComponentThroughParent<Marker>(c), a->GetComponent<Marker>());
-    EXPECT_EQ(ExtensionUtility::FindComponentThroughParent<Marker>(a->GetTransform()), nullptr);  // not itself
+    EXPECT_EQ(ExtensionUtility::FindComponentThroughParent<Marker>(a->GetTransform()),
+              nullptr);  // not itself
 
     c->SetLocalPosition({1, 2, 3});
     c->SetLocalScale({2, 2, 2});
@@ -137,6 +139,7 @@ TEST_F(HierarchyTest, CoroutinesGoThroughTheCoroutineSystemWhenItExists) {
     EXPECT_EQ(n, 0);
     CoroutineSystem::Create();
     ASSERT_NE(GameObject::Find("CoroutineRoot"), nullptr);
+    EXPECT_FALSE(CoroutineSystem::Current()->StartCoroutine(Routine()));  // null starts nothing
     auto h = CommonUtility::StartCoroutine(Ticks(&n));
     EXPECT_EQ(n, 1);  // first step inside the call
     Frames(2);
@@ -195,7 +198,8 @@ TEST(SimpleObjectPoolTest, ReusesTheLastReleasedObjectAndRunsTheCallbacks) {
     pool.Release(nullptr);
     pool.Dispose();  // no dispose callback: just emptied
     EXPECT_EQ(pool.FreeCount() + pool.ObtainedCount(), 0);
-    SimpleObjectPool<Counted*> withDispose([&] { return made[0].get(); }, {}, {}, [&](Counted*) { ++disposes; });
+    SimpleObjectPool<Counted*> withDispose([&] { return made[0].get(); }, {}, {},
+                                           [&](Counted*) { ++disposes; });
     withDispose.Spawn();
     withDispose.Dispose();
     EXPECT_EQ(disposes, 1);

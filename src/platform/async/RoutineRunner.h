@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+
 #include "platform/async/Routine.h"
 #include "platform/framework/Trackable.h"
 

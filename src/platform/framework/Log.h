@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string_view>
+
 #include "platform/core/Debug.h"
 
 namespace hitch::platform {

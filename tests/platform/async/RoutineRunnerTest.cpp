@@ -89,7 +89,8 @@ TEST_F(RoutineRunnerTest, StoppedByHandleByHostAndByTarget) {
 
 TEST_F(RoutineRunnerTest, KillCoroutineStopsEveryRoutineBoundToTheTarget) {
     std::vector<int> a, b;
-    struct Owner : Trackable {} owner;
+    struct Owner : Trackable {
+    } owner;
     RoutineRunner::BindTarget(RoutineRunner::Start(Counter(&a, 100), nullptr), &owner);
     RoutineRunner::BindTarget(RoutineRunner::Start(Counter(&b, 100), nullptr), &owner);
     RoutineRunner::KillCoroutine(&owner);

@@ -48,8 +48,8 @@ TEST_F(ProcedureMachineTest, EntersTheEntranceAndChangesFromItsUpdate) {
     app.Frames(2);
     EXPECT_EQ(machine->CurrentProcedure(), machine->GetProcedure<Step<1>>());
     FrameworkServices::Shutdown();
-    EXPECT_EQ(trace, (std::vector<std::string>{"init0", "init1", "enter0", "update0", "leave0", "enter1", "update1",
-                                                "shutdown1"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"init0", "init1", "enter0", "update0", "leave0", "enter1",
+                                               "update1", "shutdown1"}));
 }
 
 TEST_F(ProcedureMachineTest, ServicesUpdateInTheirOrderAndLogFollowsTheFramework) {
