@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
@@ -100,8 +101,30 @@ const PhysicMaterial& MaterialOf(const btCollisionObjectWrapper* w) {
     return c ? c->EffectiveMaterial() : PhysicMaterial::Default();
 }
 
-bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                  const btCollisionObjectWrapper* w1, int, int) {
+// Bullet's edge fix expects the mesh on the point's B side; a mesh on the A side is handled on a
+// mirrored copy of the point.
+void SmoothMeshEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                     const btCollisionObjectWrapper* w1, int part1, int index1) {
+    if (w1->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) {
+        btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
+    } else if (w0->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) {
+        btManifoldPoint m = cp;
+        std::swap(m.m_localPointA, m.m_localPointB);
+        std::swap(m.m_positionWorldOnA, m.m_positionWorldOnB);
+        m.m_normalWorldOnB = -m.m_normalWorldOnB;
+        btAdjustInternalEdgeContacts(m, w0, w1, part0, index0);
+        cp.m_localPointA = m.m_localPointB;
+        cp.m_localPointB = m.m_localPointA;
+        cp.m_positionWorldOnA = m.m_positionWorldOnB;
+        cp.m_positionWorldOnB = m.m_positionWorldOnA;
+        cp.m_normalWorldOnB = -m.m_normalWorldOnB;
+        cp.m_distance1 = m.m_distance1;
+    }
+}
+
+bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                  const btCollisionObjectWrapper* w1, int part1, int index1) {
+    SmoothMeshEdges(cp, w0, part0, index0, w1, part1, index1);
     const PhysicMaterial& m0 = MaterialOf(w0);
     const PhysicMaterial& m1 = MaterialOf(w1);
     cp.m_combinedFriction = PhysicMaterial::Combine(m0.dynamicFriction, m1.dynamicFriction,

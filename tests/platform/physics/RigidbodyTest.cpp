@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsTestSupport.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicMaterial.h"
 
 using namespace hitch::platform;
@@ -112,6 +113,28 @@ TEST_F(RigidbodyTest, AFastBoxDoesNotPassThroughAThinWall) {
     rb->SetVelocity({0, 0, 300});
     Steps(30);
     EXPECT_LT(rb->Position().z, 5.0f);
+}
+
+TEST_F(RigidbodyTest, ABoxSlidesOverTheSeamsOfATriangleMeshWithoutBumping) {
+    auto ice = std::make_shared<PhysicMaterial>("Ice");
+    ice->dynamicFriction = 0;
+    GameObject* ground = GameObject::Create("Ground");
+    auto* mesh = ground->AddComponent<MeshCollider>();
+    mesh->SetSharedMesh(CollisionMesh::Grid("grid", 100, 100));
+    mesh->SetMaterial(ice);
+    GameObject* box = Box("Box", {0.3f, 0.5f, -30}, {1, 1, 1}, true);
+    box->GetComponent<BoxCollider>()->SetMaterial(ice);
+    auto* rb = box->GetComponent<Rigidbody>();
+    Steps(30);
+    rb->SetVelocity({0.7f, 0, 8});
+    float spin = 0;
+    for (int i = 0; i < 240; ++i) {
+        Steps(1);
+        spin = std::max(spin, rb->AngularVelocity().magnitude());
+    }
+    EXPECT_NEAR(rb->Velocity().z, 8.0f, 0.05f);
+    EXPECT_LT(spin, 0.5f);
+    EXPECT_NEAR(rb->Position().y, 0.5f, 0.01f);
 }
 
 TEST_F(RigidbodyTest, InterpolationBlendsTheRenderedPoseBetweenSteps) {
