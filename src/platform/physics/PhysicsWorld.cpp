@@ -278,6 +278,7 @@ public:
     HitchDynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s,
                        btCollisionConfiguration* c, PhysicsWorld* owner)
         : btDiscreteDynamicsWorld(d, b, s, c), owner_(owner) {}
+    void saveKinematicState(btScalar dt) override { owner_->PrepareKinematicBodies(dt); }
     void solveConstraints(btContactSolverInfo& info) override {
         owner_->CapturePreSolve();
         btDiscreteDynamicsWorld::solveConstraints(info);
@@ -1021,15 +1022,21 @@ void PhysicsWorld::Step(float dt) {
         if (!b->isKinematic_) {
             if (b->pendingForce_ != Vector3::zero()) body.applyCentralForce(ToBt(b->pendingForce_));
             if (b->pendingTorque_ != Vector3::zero()) body.applyTorque(ToBt(b->pendingTorque_));
-        } else if (b->kinematicTargetSet_) {
-            body.setWorldTransform(MakeTransform(b->kinematicTarget_.position, b->kinematicTarget_.rotation) *
-                                   MakeTransform(b->comPosition_, b->comRotation_));
         }
         b->pendingForce_ = b->pendingTorque_ = Vector3::zero();
     }
     preSolve_.clear();
     world_->stepSimulation(dt, 0, dt);
     ++stepCount_;
+    // Kinematic bodies moved through the step at their velocity; now they arrive at their targets.
+    for (Rigidbody* b : bodies_) {
+        if (!b->inWorld_ || !b->isKinematic_ || !b->kinematicTargetSet_) continue;
+        btTransform target = MakeTransform(b->kinematicTarget_.position, b->kinematicTarget_.rotation) *
+                             MakeTransform(b->comPosition_, b->comRotation_);
+        b->body_->setWorldTransform(target);
+        b->body_->setInterpolationWorldTransform(target);
+        world_->updateSingleAabb(b->body_.get());
+    }
     WriteBack(true);
     GatherContacts();
     DiffAndDispatch();
@@ -1040,6 +1047,27 @@ void PhysicsWorld::Step(float dt) {
             RemoveJoint(*j);
             Object::Destroy(j);
         }
+    }
+}
+
+void PhysicsWorld::PrepareKinematicBodies(float dt) {
+    // Bullet would place a kinematic body at its target before solving and still give it the
+    // velocity of the move, so what it drags along would run one step ahead. Instead the body stays
+    // where it is for the solve, moving at the velocity that reaches the target by the step's end.
+    for (Rigidbody* b : bodies_) {
+        if (!b->inWorld_ || !b->isKinematic_) continue;
+        btRigidBody& body = *b->body_;
+        btVector3 linear(0, 0, 0), angular(0, 0, 0);
+        if (b->kinematicTargetSet_ && dt > 0) {
+            btTransform target = MakeTransform(b->kinematicTarget_.position, b->kinematicTarget_.rotation) *
+                                 MakeTransform(b->comPosition_, b->comRotation_);
+            btTransformUtil::calculateVelocity(body.getWorldTransform(), target, dt, linear, angular);
+        }
+        body.setLinearVelocity(linear);
+        body.setAngularVelocity(angular);
+        body.setInterpolationLinearVelocity(linear);
+        body.setInterpolationAngularVelocity(angular);
+        body.setInterpolationWorldTransform(body.getWorldTransform());
     }
 }
 

@@ -86,6 +86,7 @@ public:
     void UpdateTriggerObjects(Rigidbody& body);
 
     void CapturePreSolve();
+    void PrepareKinematicBodies(float dt);
     struct Triangle {
         btVector3 a, b, c;
         int index;
