@@ -763,6 +763,19 @@ void PhysicsWorld::UpdateTriggerObjects(Rigidbody& b) {
     }
 }
 
+void PhysicsWorld::WakeBodiesIn(Vector3 min, Vector3 max) {
+    struct Wake : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            const ObjectInfo* info = InfoOf(o);
+            if (info && info->dynamic && !info->collider && o->getActivationState() == ISLAND_SLEEPING)
+                o->activate(true);
+            return true;
+        }
+    } wake;
+    broadphase_->aabbTest(ToBt(min), ToBt(max), wake);
+}
+
 void PhysicsWorld::RemoveJoint(ConfigurableJoint& j) {
     if (j.constraint_) {
         world_->removeConstraint(j.constraint_.get());

@@ -99,6 +99,21 @@ TEST_F(RigidbodyTest, ASleepingBodyWakesWhenPushed) {
     EXPECT_GT(rb->Position().x, 0.05f);
 }
 
+TEST_F(RigidbodyTest, AStaticColliderMovedIntoASleepingBodyWakesIt) {
+    Ground();
+    auto* rb = Box("Box", {0, 0.5f, 0}, {1, 1, 1}, true)->GetComponent<Rigidbody>();
+    GameObject* pole = Box("Pole", {-3, 0.5f, 0}, {1, 1, 1}, false);
+    rb->Sleep();
+    Steps(2);
+    for (int i = 0; i < 25; ++i) {  // ends half a metre into the box's place
+        pole->GetTransform()->SetPosition({-3 + 0.1f * static_cast<float>(i + 1), 0.5f, 0});
+        Steps(1);
+    }
+    EXPECT_FALSE(rb->IsSleeping());
+    Steps(60);
+    EXPECT_GT(rb->Position().x, 0.45f);  // pushed out of the pole's way, not passed through
+}
+
 TEST_F(RigidbodyTest, AFastBoxDoesNotPassThroughAThinWall) {
     Physics::SetGravity(Vector3::zero());
     Box("Wall", {0, 0, 5}, {10, 10, 0.1f}, false);
