@@ -1286,8 +1286,10 @@ void PhysicsWorld::DeliverToObject(GameObject* receiver, const Event& e, bool si
     Rigidbody* otherBody = sideA ? p.bodyB : p.bodyA;
     Collision collision(other, otherBody, sideA ? p.relativeVelocity : -p.relativeVelocity,
                         sideA ? p.impulse : -p.impulse, contacts, !sideA);
-    // Index loop: a callback may add components (a dispatcher) to this object.
-    for (size_t i = 0; i < receiver->Components().size(); ++i) {
+    // Index loop over the components there were when delivery began: a callback may add some
+    // (a dispatcher), which hear from the next event on.
+    const size_t count = receiver->Components().size();
+    for (size_t i = 0; i < count && i < receiver->Components().size(); ++i) {
         if (receiver->IsDestroyed() || !receiver->ActiveInHierarchy()) return;
         if (other->IsDestroyed()) return;
         Component* c = receiver->Components()[i].get();
