@@ -1,4 +1,0 @@
-#include <benchmark/benchmark.h>
-
-// The one entry point of the benchmark binary; benchmark files only register benchmarks.
-BENCHMARK_MAIN();
