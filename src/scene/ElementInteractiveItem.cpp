@@ -1,4 +1,5 @@
 #include "scene/ElementInteractiveItem.h"
+
 #include "platform/core/FieldReader.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"

@@ -1,4 +1,5 @@
 #include "scene/ElementInteractiveItemGroup.h"
+
 #include "platform/core/FieldReader.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -23,7 +24,9 @@ void ElementInteractiveItemGroup::SetCollidersEnabled(bool enabled) {
         if (Collider* c = collider.Get()) c->SetEnabled(enabled);
 }
 
-void ElementInteractiveItemGroup::OnTriggerEnter(Collider* /*other*/) { Active(); }
+void ElementInteractiveItemGroup::OnTriggerEnter(Collider* /*other*/) {
+    Active();
+}
 
 void ElementInteractiveItemGroup::Active() {
     if (isActive_) return;

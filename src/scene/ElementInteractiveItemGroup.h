@@ -1,5 +1,6 @@
 #pragma once
 #include <vector>
+
 #include "platform/core/Object.h"
 #include "platform/physics/CollisionListener.h"
 #include "scene/SceneElement.h"

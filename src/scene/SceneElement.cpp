@@ -1,4 +1,5 @@
 #include "scene/SceneElement.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "runtime/Framework.h"
