@@ -25,7 +25,8 @@ void GameEntityLogic::OnShow(const std::any& /*userData*/) {
 namespace {
 void SetLayerRecursively(platform::GameObject* go, int layer) {
     go->SetLayer(layer);
-    for (platform::Transform* child : go->GetTransform()->Children()) SetLayerRecursively(child->GetGameObject(), layer);
+    for (platform::Transform* child : go->GetTransform()->Children())
+        SetLayerRecursively(child->GetGameObject(), layer);
 }
 }  // namespace
 
