@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+
 #include "platform/core/Object.h"
 
 namespace hitch::platform {
@@ -43,8 +44,10 @@ public:
     static LifeWatch For(const T* target) {
         static_assert(std::is_base_of_v<Object, T> || std::is_base_of_v<Trackable, T>,
                       "bind only to an engine object or a Trackable");
-        if constexpr (std::is_base_of_v<Object, T>) return LifeWatch(static_cast<const Object*>(target));
-        else return LifeWatch(static_cast<const Trackable*>(target));
+        if constexpr (std::is_base_of_v<Object, T>)
+            return LifeWatch(static_cast<const Object*>(target));
+        else
+            return LifeWatch(static_cast<const Trackable*>(target));
     }
 
     bool Watching() const { return watching_; }
@@ -56,7 +59,8 @@ public:
     }
     /// Same watched target.
     bool SameTarget(const LifeWatch& other) const {
-        return !token_.owner_before(other.token_) && !other.token_.owner_before(token_) && watching_ == other.watching_;
+        return !token_.owner_before(other.token_) && !other.token_.owner_before(token_) &&
+               watching_ == other.watching_;
     }
 
 private:

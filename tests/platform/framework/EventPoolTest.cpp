@@ -49,3 +49,20 @@ TEST(EventPoolTest, ShutdownReleasesQueuedArgs) {
     }
     EXPECT_EQ(pool.UsingCount(), inUse);
 }
+
+TEST(EventPoolTest, FireNowPassesAHandlerErrorOnAndStillReleasesTheArgs) {
+    struct Bad : Trackable {
+        void On(void*, EventArgs&) { throw std::runtime_error("handler failed"); }
+    } bad;
+    auto& pool = ReferencePool::Collection<E>();
+    const int inUse = pool.UsingCount();
+    EventPool p(kEventPoolAllowMultiHandler);
+    p.Subscribe(7, {&bad, &Bad::On});
+    EXPECT_THROW(p.FireNow(nullptr, ReferencePool::Acquire<E>()), std::runtime_error);
+    EXPECT_EQ(pool.UsingCount(), inUse);
+    H h;
+    p.Subscribe(7, {&h, &H::On});  // the pool is usable again after the error
+    p.Unsubscribe(7, {&bad, &Bad::On});
+    p.FireNow(nullptr, ReferencePool::Acquire<E>());
+    EXPECT_EQ(h.calls, 1);
+}
