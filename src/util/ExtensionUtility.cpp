@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/physics/Collider.h"
+#include "runtime/EntityUtility.h"
 
 namespace hitch {
 
@@ -102,6 +103,10 @@ void ExtensionUtility::TryUnSubscribe(EventService* eventComponent, int eventId,
                                       const EventService::Handler& handler) {
     if (eventComponent && eventComponent->Check(eventId, handler))
         eventComponent->Unsubscribe(eventId, handler);
+}
+
+void ExtensionUtility::Hide(GameEntityLogic* entityLogic) {
+    if (entityLogic) EntityUtility::HideEntity(entityLogic);
 }
 
 }  // namespace hitch

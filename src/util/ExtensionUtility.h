@@ -18,6 +18,8 @@ class Collider;
 
 namespace hitch {
 
+class GameEntityLogic;
+
 /// Helpers over engine and standard types shared across the game.
 class ExtensionUtility {
 public:
@@ -90,6 +92,9 @@ public:
     /// Unsubscribes only when the handler is subscribed, so detaching twice is harmless.
     static void TryUnSubscribe(platform::EventService* eventComponent, int eventId,
                                const platform::EventService::Handler& handler);
+
+    /// Hides the entity through the entity helpers; nothing for none.
+    static void Hide(GameEntityLogic* entityLogic);
 };
 
 }  // namespace hitch
