@@ -208,8 +208,11 @@ void LightweightMonoBehaviour::RunPass(Fn&& call, const char* passName) {
     // components (itself included); node indices stay valid while nodes come and go.
     while (loopingComponentNode_ != ComponentLinkList::kNone) {
         const int node = loopingComponentNode_;
-        loopingComponentNode_ = runningComponentLinkList_.Next(node);
+        const int next = runningComponentLinkList_.Next(node);
+        loopingComponentNode_ = next;
         LightweightComponent* c = runningComponentLinkList_.At(node);
+        // Components live apart in memory: fetch the next one while this one runs.
+        if (next != ComponentLinkList::kNone) __builtin_prefetch(runningComponentLinkList_.At(next));
         if (!c->Available()) {
             Unlink(node);
             continue;

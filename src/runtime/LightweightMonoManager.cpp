@@ -109,6 +109,7 @@ void LightweightMonoManager::Walk(Pass pass, EnabledFn&& enabled, CallFn&& call)
     LightweightMonoBehaviour* saved = list.walkNext;  // a pass never nests, but stay safe
     for (LightweightMonoBehaviour* b = list.head; b; b = list.walkNext) {
         list.walkNext = b->passLinks_[pass].next;
+        if (list.walkNext) __builtin_prefetch(list.walkNext);  // behaviours live apart in memory
         if (!b->IsDestroyed() && b->IsActiveAndEnabled() && enabled(b))
             call(b);
         else

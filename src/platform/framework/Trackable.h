@@ -9,15 +9,19 @@ namespace hitch::platform {
 /// bound to it notice when it has been deleted. Copies get a record of their own.
 class Trackable {
 public:
-    Trackable() : life_(std::make_shared<char>(0)) {}
-    Trackable(const Trackable&) : Trackable() {}
+    Trackable() = default;
+    Trackable(const Trackable&) {}
     Trackable& operator=(const Trackable&) { return *this; }
     ~Trackable() = default;
 
-    const std::shared_ptr<char>& LifeToken() const { return life_; }
+    /// Made on first use, so objects nobody watches pay nothing (main thread only).
+    const std::shared_ptr<char>& LifeToken() const {
+        if (!life_) life_ = std::make_shared<char>(0);
+        return life_;
+    }
 
 private:
-    std::shared_ptr<char> life_;
+    mutable std::shared_ptr<char> life_;
 };
 
 /// Watches whether a target is still there: an engine object until it is destroyed, a
