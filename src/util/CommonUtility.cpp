@@ -1,5 +1,7 @@
 #include "util/CommonUtility.h"
 
+#include <chrono>
+
 #include "platform/core/Application.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
@@ -7,28 +9,75 @@
 
 namespace hitch {
 
-namespace {
+using namespace platform;
 
-constexpr float kPortraitAspect = 0.5625f;  // 9:16
-
-/// Share of the screen width that a centred 9:16 area takes (1 unless the screen is wider).
-float PortraitWidthShare() {
-    const float w = static_cast<float>(platform::Application::ScreenWidth());
-    const float h = static_cast<float>(platform::Application::ScreenHeight());
-    if (w <= 0 || h <= 0 || w / h <= kPortraitAspect) return 1.0f;
-    return h * kPortraitAspect / w;
+std::array<Collider*, 1>& CommonUtility::CacheOneColliderArray() {
+    static std::array<Collider*, 1> buffer{};
+    return buffer;
 }
 
-}  // namespace
+namespace {
+constexpr float kPortraitAspect = 0.5625f;  // 9:16
+}
 
-std::array<platform::Collider*, 1>& CommonUtility::CacheOneColliderArray() {
-    static std::array<platform::Collider*, 1> buffer{};
-    return buffer;
+bool CommonUtility::IsWidthScreen() {
+    return IsWidthScreen(Application::ScreenWidth(), Application::ScreenHeight());
+}
+
+bool CommonUtility::IsWidthScreen(int width, int height) {
+    return height > 0 && static_cast<float>(width) / static_cast<float>(height) > kPortraitAspect;
+}
+
+float CommonUtility::WidthScreenWidthScale() {
+    return WidthScreenWidthScale(Application::ScreenWidth(), Application::ScreenHeight());
+}
+
+float CommonUtility::WidthScreenWidthScale(int width, int height) {
+    if (!IsWidthScreen(width, height)) return 1;
+    return static_cast<float>(height) * kPortraitAspect / static_cast<float>(width);
+}
+
+double CommonUtility::NowUnixTime() {
+    return ExtensionUtility::ConvertToUnixTimestamp(std::chrono::system_clock::now());
+}
+
+bool CommonUtility::RandomBoolean() {
+    return Random::Value() > 0.5f;
+}
+
+int32_t CommonUtility::CombineHashCodes(int32_t h1, int32_t h2) {
+    return static_cast<int32_t>((static_cast<uint32_t>(h1) * 33u) ^ static_cast<uint32_t>(h2));
+}
+
+std::string CommonUtility::GetPlaceSuffix(int place) {
+    switch (place) {
+        case 1:
+            return "st";
+        case 2:
+            return "nd";
+        case 3:
+            return "rd";
+        default:
+            return "th";
+    }
+}
+
+RoutineHandle CommonUtility::StartCoroutine(Routine routine) {
+    CoroutineSystem* system = CoroutineSystem::Current();
+    return system ? system->StartCoroutine(std::move(routine)) : RoutineHandle{};
+}
+
+void CommonUtility::StopCoroutine(RoutineHandle handle) {
+    if (CoroutineSystem* system = CoroutineSystem::Current()) system->StopCoroutine(handle);
+}
+
+void CommonUtility::KillCoroutine(const void* target) {
+    if (CoroutineSystem* system = CoroutineSystem::Current()) system->KillCoroutine(target);
 }
 
 void CommonUtility::CameraRectAdapte(platform::Camera* camera) {
     if (!camera) return;
-    const float share = PortraitWidthShare();
+    const float share = WidthScreenWidthScale();
     if (share >= 1.0f) return;
     camera->SetRect(platform::Rect((1 - share) * 0.5f, 0, share, 1));
 }
