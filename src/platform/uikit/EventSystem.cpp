@@ -43,7 +43,7 @@ void EventSystem::OnDisable() {
 PointerEventData& EventSystem::Data(int pointerId) {
     auto& slot = pointers_[pointerId];
     if (!slot) {
-        slot = std::make_unique<PointerEventData>();
+        slot = std::make_shared<PointerEventData>();
         slot->pointerId = pointerId;
     }
     return *slot;

@@ -46,7 +46,7 @@ private:
     void MoveTo(PointerEventData& data, Vector2 position);
     void Release(PointerEventData& data);
 
-    std::unordered_map<int, std::unique_ptr<PointerEventData>> pointers_;
+    std::unordered_map<int, std::shared_ptr<PointerEventData>> pointers_;
     std::vector<RaycastResult> hits_;
     std::vector<Canvas*> canvases_;
     std::vector<GameObject*> oldChain_, newChain_;

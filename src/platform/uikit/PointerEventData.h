@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include "platform/core/GameObject.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
@@ -48,7 +49,8 @@ struct RaycastResult {
 /// The record of one pointer (finger or mouse) as the event system tracks it. The event
 /// system owns one per pointer id for the whole run, so a handler may keep a pointer to it
 /// and read it in later frames (its id never changes; the other fields follow the pointer).
-class PointerEventData {
+/// Records are shared: `shared_from_this()` keeps one alive past the event system.
+class PointerEventData : public std::enable_shared_from_this<PointerEventData> {
 public:
     int pointerId = 0;
     Vector2 position;       ///< pixels, origin bottom left
