@@ -41,7 +41,7 @@ public:
 
     enum class Kind { Blit, SetTarget, ClearTarget, DrawMesh };
     struct Command {
-        Kind kind;
+        Kind kind = Kind::Blit;
         Texture* source = nullptr;
         RenderTargetIdentifier target;
         Material* material = nullptr;

@@ -11,6 +11,8 @@
 
 namespace hitch::platform {
 
+class FieldReader;
+
 /// Queue values: lower draws first. Opaque geometry uses 2000, alpha-tested 2450, blended 3000.
 namespace RenderQueue {
 constexpr int Background = 1000;
@@ -91,6 +93,8 @@ public:
     /// naming `file` for bad members.
     static std::shared_ptr<Material> FromJson(const std::string& jsonText, const std::string& file,
                                               const std::string& assetsRoot);
+    /// The same members read from an object inside another asset (prefab or scene files).
+    static std::shared_ptr<Material> Read(FieldReader& reader, const std::string& assetsRoot);
 
     /// The shared default lit material (white).
     static const std::shared_ptr<Material>& Default();

@@ -57,6 +57,17 @@ public:
     const Bounds& GetBounds() const { return bounds_; }
     void SetBounds(const Bounds& b) { bounds_ = b; }
 
+    /// In-place access to the streams for meshes rewritten every frame (no allocation once
+    /// the capacity is reached); call MarkChanged afterwards.
+    std::vector<Vector3>& EditVertices() { return vertices_; }
+    std::vector<Vector3>& EditNormals() { return normals_; }
+    std::vector<Vector2>& EditUV() { return uv_; }
+    std::vector<Color>& EditColors() { return colors_; }
+    /// Indices of a sub-mesh (made when missing); not range-checked until the next upload.
+    std::vector<uint32_t>& EditIndices(int subMesh = 0, MeshTopology topology = MeshTopology::Triangles);
+    /// Recomputes the bounds and schedules an upload.
+    void MarkChanged();
+
     /// Marks the mesh as rewritten often (UI, particles): uploads use streaming buffers.
     void MarkDynamic() { dynamic_ = true; }
     bool IsDynamic() const { return dynamic_; }

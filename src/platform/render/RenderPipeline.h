@@ -60,10 +60,12 @@ private:
     struct Pooled;
     void RenderBase(Camera& camera, uint32_t screenTarget, int screenWidth, int screenHeight);
     void RenderOne(Camera& camera, CameraFrame& frame, bool overlay);
-    void Cull(const Camera& camera, const Matrix4x4& viewProjection, Vector3 eye);
+    /// Fills main_ with the visible renderers' draws; returns the index of the first transparent one.
+    size_t Cull(Camera& camera, const Matrix4x4& viewProjection, Vector3 eye);
+    void Rebind();
     void DrawRecords(std::vector<RenderQueueBuilder::Record>& records, const std::vector<Matrix4x4>& matrices,
                      bool shadowPass, int& counter, uint32_t firstRecord = 0, uint32_t endRecord = UINT32_MAX);
-    void RenderShadows(const Camera& camera, Light& light, FrameConstants& constants);
+    void RenderShadows(Camera& camera, Light& light, FrameConstants& constants);
     void FillLights(const Camera& camera, FrameConstants& constants);
     void RunPasses(RenderPassEvent from, RenderPassEvent to, const RenderingData& data);
     void DrawDebugLines(const Camera& camera);
@@ -72,7 +74,13 @@ private:
 
     RenderDevice& device_;
     RenderStats stats_;
-    RenderQueueBuilder opaque_, transparent_, shadow_;
+    RenderQueueBuilder main_, shadow_;
+    std::vector<Camera*> cameras_;
+    std::vector<const Light*> pointLights_;
+    std::vector<Vector3> linePoints_[2];
+    std::vector<Color> lineColors_[2];
+    std::vector<const void*> failedShaders_;
+    uint32_t screenTarget_ = 0;
     std::vector<Matrix4x4> instances_;
     ScriptableRenderer renderer_;
     std::vector<std::unique_ptr<Pooled>> pool_;

@@ -39,7 +39,7 @@ public:
     void ReadPixels(std::vector<uint8_t>& rgba8);
     /// Reads the colour into a new texture of the same size.
     std::shared_ptr<Texture2D> ToTexture2D();
-    /// Clears colour and depth now (a fill on the null device).
+    /// Clears colour and depth now.
     void Clear(bool clearDepth, bool clearColor, Color color);
 
     uint32_t DeviceTexture() override;

@@ -43,6 +43,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    /// The renderer list moved this renderer (internal).
+    void OnSlotMoved(int slot) { slot_ = slot; }
+
 protected:
     Renderer() = default;
 
