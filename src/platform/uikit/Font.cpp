@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <sys/stat.h>
 #include "platform/core/Debug.h"
+#include "platform/render/Texture.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -165,6 +166,24 @@ float Font::Kerning(uint32_t a, uint32_t b) {
     const int ib = stbtt_FindGlyphIndex(&main_->info, static_cast<int>(b));
     if (ia == 0 || ib == 0) return 0;
     return static_cast<float>(stbtt_GetGlyphKernAdvance(&main_->info, ia, ib)) * main_->scale;
+}
+
+std::shared_ptr<Texture2D> Font::AtlasTexture() {
+    if (!texture_ || texture_->Height() != atlasHeight_) {
+        texture_ = std::make_shared<Texture2D>(kAtlasWidth, atlasHeight_);
+        textureVersion_ = 0;
+    }
+    if (textureVersion_ != atlasVersion_) {
+        std::vector<uint8_t> rgba(atlas_.size() * 4);
+        for (size_t i = 0; i < atlas_.size(); ++i) {
+            rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
+            rgba[i * 4 + 3] = atlas_[i];
+        }
+        texture_->SetRawData(std::move(rgba), kAtlasWidth, atlasHeight_);
+        texture_->Apply();
+        textureVersion_ = atlasVersion_;
+    }
+    return texture_;
 }
 
 }  // namespace hitch::platform

@@ -1,6 +1,7 @@
 #include "platform/uikit/Text.h"
 #include <utf8proc.h>
 #include <vector>
+#include "platform/render/Texture.h"
 #include "platform/uikit/Font.h"
 #include "platform/uikit/RectTransform.h"
 
@@ -79,7 +80,7 @@ thread_local std::vector<Line> tLines;
 
 Text::Text() : font_(Font::Default()) {}
 
-std::shared_ptr<Texture> Text::MainTexture() const { return nullptr; }
+std::shared_ptr<Texture> Text::MainTexture() const { return font_ ? font_->AtlasTexture() : nullptr; }
 
 float Text::PreferredWidth() {
     if (!font_ || text_.empty()) return 0;
