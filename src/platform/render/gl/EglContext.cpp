@@ -43,7 +43,7 @@ EglContext::EglContext() {
         if (!HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context"))
             throw std::runtime_error("EGL cannot make a context current without a surface");
         if (!eglBindAPI(EGL_OPENGL_ES_API)) throw std::runtime_error(EglError("eglBindAPI"));
-        const EGLint wanted[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
+        const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_DONT_CARE, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
                                  EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_NONE};
         EGLint count = 0;
         eglChooseConfig(display, wanted, nullptr, 0, &count);

@@ -50,12 +50,15 @@ layout(location = 0) out vec4 fragColor;
 uniform sampler2D uBaseMap;
 uniform int uToneMap;
 uniform vec4 uTint;
-vec3 Aces(vec3 x) {
-    return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+// Authored colours pass unchanged up to the knee; brighter light rolls off towards 1
+// instead of clipping, so lamps and sunlit faces keep their hue.
+vec3 ToneMap(vec3 x) {
+    vec3 over = max(x - vec3(0.8), vec3(0.0));
+    return min(x, vec3(0.8)) + over / (vec3(1.0) + over / 0.2);
 }
 void main() {
     vec4 c = texture(uBaseMap, vUV) * uTint;
-    if (uToneMap == 1) c.rgb = Aces(c.rgb);
+    if (uToneMap == 1) c.rgb = ToneMap(c.rgb);
     fragColor = c;
 }
 )";
