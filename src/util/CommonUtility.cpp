@@ -11,6 +11,11 @@ namespace hitch {
 
 using namespace platform;
 
+std::array<platform::Collider*, 1>& CommonUtility::CacheOneColliderArray() {
+    static std::array<platform::Collider*, 1> buffer{};
+    return buffer;
+}
+
 bool CommonUtility::IsWidthScreen() {
     return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height()) > 0.5625f;
 }

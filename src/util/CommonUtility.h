@@ -1,9 +1,11 @@
 #pragma once
+#include <array>
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 
 namespace hitch::platform {
 class Camera;
+class Collider;
 class RectTransform;
 }  // namespace hitch::platform
 
@@ -13,6 +15,8 @@ namespace hitch {
 /// screen; a wider screen shows it in a centred 9:16 column.
 class CommonUtility {
 public:
+    /// A reusable one-element collider buffer for non-allocating physics queries (main thread only).
+    static std::array<platform::Collider*, 1>& CacheOneColliderArray();
     /// Width ÷ height > 0.5625.
     static bool IsWidthScreen();
     /// The share of the width a centred 9:16 column takes on a wide screen, else 1.

@@ -68,10 +68,8 @@ void ParticleSystem::Awake() {}
 
 void ParticleSystem::OnEnable() {
     Renderer::OnEnable();
-    if (settings.playOnAwake && !awakePlayed_) {
-        awakePlayed_ = true;
-        Play(false);
-    }
+    // Decided at the first update, so fields set right after creation still count.
+    awakePlayed_ = false;
 }
 
 template <class F>
@@ -87,7 +85,6 @@ void ParticleSystem::ForEachInTree(bool withChildren, F&& f) {
 
 void ParticleSystem::Play(bool withChildren) {
     ForEachInTree(withChildren, [](ParticleSystem& p) {
-        p.awakePlayed_ = true;
         if (p.paused_) {
             p.paused_ = false;
             return;
@@ -160,6 +157,10 @@ void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
 }
 
 void ParticleSystem::Update() {
+    if (!awakePlayed_) {
+        awakePlayed_ = true;
+        if (settings.playOnAwake && !playing_) Play(false);
+    }
     if (paused_ || (!playing_ && particles_.empty())) return;
     Step(Time::DeltaTime());
 }

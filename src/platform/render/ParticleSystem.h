@@ -47,7 +47,7 @@ public:
     struct Settings {
         float duration = 5.0f;  ///< seconds per cycle
         bool looping = true;
-        bool playOnAwake = true;
+        bool playOnAwake = true;  ///< starts at the first update after the object is enabled
         float startDelay = 0;  ///< seconds
         RandomRange startLifetime{5, 5};  ///< seconds
         RandomRange startSpeed{5, 5};     ///< m/s
@@ -126,7 +126,7 @@ private:
     bool playing_ = false;
     bool emitting_ = false;
     bool paused_ = false;
-    bool awakePlayed_ = false;
+    bool awakePlayed_ = true;  ///< false from OnEnable until the first update
     std::shared_ptr<Mesh> mesh_;  ///< billboards, rebuilt per draw
 };
 
