@@ -2,6 +2,8 @@
 #include <algorithm>
 #include "camera/UICamera.h"
 #include "platform/async/Awaitables.h"
+#include "platform/core/Debug.h"
+#include "platform/core/TypeName.h"
 #include "platform/framework/EventService.h"
 #include "platform/framework/FormService.h"
 #include "platform/framework/FrameworkServices.h"
@@ -44,9 +46,9 @@ void UISystem::OnSystemAttached() {
     l.openSuccess = [](UIForm* form, float, const std::any& userData) {
         if (UISystem* s = Current()) s->OnOpenSuccess(form, userData);
     };
-    l.openFailure = [](int, const std::string&, const std::string&, bool, const std::string&,
+    l.openFailure = [](int, const std::string&, const std::string&, bool, const std::string& error,
                        const std::any& userData) {
-        if (UISystem* s = Current()) s->OnOpenFailure(userData);
+        if (UISystem* s = Current()) s->OnOpenFailure(error, userData);
     };
     listener_ = Forms()->AddListener(std::move(l));
 }
@@ -105,14 +107,20 @@ void UISystem::OnOpenSuccess(UIForm* form, const std::any& userData) {
     SortOpenedFormZPosition();
     if (CoversFullScreen(formType)) ++fullScreenCoverFormOpenCount;
     Ref<GameUIFormLogic> alive(logic);
-    logic->OnCustomOpen(data->openUserData);
+    try {
+        logic->OnCustomOpen(data->openUserData);
+    } catch (const std::exception& e) {
+        // A faulty open handler is reported; the form still counts as open for its callers.
+        Debug::LogException(e, DemangledName(typeid(*logic)) + ".OnOpen");
+    }
     if (data->onComplete && alive) data->onComplete(logic);
     Events()->Fire(this, OnFormOpenedEventArgs::Create(alive, formType));
 }
 
-void UISystem::OnOpenFailure(const std::any& userData) {
+void UISystem::OnOpenFailure(const std::string& error, const std::any& userData) {
     OpenFormData* data = AsOpenFormData(userData);
     if (!data) return;
+    lastOpenError_[data->formType] = error;
     openingFormTypeSet.erase(data->formType);
     serialIds_.erase(data->formType);
     auto onFailure = std::move(data->onFailure);

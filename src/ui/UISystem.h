@@ -48,6 +48,11 @@ public:
         return dynamic_cast<T*>(GetForm(formType));
     }
     bool HaveFullScreenCoverFormOpened() const { return fullScreenCoverFormOpenCount > 0; }
+    /// Why the last open of a form type failed (names the file), or empty.
+    std::string LastOpenError(int formType) const {
+        auto it = lastOpenError_.find(formType);
+        return it == lastOpenError_.end() ? std::string() : it->second;
+    }
     int QueuedFormCount() const { return static_cast<int>(waitingOpenFormInfoQueue.size()); }
 
     /// "Assets/Game/UI/Form/" + name + ".prefab".
@@ -62,7 +67,7 @@ private:
     UISystem() = default;
 
     void OnOpenSuccess(platform::UIForm* form, const std::any& userData);
-    void OnOpenFailure(const std::any& userData);
+    void OnOpenFailure(const std::string& error, const std::any& userData);
     void SortOpenedFormZPosition();
     /// Static: the system may be gone when the wait ends.
     static platform::Task<void> OpenSameFormAgainAsync(int formType, OpenCallback openedCallback, std::any userData);
@@ -72,7 +77,8 @@ private:
     int fullScreenCoverFormOpenCount = 0;
     std::deque<WaitingOpenFormInfo> waitingOpenFormInfoQueue;
     std::vector<GameUIFormLogic*> cacheFormList;
-    std::unordered_map<int, int> serialIds_;  ///< form type → the form service's serial id
+    std::unordered_map<int, int> serialIds_;
+    std::unordered_map<int, std::string> lastOpenError_;  ///< form type → the form service's serial id
     int listener_ = 0;
 };
 
