@@ -5,33 +5,28 @@
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/Debug.h"
-#include "platform/core/PlayerLoop.h"
 #include "platform/core/Time.h"
+#include "platform/framework/FrameworkServices.h"
 
 namespace hitch::platform {
-
-namespace {
-EntityService* current = nullptr;
-}
 
 int EntityGroup::EntityCount() const {
     return static_cast<int>(
         std::count_if(instances_.begin(), instances_.end(), [](auto& i) { return i.inUse; }));
 }
 
-EntityService::EntityService() : helper_(std::make_unique<EntityHelper>()) {
-    if (!current) current = this;
-    hook_ = PlayerLoop::AddHook(LoopStage::FrameworkUpdate, "EntityService", [this] { Update(); });
-}
+EntityService::EntityService() : helper_(std::make_unique<EntityHelper>()) {}
 
 EntityService::~EntityService() {
-    PlayerLoop::RemoveHook(hook_);
     Shutdown();
-    if (current == this) current = nullptr;
 }
 
 EntityService* EntityService::Current() {
-    return current;
+    return FrameworkServices::Peek<EntityService>();
+}
+
+void EntityService::Update(float, float) {
+    Update();
 }
 
 void EntityService::SetHelper(std::unique_ptr<EntityHelper> helper) {

@@ -10,6 +10,7 @@
 #include "platform/framework/Entity.h"
 #include "platform/framework/EntityGroup.h"
 #include "platform/framework/EntityHelper.h"
+#include "platform/framework/FrameworkService.h"
 
 namespace hitch::platform {
 
@@ -28,14 +29,17 @@ struct EntityServiceListener {
 /// update of the service (the frame loop's framework update), from the pool when an unused
 /// instance of the same asset exists, otherwise by loading the template; it ends in one
 /// success or one failure notice. Hiding a loading entity cancels it: no notice follows.
-class EntityService {
+class EntityService final : public FrameworkService {
 public:
     EntityService();
-    ~EntityService();
+    ~EntityService() override;
     EntityService(const EntityService&) = delete;
     EntityService& operator=(const EntityService&) = delete;
 
+    /// The framework's service, or null when none was made.
     static EntityService* Current();
+    int UpdateOrder() const override { return 20; }
+    void Update(float elapseSeconds, float realElapseSeconds) override;
 
     void SetHelper(std::unique_ptr<EntityHelper> helper);
 
@@ -63,7 +67,7 @@ public:
     /// Carries out the shows requested before this update, then the groups' release passes.
     void Update();
     /// Hides every entity (as shutdown) and releases every instance.
-    void Shutdown();
+    void Shutdown() override;
 
 private:
     struct Request {
@@ -92,7 +96,6 @@ private:
     std::vector<std::pair<int, EntityServiceListener>> listeners_;
     int nextListener_ = 1;
     int tick_ = 0;
-    int hook_ = -1;
     bool shutDown_ = false;
 };
 

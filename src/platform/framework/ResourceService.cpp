@@ -2,27 +2,21 @@
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/Debug.h"
-#include "platform/core/PlayerLoop.h"
 #include "platform/core/Time.h"
+#include "platform/framework/FrameworkServices.h"
 
 namespace hitch::platform {
 
-namespace {
-ResourceService* current = nullptr;
-}
+ResourceService::ResourceService() = default;
 
-ResourceService::ResourceService() {
-    if (!current) current = this;
-    hook_ = PlayerLoop::AddHook(LoopStage::FrameworkUpdate, "ResourceService", [this] { Update(); });
-}
-
-ResourceService::~ResourceService() {
-    PlayerLoop::RemoveHook(hook_);
-    if (current == this) current = nullptr;
-}
+ResourceService::~ResourceService() {}
 
 ResourceService* ResourceService::Current() {
-    return current;
+    return FrameworkServices::Peek<ResourceService>();
+}
+
+void ResourceService::Update(float, float) {
+    Update();
 }
 
 void ResourceService::InitResources(std::function<void()> onComplete) {

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/core/Object.h"
+#include "platform/framework/FrameworkService.h"
 
 namespace hitch::platform {
 
@@ -26,15 +27,18 @@ struct LoadAssetCallbacks {
 /// service's update (the framework update of the frame loop), success or failure: a caller
 /// never waits for ever. Loaded assets are shared and counted: every successful load is
 /// matched by one UnloadAsset, and the last one releases the asset.
-class ResourceService {
+class ResourceService final : public FrameworkService {
 public:
     ResourceService();
-    ~ResourceService();
+    ~ResourceService() override;
     ResourceService(const ResourceService&) = delete;
     ResourceService& operator=(const ResourceService&) = delete;
 
     /// The service of the running framework, or null.
+    /// The framework's service, or null when none was made.
     static ResourceService* Current();
+    int UpdateOrder() const override { return 10; }
+    void Update(float elapseSeconds, float realElapseSeconds) override;
 
     /// In the editor resource mode assets are read straight from the project and there is
     /// nothing to initialise.
@@ -78,7 +82,6 @@ private:
     std::deque<Request> pending_;
     std::map<std::pair<std::string, std::type_index>, Entry> cache_;
     std::unordered_map<const Object*, std::pair<std::string, std::type_index>> keys_;
-    int hook_ = -1;
     int tick_ = 0;  ///< count of updates so far
 };
 

@@ -2,28 +2,22 @@
 
 #include "platform/assets/ObjectLoader.h"
 #include "platform/core/Debug.h"
-#include "platform/core/PlayerLoop.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/framework/FrameworkServices.h"
 
 namespace hitch::platform {
 
-namespace {
-SceneService* current = nullptr;
-}
+SceneService::SceneService() = default;
 
-SceneService::SceneService() {
-    if (!current) current = this;
-    hook_ = PlayerLoop::AddHook(LoopStage::FrameworkUpdate, "SceneService", [this] { Update(); });
-}
-
-SceneService::~SceneService() {
-    PlayerLoop::RemoveHook(hook_);
-    if (current == this) current = nullptr;
-}
+SceneService::~SceneService() {}
 
 SceneService* SceneService::Current() {
-    return current;
+    return FrameworkServices::Peek<SceneService>();
+}
+
+void SceneService::Update(float, float) {
+    Update();
 }
 
 void SceneService::LoadScene(const std::string& sceneAssetPath, int /*priority*/, std::any userData) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/framework/FrameworkService.h"
+
 namespace hitch::platform {
 
 class Scene;
@@ -26,14 +28,17 @@ struct SceneServiceListener {
 /// by the service's update; every load ends in exactly one success or failure notice (a
 /// missing or broken scene file fails with the file and the cause), after zero or more
 /// progress notices, and every unload in one unload notice.
-class SceneService {
+class SceneService final : public FrameworkService {
 public:
     SceneService();
-    ~SceneService();
+    ~SceneService() override;
     SceneService(const SceneService&) = delete;
     SceneService& operator=(const SceneService&) = delete;
 
+    /// The framework's service, or null when none was made.
     static SceneService* Current();
+    int UpdateOrder() const override { return 30; }
+    void Update(float elapseSeconds, float realElapseSeconds) override;
 
     void LoadScene(const std::string& sceneAssetPath, int priority = 0, std::any userData = {});
     void UnloadScene(const std::string& sceneAssetPath, std::any userData = {});
@@ -64,7 +69,6 @@ private:
     std::map<std::string, Scene*> loaded_;
     std::vector<std::pair<int, SceneServiceListener>> listeners_;
     int nextListener_ = 1;
-    int hook_ = -1;
     int tick_ = 0;  ///< count of updates so far
 };
 

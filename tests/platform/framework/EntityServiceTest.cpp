@@ -4,6 +4,7 @@
 #include "../core/CoreTestSupport.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/framework/EntityService.h"
+#include "platform/framework/FrameworkServices.h"
 
 using namespace hitch::platform;
 
@@ -48,7 +49,8 @@ protected:
     }
     test::HeadlessApp app;
     test::TempAssets assets;
-    EntityService service;
+    EntityService& service = *FrameworkServices::Get<EntityService>();
+    void TearDown() override { FrameworkServices::Shutdown(); }
     std::vector<Entity*> shown;
     std::vector<std::pair<int, std::string>> failures;
     std::vector<int> hidden;

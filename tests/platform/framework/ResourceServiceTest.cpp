@@ -2,6 +2,7 @@
 
 #include "../assets/AssetTestSupport.h"
 #include "../core/CoreTestSupport.h"
+#include "platform/framework/FrameworkServices.h"
 #include "platform/framework/ResourceService.h"
 
 using namespace hitch::platform;
@@ -45,7 +46,8 @@ protected:
     }
     test::HeadlessApp app;
     test::TempAssets assets;
-    ResourceService service;
+    ResourceService& service = *FrameworkServices::Get<ResourceService>();
+    void TearDown() override { FrameworkServices::Shutdown(); }
 };
 
 }  // namespace

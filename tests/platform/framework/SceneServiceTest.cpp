@@ -3,6 +3,7 @@
 #include "../assets/AssetTestSupport.h"
 #include "../core/CoreTestSupport.h"
 #include "platform/core/Scene.h"
+#include "platform/framework/FrameworkServices.h"
 #include "platform/framework/SceneService.h"
 
 using namespace hitch::platform;
@@ -39,7 +40,8 @@ protected:
     }
     test::HeadlessApp app;
     test::TempAssets assets;
-    SceneService service;
+    SceneService& service = *FrameworkServices::Get<SceneService>();
+    void TearDown() override { FrameworkServices::Shutdown(); }
     std::vector<std::string> log;
     std::string lastError;
 };
