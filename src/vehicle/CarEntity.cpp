@@ -5,6 +5,8 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/vcam/ImpulseSource.h"
 
 namespace hitch {
 
@@ -16,18 +18,21 @@ void CarEntity::ReadFields(CarEntity& car, platform::FieldReader& reader) {
     WheelInfo::ReadList(reader, "allWheelInfos", car.allWheelInfos);
     reader.ReadRef("jointAnchor", car.jointAnchor);
     reader.ReadRef("accurateAreaDetectTrigger", car.accurateAreaDetectTrigger);
+    reader.ReadRef("cameraShakeSource", car.cameraShakeSource);
+    reader.ReadRefList("fireworkFx", car.fireworkFx);
+    reader.ReadRefList("engineSmokeFx", car.engineSmokeFx);
     if (!car.rigidbody) reader.Fail("rigidbody", "the truck needs its rigid body");
     if (!car.carSetting) reader.Fail("carSetting", "the truck needs a TruckSetting");
     if (!car.wheelSetting) reader.Fail("wheelSetting", "the truck needs a WheelSetting");
 }
 
-void CarEntity::OnInit(void* userData) {
-    (void)userData;
+void CarEntity::OnInit(const std::any& userData) {
+    GameEntityLogic::OnInit(userData);
     rigidbody->SetCenterOfMass(rigidbody->CenterOfMass() + centerOfMassOffset);
 }
 
-void CarEntity::OnShow(void* userData) {
-    (void)userData;
+void CarEntity::OnShow(const std::any& userData) {
+    GameEntityLogic::OnShow(userData);
     rigidbody->Sleep();
 }
 

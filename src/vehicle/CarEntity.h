@@ -5,11 +5,11 @@
 #include "data/TruckSetting.h"
 #include "data/WheelSetting.h"
 #include "platform/math/Vector3.h"
-#include "runtime/LightweightMonoBehaviour.h"
+#include "runtime/GameEntityLogic.h"
 #include "vehicle/IWheelCar.h"
 
 namespace hitch::platform {
-class CinemachineImpulseSource;
+class ImpulseSource;
 class FieldReader;
 class ParticleSystem;
 class Rigidbody;
@@ -22,7 +22,7 @@ namespace hitch {
 /// The truck's entity logic: holds the engine objects of its template (body, wheels, hitch,
 /// trigger sphere, camera-shake source, effects) and the two settings, shifts the centre of
 /// mass once, and hands everything to its lightweight components, which do the driving.
-class CarEntity : public LightweightMonoBehaviour, public IWheelCar {
+class CarEntity : public GameEntityLogic, public IWheelCar {
 public:
     platform::Rigidbody* Rigidbody() const override { return rigidbody; }
     platform::Vector3 CenterOfMassOffset() const { return centerOfMassOffset; }
@@ -31,7 +31,7 @@ public:
     const std::vector<WheelInfo>& AllWheelInfos() const override { return allWheelInfos; }
     platform::Transform* JointAnchor() const { return jointAnchor; }
     platform::SphereCollider* AccurateAreaDetectTrigger() const { return accurateAreaDetectTrigger; }
-    platform::CinemachineImpulseSource* CameraShakeSource() const { return cameraShakeSource; }
+    platform::ImpulseSource* CameraShakeSource() const { return cameraShakeSource; }
     const std::vector<platform::ParticleSystem*>& FireworkFx() const { return fireworkFx; }
     const std::vector<platform::ParticleSystem*>& EngineSmokeFx() const { return engineSmokeFx; }
 
@@ -45,14 +45,13 @@ public:
     std::vector<WheelInfo> allWheelInfos;
     platform::Transform* jointAnchor = nullptr;
     platform::SphereCollider* accurateAreaDetectTrigger = nullptr;
-    platform::CinemachineImpulseSource* cameraShakeSource = nullptr;
+    platform::ImpulseSource* cameraShakeSource = nullptr;
     std::vector<platform::ParticleSystem*> fireworkFx;
     std::vector<platform::ParticleSystem*> engineSmokeFx;
 
 public:
-    // Entity life steps (the entity system calls them).
-    void OnInit(void* userData);
-    virtual void OnShow(void* userData);
+    void OnInit(const std::any& userData) override;
+    void OnShow(const std::any& userData) override;
 };
 
 }  // namespace hitch

@@ -4,7 +4,7 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Rigidbody.h"
-#include "runtime/ComponentPriority.h"
+#include "runtime/EntityComponentPriority.h"
 #include "runtime/UniqueIdGenerator.h"
 #include "vehicle/CarEntity.h"
 #include "vehicle/CarPlayerInput.h"
@@ -21,7 +21,7 @@ int CarSteerWheelAngleCalculator::ClassId() {
 }
 
 int CarSteerWheelAngleCalculator::Priority() const {
-    return ComponentPriority::Common;
+    return EntityComponentPriority::FrontWheelAngle;
 }
 
 Vector3 CarSteerWheelAngleCalculator::SteerCircleCenter(Vector3 mid, float theta, float steerRadius,

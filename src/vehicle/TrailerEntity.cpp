@@ -22,20 +22,18 @@ platform::ConfigurableJoint* TrailerEntity::Joint() const {
     return GetGameObject()->GetComponent<platform::ConfigurableJoint>();
 }
 
-void TrailerEntity::OnInit(void* userData) {
-    (void)userData;
+void TrailerEntity::OnInit(const std::any& userData) {
+    GameEntityLogic::OnInit(userData);
     rigidbody->SetCenterOfMass(rigidbody->CenterOfMass() + centerOfMassOffset);
 }
 
-void TrailerEntity::OnShow(void* userData) {
-    (void)userData;
+void TrailerEntity::OnShow(const std::any& userData) {
+    GameEntityLogic::OnShow(userData);
     rigidbody->Sleep();
 }
 
-void TrailerEntity::OnHide(bool isShutdown, void* userData) {
-    (void)isShutdown;
-    (void)userData;
-    RemoveAllComponents();
+void TrailerEntity::OnHide(bool isShutdown, const std::any& userData) {
+    GameEntityLogic::OnHide(isShutdown, userData);
     if (platform::ConfigurableJoint* joint = Joint()) joint->SetConnectedBody(nullptr);
 }
 

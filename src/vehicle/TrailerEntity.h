@@ -4,7 +4,7 @@
 
 #include "data/WheelSetting.h"
 #include "platform/math/Vector3.h"
-#include "runtime/LightweightMonoBehaviour.h"
+#include "runtime/GameEntityLogic.h"
 #include "vehicle/IWheelCar.h"
 
 namespace hitch::platform {
@@ -18,7 +18,7 @@ namespace hitch {
 
 /// The trailer's entity logic: body, wheels and hitch of its template; its object also
 /// carries the configurable joint that couples it to the truck, cleared when it is hidden.
-class TrailerEntity : public LightweightMonoBehaviour, public IWheelCar {
+class TrailerEntity : public GameEntityLogic, public IWheelCar {
 public:
     platform::Rigidbody* Rigidbody() const override { return rigidbody; }
     platform::Vector3 CenterOfMassOffset() const { return centerOfMassOffset; }
@@ -37,10 +37,9 @@ public:
     platform::Transform* jointAnchor = nullptr;
 
 public:
-    // Entity life steps (the entity system calls them).
-    void OnInit(void* userData);
-    virtual void OnShow(void* userData);
-    virtual void OnHide(bool isShutdown, void* userData);
+    void OnInit(const std::any& userData) override;
+    void OnShow(const std::any& userData) override;
+    void OnHide(bool isShutdown, const std::any& userData) override;
 };
 
 }  // namespace hitch
