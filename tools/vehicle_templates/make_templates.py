@@ -30,11 +30,34 @@ PAINT = {"cab": "#D8412FFF", "trim": "#2B2B30FF", "glass": "#9CC9E8FF", "tyre": 
          "rear": "#C0201AFF"}
 
 
+SMOKE = {"duration": 1.0, "looping": True, "playOnAwake": False, "startLifetime": [0.8, 1.4],
+         "startSpeed": [0.8, 1.4], "startSize": [0.25, 0.45], "startColor": [0.35, 0.35, 0.38, 0.55],
+         "gravityModifier": -0.05, "drag": 0.8, "simulationSpace": "World", "maxParticles": 48,
+         "rateOverTime": 14.0, "shape": "Cone", "shapeAngle": 12.0, "shapeRadius": 0.05,
+         "sizeOverLifetime": [[0, 0.6, 0, 0], [1, 1.8, 0, 0]],
+         "colorOverLifetime": [{"time": 0, "color": [1, 1, 1, 1]}, {"time": 1, "color": [1, 1, 1, 0]}],
+         "material": {"color": [1, 1, 1, 1], "blend": "Alpha"}}
+FIREWORK = {"duration": 2.0, "looping": False, "playOnAwake": False, "startLifetime": [1.0, 1.6],
+            "startSpeed": [5.0, 9.0], "startSize": [0.15, 0.3], "startColor": [1.0, 0.35, 0.2, 1],
+            "startColorMax": [0.3, 0.8, 1.0, 1], "gravityModifier": 0.6, "drag": 0.4,
+            "simulationSpace": "World", "maxParticles": 160, "rateOverTime": 0.0,
+            "bursts": [{"time": 0.0, "count": 70}, {"time": 0.6, "count": 50}],
+            "shape": "Sphere", "shapeRadius": 0.2,
+            "colorOverLifetime": [{"time": 0, "color": [1, 1, 1, 1]}, {"time": 1, "color": [1, 1, 1, 0]}],
+            "material": {"color": [1, 1, 1, 1], "blend": "Additive"}}
+
+
 def mesh(name, shape, size, position, color, rotation=None, layer=VEHICLE_LAYER):
     """A child object showing one primitive."""
+    if shape == "Cylinder":
+        spec = {"primitive": "Cylinder", "radius": size[0] / 2, "height": size[1], "segments": 14}
+    elif shape == "RoundedBox":
+        spec = {"primitive": "RoundedBox", "size": size, "radius": 0.12, "segments": 2}
+    else:
+        spec = {"primitive": shape, "size": size}
     obj = {"name": name, "layer": layer,
-           "transform": {"position": position, "scale": size},
-           "components": [{"type": "MeshFilter", "fields": {"mesh": shape}},
+           "transform": {"position": position},
+           "components": [{"type": "MeshFilter", "fields": {"mesh": spec}},
                           {"type": "MeshRenderer", "fields": {"material": {"color": PAINT[color]}}}]}
     if rotation:
         obj["transform"]["rotation"] = {"euler": rotation}
@@ -79,6 +102,18 @@ def truck():
     children += [wheel(n, x, z) for n, x, z, _ in wheels]
     children.append({"name": "Hitch", "id": "hitch", "layer": VEHICLE_LAYER,
                      "transform": {"id": "hitchT", "position": [0, 0.75 + LIFT, -2.55]}})
+    children.append({"name": "CameraShake", "transform": {"position": [0, 1.5 + LIFT, 0]},
+                     "components": [{"type": "ImpulseSource", "id": "shake", "fields": {
+                         "defaultVelocity": [0.15, -0.35, 0.1],
+                         "impulseDefinition": {"shape": "Bump", "duration": 0.35,
+                                               "dissipationDistance": 100.0}}}]})
+    children.append({"name": "EngineSmoke", "transform": {"position": [0.8, 2.6 + LIFT, 0.45],
+                                                         "rotation": {"euler": [-90, 0, 0]}},
+                     "components": [{"type": "ParticleSystem", "id": "smoke", "fields": SMOKE}]})
+    for i, x in enumerate((-3.0, 3.0)):
+        children.append({"name": "Firework%d" % (i + 1), "transform": {"position": [x, 6.0, 0.0]},
+                         "components": [{"type": "ParticleSystem", "id": "firework%d" % (i + 1),
+                                         "fields": FIREWORK}]})
     children.append({"name": "AccurateAreaTrigger", "layer": PROBE_LAYER,
                      "transform": {"position": [0, 1.0 + LIFT, 0]},
                      "components": [{"type": "SphereCollider", "id": "accurate",
@@ -121,7 +156,10 @@ def truck():
                     "wheelSetting": SETTING + "WheelSetting.asset",
                     "allWheelInfos": [wheel_info(n, k) for n, _, _, k in wheels],
                     "jointAnchor": "#hitchT",
-                    "accurateAreaDetectTrigger": "#accurate"}}],
+                    "accurateAreaDetectTrigger": "#accurate",
+                    "cameraShakeSource": "#shake",
+                    "fireworkFx": ["#firework1", "#firework2"],
+                    "engineSmokeFx": ["#smoke"]}}],
             "children": [model, hitch]}
     return {"root": root}
 
