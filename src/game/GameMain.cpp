@@ -11,6 +11,8 @@
 #include "runtime/Framework.h"
 #include "runtime/LightweightMonoManager.h"
 #include "runtime/SystemManager.h"
+#include "data/SettingsTypes.h"
+#include "scene/SceneComponents.h"
 
 namespace hitch {
 
@@ -53,6 +55,9 @@ int GameMain(int argc, const char* const* argv) {
     try {
         Application app(config);
         app.Initialise();
+        // Asset files name these classes; they must be known before the first load.
+        RegisterSettingsTypes();
+        RegisterSceneComponents();
         BuildStartScene();
         return app.Run();
     } catch (const std::exception& e) {
