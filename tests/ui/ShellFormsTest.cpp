@@ -1,6 +1,12 @@
 #include <filesystem>
 #include "UiFormTestSupport.h"
 #include "data/GameDataSystem.h"
+#include "data/TruckSetting.h"
+#include "platform/assets/ObjectLoader.h"
+#include "platform/physics/Physics.h"
+#include "platform/vcam/VirtualCameraComponents.h"
+#include "vehicle/CarEntity.h"
+#include "vehicle/VehicleComponents.h"
 #include "platform/framework/ReferencePool.h"
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/Text.h"
@@ -151,9 +157,15 @@ TEST_F(ShellFormsTest, HeartsBreakFromTheRight) {
 }
 
 TEST_F(ShellFormsTest, AHeartCountThatDiffersFromTheTrucksHitPointsIsAnError) {
-    // The real truck template's hit points against a bar of three hearts.
-    const int hp = HeartBar::TruckInitialHp();
-    EXPECT_EQ(hp, 3);
+    // The real truck template's hit points are what the bar checks by default.
+    VehicleComponents::Register();
+    Physics::RegisterComponents();
+    RegisterVirtualCameraComponents();
+    GameObject* truck = ObjectLoader::InstantiatePrefab("Assets/Game/Entity/Car/Truck_01.prefab");
+    auto* car = truck->GetComponent<CarEntity>();
+    ASSERT_TRUE(car && car->CarSetting());
+    EXPECT_EQ(HeartBar::TruckInitialHp(), car->CarSetting()->CollisionParameter().InitialHp());
+    EXPECT_EQ(HeartBar::TruckInitialHp(), 3);
     HeartBar::SetTruckInitialHpSource([] { return 4; });
     hitch::test::ErrorLog log;
     auto* battle = Open<BattleForm>(BattleForm::UniqueId());
