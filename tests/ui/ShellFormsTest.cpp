@@ -27,7 +27,8 @@ class ShellFormsTest : public hitch::test::UiFormFixture {
 protected:
     void SetUp() override {
         UiFormFixture::SetUp();
-        const std::string dir = ::testing::TempDir() + "hitch-ui-save";
+        const std::string dir = ::testing::TempDir() + "hitch-ui-save-" +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         data = GameDataSystem::Create(dir + "/save.dat", std::vector<uint8_t>{1, 2, 3}, false);

@@ -53,7 +53,9 @@ protected:
         UiFormFixture::SetUp();
         ComponentRegistry::Register<ProbeForm>("ProbeForm");
         // The probe lives in a copy of the assets folder made for this test.
-        root = std::filesystem::path(::testing::TempDir()) / "hitch-ui-assets";
+        // One folder per test: CTest runs the tests in parallel processes.
+        root = std::filesystem::path(::testing::TempDir()) /
+               (std::string("hitch-ui-assets-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "Game/UI/Form");
         for (const char* f : {"HomeForm", "LoadingForm", "BlackForm"})
