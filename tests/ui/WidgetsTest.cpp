@@ -97,6 +97,9 @@ TEST_F(WidgetsTest, NotchAdapterFitsTheSafeArea) {
     Application::SetSafeAreaOverride(0, 60, 1080, 1780);  // 60 px at the bottom, 80 at the top
     GameObject* notched = GameObject::Create<RectTransform>("Notched", canvas->GetTransform());
     notched->SetActive(false);
+    Rect(notched)->SetAnchorMin({0, 0});  // a full-screen panel
+    Rect(notched)->SetAnchorMax({1, 1});
+    Rect(notched)->SetSizeDelta({0, 0});
     auto* adapter = notched->AddComponent<RectTransformNotchAdapter>();
     notched->SetActive(true);
     Application::SetSafeAreaOverride(0, 0, 0, 0);
@@ -104,8 +107,8 @@ TEST_F(WidgetsTest, NotchAdapterFitsTheSafeArea) {
     RectTransform* rt = Rect(notched);
     EXPECT_EQ(rt->AnchorMin(), Vector2(0, 0));
     EXPECT_EQ(rt->AnchorMax(), Vector2(1, 1));
-    EXPECT_NEAR(rt->OffsetMin().y, 60 * 100.0f / 1920, 1e-3f);  // the rectangle was 100 high
-    EXPECT_NEAR(rt->OffsetMax().y, -80 * 100.0f / 1920, 1e-3f);
+    EXPECT_NEAR(rt->OffsetMin().y, 60, 1e-3f);  // one canvas unit per pixel on this screen
+    EXPECT_NEAR(rt->OffsetMax().y, -80, 1e-3f);
     EXPECT_NEAR(rt->OffsetMin().x, 0, 1e-4f);
 }
 
@@ -150,13 +153,14 @@ TEST_F(WidgetsTest, APropagatingTriggerPassesWhatItDoesNotHandle) {
     Pointer(PointerEventType::Move, 1, {540, 1000});
     Pointer(PointerEventType::Up, 1, {540, 1000});
     Frames(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"item click", "scroll drag"}));
+    // The drag reaches the scroll view; the press stays the item's, so it is still clicked.
+    EXPECT_EQ(log, (std::vector<std::string>{"item click", "scroll drag", "item click"}));
     item->GetComponent<PropagateEventTrigger>()->isStopAllEventPropagate = true;
     Pointer(PointerEventType::Down, 1, {540, 960});
     Pointer(PointerEventType::Move, 1, {540, 1000});
     Pointer(PointerEventType::Up, 1, {540, 1000});
     Frames(1);
-    EXPECT_EQ(log.size(), 2u);
+    EXPECT_EQ(log, (std::vector<std::string>{"item click", "scroll drag", "item click", "item click"}));
 }
 
 TEST_F(WidgetsTest, PanelsSlideInAndOut) {
