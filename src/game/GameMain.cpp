@@ -6,6 +6,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
+#include "platform/sdk/DebugConsole.h"
 
 namespace hitch {
 
@@ -15,7 +16,8 @@ namespace {
 
 const char* const kUsage =
     "usage: hitch [--headless] [--frames N] [--seed S] [--frame-time SECONDS] [--size WxH]\n"
-    "             [--assets DIR] [--data-dir DIR] [--input FILE] [--record FILE] [--editor] [--quiet]\n";
+    "             [--assets DIR] [--data-dir DIR] [--input FILE] [--record FILE] [--editor] [--quiet]\n"
+    "             [--console] [--console-action NAME]...\n";
 
 }  // namespace
 
@@ -34,6 +36,7 @@ int GameMain(int argc, const char* const* argv) {
     try {
         Application app(config);
         app.Initialise();
+        DebugConsole::Install();
         return app.Run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "hitch: %s\n", e.what());
