@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "../core/CoreTestSupport.h"
+#include "platform/core/CoreTestSupport.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"

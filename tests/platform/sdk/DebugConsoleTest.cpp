@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../core/CoreTestSupport.h"
+#include "platform/core/CoreTestSupport.h"
 #include "platform/sdk/DebugConsole.h"
 #include "platform/sdk/StoreLink.h"
 
