@@ -1,0 +1,13 @@
+#include "platform/framework/EventService.h"
+
+#include "platform/core/PlayerLoop.h"
+
+namespace hitch::platform {
+
+EventService::EventService() : pool_(kEventPoolAllowNoHandler | kEventPoolAllowMultiHandler) {
+    hookId_ = PlayerLoop::AddHook(LoopStage::DeliverEvents, "EventService.Deliver", [this] { pool_.Update(); });
+}
+
+EventService::~EventService() { PlayerLoop::RemoveHook(hookId_); }
+
+}  // namespace hitch::platform

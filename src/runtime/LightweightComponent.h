@@ -1,0 +1,106 @@
+#pragma once
+#include <memory>
+#include "platform/framework/EventPool.h"
+#include "platform/framework/ReferencePool.h"
+#include "platform/framework/Trackable.h"
+#include "runtime/ComponentPriority.h"
+#include "runtime/UniqueIdGenerator.h"
+
+namespace hitch::platform {
+class Transform;
+}
+
+namespace hitch {
+
+class LightweightComponent;
+class LightweightMonoBehaviour;
+
+/// Frees a component the way it was made: back to the ReferencePool for pooled ones.
+struct LightweightComponentDeleter {
+    void operator()(LightweightComponent* component) const;
+};
+using LightweightComponentPtr = std::unique_ptr<LightweightComponent, LightweightComponentDeleter>;
+template <class T>
+using LightweightComponentPtrOf = std::unique_ptr<T, LightweightComponentDeleter>;
+
+/// Makes a lightweight component owned the usual way (`new`).
+template <class T, class... Args>
+LightweightComponentPtrOf<T> MakeLightweightComponent(Args&&... args) {
+    return LightweightComponentPtrOf<T>(new T(std::forward<Args>(args)...));
+}
+
+/// A unit of per-object logic: a plain object attached to a LightweightMonoBehaviour and
+/// looked up there by its class id. The behaviour calls the passes the component asks for
+/// (NeedUpdate etc., asked again on every pass), in ascending Priority, ties in attach order.
+///
+/// Life: constructed (unavailable, no owner) → attached (available, owned) → detached
+/// (unavailable at once, still linked) → unlinked by the next loop that reaches it (owner
+/// null) → freed by the behaviour, or returned to the ReferencePool if it came from there.
+/// A detached instance is never attached again.
+class LightweightComponent : public platform::IReference, public platform::Trackable {
+public:
+    ~LightweightComponent() override = default;
+    LightweightComponent(const LightweightComponent&) = delete;
+    LightweightComponent& operator=(const LightweightComponent&) = delete;
+
+    /// The class id; concrete classes return a static drawn from UniqueIdGenerator.
+    virtual int ID() const = 0;
+    virtual int Priority() const { return ComponentPriority::Common; }
+    virtual bool NeedUpdate() const { return false; }
+    virtual bool NeedLateUpdate() const { return false; }
+    virtual bool NeedFixedUpdate() const { return false; }
+    virtual LightweightMonoBehaviour* Owner() const { return owner_; }
+    /// Overrides may refuse an owner of the wrong kind by throwing.
+    virtual void SetOwner(LightweightMonoBehaviour* owner) { owner_ = owner; }
+    /// Overrides call the base.
+    virtual void OnComponentAttach() { available_ = true; }
+    virtual void OnComponentDetach() { available_ = false; }
+    virtual void OnUpdate(float /*elapseSeconds*/, float /*realElapseSeconds*/) {}
+    virtual void OnLateUpdate(float /*elapseSeconds*/, float /*realElapseSeconds*/) {}
+    virtual void OnFixedUpdate(float /*elapseSeconds*/, float /*realElapseSeconds*/) {}
+    virtual void OnPause() {}
+    virtual void OnResume() {}
+
+    bool Available() const { return available_; }
+    bool IsPause() const { return isPause; }
+    bool IsCreatedFromReferencePool() const { return isCreatedFromReferencePool_; }
+
+    // Owner operations (no-ops or null results without an owner).
+    platform::Transform* OwnerTransform() const;
+    /// Detaches from the owner if available and owned.
+    void RemoveSelf();
+    LightweightComponent* OwnerAddComponent(LightweightComponentPtr component);
+    void OwnerRemoveComponent(LightweightComponent* component);
+    void OwnerRemoveComponent(int componentId);
+    bool IsOwnerContainComponent(int componentId) const;
+    template <class T>
+    T* GetOwnerComponent(int componentId) const;
+    void SubscribeInnerEvent(int eventId, const platform::EventPool::Handler& handler);
+    void UnSubscribeInnerEvent(int eventId, const platform::EventPool::Handler& handler);
+    void FireInnerEvent(void* sender, platform::EventArgs* e);
+    void PauseSelf();
+    void ResumeSelf();
+
+    /// Takes a T from the ReferencePool, marked as pooled so that it goes back there.
+    template <class T>
+    static LightweightComponentPtrOf<T> CreateFromPool() {
+        T* c = platform::ReferencePool::Acquire<T>();
+        c->isCreatedFromReferencePool_ = true;
+        return LightweightComponentPtrOf<T>(c);
+    }
+
+    /// Resets the base state when a pooled component goes back; overrides call the base.
+    void Clear() override;
+
+protected:
+    LightweightComponent() = default;
+    bool isPause = false;
+
+private:
+    friend class LightweightMonoBehaviour;
+    LightweightMonoBehaviour* owner_ = nullptr;
+    bool available_ = false;
+    bool isCreatedFromReferencePool_ = false;
+};
+
+}  // namespace hitch

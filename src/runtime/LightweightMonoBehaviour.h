@@ -1,0 +1,116 @@
+#pragma once
+#include <list>
+#include <unordered_map>
+#include <unordered_set>
+#include "platform/core/Component.h"
+#include "platform/framework/EventPool.h"
+#include "runtime/LightweightComponent.h"
+
+namespace hitch {
+
+class LightweightMonoManager;
+
+/// Script component that owns lightweight components and runs their three passes when the
+/// LightweightMonoManager calls it. Components run in ascending priority, ties in attach
+/// order. Removal is deferred: a removed component is unavailable at once and unlinked when
+/// a loop next reaches its node, so components may add and remove components (themselves
+/// included) during a pass. The behaviour joins the manager's pass lists only while some
+/// component needs the pass (or a Force…Enable says so), recomputed when its set changed.
+///
+/// Also carries the behaviour's inner events: delivered at once to the handlers in
+/// subscription order (no handler is fine; the same handler twice on one event is not).
+class LightweightMonoBehaviour : public platform::Component {
+public:
+    LightweightMonoBehaviour();
+    ~LightweightMonoBehaviour() override;
+
+    virtual bool ForceUpdateEnable() const { return false; }
+    virtual bool ForceLateUpdateEnable() const { return false; }
+    virtual bool ForceFixedUpdateEnable() const { return false; }
+    /// The creation hook; overrides call the base first.
+    void Awake() override;
+    /// Detaches every component and leaves the manager's lists; overrides call the base.
+    void OnDestroy() override;
+    virtual void OnLightweightUpdate(float elapseSeconds, float realElapseSeconds);
+    virtual void OnLightweightLateUpdate(float elapseSeconds, float realElapseSeconds);
+    virtual void OnLightweightFixedUpdate(float elapseSeconds, float realElapseSeconds);
+    /// Attaches the component and returns it. A component whose id is already registered,
+    /// or that refuses this owner, is not attached: the error propagates and the component
+    /// is freed, leaving the registered one untouched.
+    virtual LightweightComponent* AddComponent(LightweightComponentPtr component);
+    template <class T>
+    T* AddComponent(LightweightComponentPtrOf<T> component) {
+        return static_cast<T*>(AddComponent(LightweightComponentPtr(component.release())));
+    }
+
+    void RemoveComponent(int componentId);
+    void RemoveComponent(LightweightComponent* component);
+    void RemoveAllComponents();
+    void RemoveAllComponentsExcept(const std::unordered_set<int>& exceptComponentIds);
+    LightweightComponent* GetComponent(int componentId) const;
+    template <class T>
+    T* GetComponent(int componentId) const {
+        return dynamic_cast<T*>(GetComponent(componentId));
+    }
+    bool ContainComponent(int componentId) const { return GetComponent(componentId) != nullptr; }
+    void PauseComponent(int componentUniqueId);
+    void PauseComponent(LightweightComponent* component);
+    void ResumeComponent(int componentUniqueId);
+    void ResumeComponent(LightweightComponent* component);
+
+    void SubscribeComponentsInnerEvent(int eventId, const platform::EventPool::Handler& handler);
+    void UnSubscribeComponentsInnerEvent(int eventId, const platform::EventPool::Handler& handler);
+    void FireComponentsInnerEvent(void* sender, platform::EventArgs* e);
+
+    bool ComponentContentInit() const { return componentContentInit_; }
+    platform::Transform* CachedTransform() const { return cachedTransform_; }
+    const std::string& BehaviourName() const;
+    bool UpdateEnabled() const { return componentsUpdateEnabled_ || ForceUpdateEnable(); }
+    bool LateUpdateEnabled() const { return componentsLateUpdateEnabled_ || ForceLateUpdateEnable(); }
+    bool FixedUpdateEnabled() const { return componentsFixedUpdateEnabled_ || ForceFixedUpdateEnable(); }
+    bool ComponentListIsDirty() const { return componentListIsDirty_; }
+    /// Recomputes which passes the components need and joins the manager's lists.
+    void RefreshComponentsStatus();
+    /// Linked nodes, including detached components not yet unlinked.
+    int LinkedComponentCount() const { return static_cast<int>(runningComponentLinkList_.size()); }
+
+private:
+    friend class LightweightMonoManager;
+    using ComponentList = std::list<LightweightComponentPtr>;
+    using BehaviourList = std::list<LightweightMonoBehaviour*>;
+
+    void LoopStart();
+    LightweightComponent* LoopNext();
+    void LoopEnd();
+    void MarkDirty();
+    template <class Fn>
+    void RunPass(Fn&& call, const char* passName);
+
+    ComponentList runningComponentLinkList_;
+    std::unordered_map<int, LightweightComponent*> componentDic_;
+    bool componentContentInit_ = false;
+    bool componentListIsDirty_ = false;
+    platform::Transform* cachedTransform_ = nullptr;
+    bool componentsUpdateEnabled_ = false;
+    bool componentsLateUpdateEnabled_ = false;
+    bool componentsFixedUpdateEnabled_ = false;
+    ComponentList::iterator loopingComponentNode_;
+    bool looping_ = false;
+    bool haveComponentBeenRemovedInLoop_ = false;
+    platform::EventPool componentEventPool_;
+
+    // Membership in the manager's lists (see LightweightMonoManager).
+    bool isInUpdateSequence_ = false;
+    bool isInLateUpdateSequence_ = false;
+    bool isInFixedUpdateSequence_ = false;
+    bool isInDirtySet_ = false;
+    BehaviourList::iterator updateNode_, lateUpdateNode_, fixedUpdateNode_;
+};
+
+template <class T>
+T* LightweightComponent::GetOwnerComponent(int componentId) const {
+    LightweightMonoBehaviour* owner = Owner();
+    return owner ? owner->GetComponent<T>(componentId) : nullptr;
+}
+
+}  // namespace hitch

@@ -1,0 +1,23 @@
+#pragma once
+#include "runtime/events/GameEvent.h"
+#include "runtime/events/CarControlType.h"
+
+namespace hitch {
+
+/// The shift knob was clicked.
+class OnKnobShiftEventArgs final : public GameEvent<OnKnobShiftEventArgs> {
+public:
+    static OnKnobShiftEventArgs* Create(CarControlType controlType) {
+        auto* e = platform::ReferencePool::Acquire<OnKnobShiftEventArgs>();
+        e->controlType_ = controlType;
+        return e;
+    }
+    CarControlType ControlType() const { return controlType_; }
+    /// Every field is set again by the next Create.
+    void Clear() override {}
+
+private:
+    CarControlType controlType_ = CarControlType::None;
+};
+
+}  // namespace hitch

@@ -1,0 +1,23 @@
+#pragma once
+#include "runtime/UniqueIdGenerator.h"
+#include "runtime/events/OnCarCollisionEventArgs.h"
+
+namespace hitch {
+
+/// The trailer touched another collider.
+class OnTrailerCollisionEventArgs final : public OnCarCollisionEventArgs {
+public:
+    static int UniqueId() {
+        static const int id = UniqueIdGenerator::GetUniqueId();
+        return id;
+    }
+    int Id() const override { return UniqueId(); }
+    static OnTrailerCollisionEventArgs* Create(int layerIndex, float relativeSpeed) {
+        auto* e = platform::ReferencePool::Acquire<OnTrailerCollisionEventArgs>();
+        e->gameLayerIndex_ = layerIndex;
+        e->relativeSpeed_ = relativeSpeed;
+        return e;
+    }
+};
+
+}  // namespace hitch
