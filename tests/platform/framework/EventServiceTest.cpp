@@ -31,7 +31,9 @@ struct Recorder : Trackable {
         seen.push_back({Time::FrameCount(), static_cast<Ping&>(e).value});
         if (extra) extra();
     }
-    void OnPingToo(void*, EventArgs& e) { seen.push_back({Time::FrameCount(), 1000 + static_cast<Ping&>(e).value}); }
+    void OnPingToo(void*, EventArgs& e) {
+        seen.push_back({Time::FrameCount(), 1000 + static_cast<Ping&>(e).value});
+    }
 };
 
 Ping* MakePing(int value) {

@@ -61,7 +61,9 @@ struct Target : Trackable {
 };
 
 int freeHits = 0;
-void FreeFunction(int n) { freeHits += n; }
+void FreeFunction(int n) {
+    freeHits += n;
+}
 
 }  // namespace
 

@@ -1,0 +1,139 @@
+#include "platform/framework/SceneService.h"
+
+#include "platform/assets/ObjectLoader.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/framework/FrameworkServices.h"
+
+namespace hitch::platform {
+
+SceneService::SceneService() = default;
+
+SceneService::~SceneService() {}
+
+SceneService* SceneService::Current() {
+    return FrameworkServices::Peek<SceneService>();
+}
+
+void SceneService::Update(float, float) {
+    Update();
+}
+
+void SceneService::LoadScene(const std::string& sceneAssetPath, int /*priority*/, std::any userData) {
+    pending_.push_back(
+        Request{true, sceneAssetPath, std::move(userData), tick_, Time::RealtimeSinceStartupAsDouble()});
+}
+
+void SceneService::UnloadScene(const std::string& sceneAssetPath, std::any userData) {
+    pending_.push_back(
+        Request{false, sceneAssetPath, std::move(userData), tick_, Time::RealtimeSinceStartupAsDouble()});
+}
+
+bool SceneService::SceneIsLoaded(const std::string& path) const {
+    return loaded_.count(path) != 0;
+}
+
+bool SceneService::SceneIsLoading(const std::string& path) const {
+    for (const Request& r : pending_)
+        if (r.load && r.path == path) return true;
+    return false;
+}
+
+bool SceneService::SceneIsUnloading(const std::string& path) const {
+    for (const Request& r : pending_)
+        if (!r.load && r.path == path) return true;
+    return false;
+}
+
+Scene* SceneService::GetScene(const std::string& path) const {
+    auto it = loaded_.find(path);
+    return it == loaded_.end() ? nullptr : it->second;
+}
+
+int SceneService::AddListener(SceneServiceListener listener) {
+    listeners_.emplace_back(nextListener_, std::move(listener));
+    return nextListener_++;
+}
+
+void SceneService::RemoveListener(int id) {
+    for (auto it = listeners_.begin(); it != listeners_.end(); ++it)
+        if (it->first == id) {
+            listeners_.erase(it);
+            return;
+        }
+}
+
+template <class F>
+void SceneService::Notify(F&& f) {
+    // A copy: a listener may remove itself while being told.
+    auto listeners = listeners_;
+    for (auto& [id, listener] : listeners) {
+        try {
+            f(listener);
+        } catch (const std::exception& e) {
+            Debug::LogException(e, "SceneService listener");
+        }
+    }
+}
+
+void SceneService::Update() {
+    // Requests stamped with an earlier tick were made before this update began; those made
+    // by the callbacks below wait for the next frame.
+    const int frame = ++tick_;
+    size_t count = 0;
+    while (count < pending_.size() && pending_[count].frame < frame) ++count;
+    for (size_t i = 0; i < count; ++i) {
+        Request r = std::move(pending_.front());
+        pending_.pop_front();
+        if (r.load) {
+            std::string error;
+            Scene* scene = nullptr;
+            if (loaded_.count(r.path)) {
+                error = r.path + ": the scene is already loaded";
+            } else {
+                try {
+                    scene = ObjectLoader::LoadSceneAsset(r.path);
+                } catch (const std::exception& e) {
+                    error = e.what();
+                }
+            }
+            if (!scene) {
+                Notify([&](SceneServiceListener& l) {
+                    if (l.loadFailure) l.loadFailure(r.path, error, r.userData);
+                });
+                continue;
+            }
+            loaded_[r.path] = scene;
+            float duration = static_cast<float>(Time::RealtimeSinceStartupAsDouble() - r.startTime);
+            Notify([&](SceneServiceListener& l) {
+                if (l.loadUpdate) l.loadUpdate(r.path, 1.0f, r.userData);
+            });
+            Notify([&](SceneServiceListener& l) {
+                if (l.loadSuccess) l.loadSuccess(r.path, duration, r.userData);
+            });
+        } else {
+            auto it = loaded_.find(r.path);
+            if (it == loaded_.end()) {
+                Debug::LogWarning("SceneService: " + r.path + " is not loaded and cannot be unloaded");
+                Notify([&](SceneServiceListener& l) {
+                    if (l.unloadFailure) l.unloadFailure(r.path, r.userData);
+                });
+                continue;
+            }
+            Scene* scene = it->second;
+            loaded_.erase(it);
+            // The scene may have been closed behind the service's back; only open ones are unloaded.
+            for (int s = 0; s < SceneManager::SceneCount(); ++s)
+                if (SceneManager::GetSceneAt(s) == scene) {
+                    SceneManager::UnloadScene(scene);
+                    break;
+                }
+            Notify([&](SceneServiceListener& l) {
+                if (l.unloadSuccess) l.unloadSuccess(r.path, r.userData);
+            });
+        }
+    }
+}
+
+}  // namespace hitch::platform

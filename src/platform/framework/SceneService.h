@@ -1,0 +1,75 @@
+#pragma once
+#include <any>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/framework/FrameworkService.h"
+
+namespace hitch::platform {
+
+class Scene;
+
+/// What the scene service tells its listeners; every notice carries the request's user data.
+struct SceneServiceListener {
+    std::function<void(const std::string& assetPath, float duration, const std::any& userData)> loadSuccess;
+    std::function<void(const std::string& assetPath, const std::string& errorMessage,
+                       const std::any& userData)>
+        loadFailure;
+    std::function<void(const std::string& assetPath, float progress, const std::any& userData)> loadUpdate;
+    std::function<void(const std::string& assetPath, const std::any& userData)> unloadSuccess;
+    std::function<void(const std::string& assetPath, const std::any& userData)> unloadFailure;
+};
+
+/// Adds scenes to those already open (additive loading) and unloads them, by scene asset
+/// path ("Assets/Game/Scene/LevelScene/1.scene"). Requests are carried out on a later frame
+/// by the service's update; every load ends in exactly one success or failure notice (a
+/// missing or broken scene file fails with the file and the cause), after zero or more
+/// progress notices, and every unload in one unload notice.
+class SceneService final : public FrameworkService {
+public:
+    SceneService();
+    ~SceneService() override;
+    SceneService(const SceneService&) = delete;
+    SceneService& operator=(const SceneService&) = delete;
+
+    /// The framework's service, or null when none was made.
+    static SceneService* Current();
+    int UpdateOrder() const override { return 30; }
+    void Update(float elapseSeconds, float realElapseSeconds) override;
+
+    void LoadScene(const std::string& sceneAssetPath, int priority = 0, std::any userData = {});
+    void UnloadScene(const std::string& sceneAssetPath, std::any userData = {});
+    bool SceneIsLoaded(const std::string& sceneAssetPath) const;
+    bool SceneIsLoading(const std::string& sceneAssetPath) const;
+    bool SceneIsUnloading(const std::string& sceneAssetPath) const;
+    /// The open scene loaded from that path, or null.
+    Scene* GetScene(const std::string& sceneAssetPath) const;
+
+    int AddListener(SceneServiceListener listener);
+    void RemoveListener(int id);
+
+    /// Carries out the requests made before this frame. Called once per frame.
+    void Update();
+
+private:
+    struct Request {
+        bool load;
+        std::string path;
+        std::any userData;
+        int frame;
+        double startTime;
+    };
+    template <class F>
+    void Notify(F&& f);
+
+    std::deque<Request> pending_;
+    std::map<std::string, Scene*> loaded_;
+    std::vector<std::pair<int, SceneServiceListener>> listeners_;
+    int nextListener_ = 1;
+    int tick_ = 0;  ///< count of updates so far
+};
+
+}  // namespace hitch::platform

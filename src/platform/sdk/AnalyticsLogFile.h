@@ -1,0 +1,26 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/storage/FileSystem.h"
+
+namespace hitch::platform {
+
+/// Appends JSON lines to a file of the data folder (the analytics stand-ins' record). A line
+/// that cannot be written is logged as an error and dropped: analytics never stop the game.
+class AnalyticsLogFile {
+public:
+    /// `fileName` within the data folder, unless `path` gives a full path.
+    explicit AnalyticsLogFile(std::string fileName, FileSystem* fs = nullptr);
+    void SetPath(std::string path) { path_ = std::move(path); }
+    /// The full path (the data folder is asked on first use).
+    const std::string& Path();
+    void Append(const nlohmann::ordered_json& line);
+
+private:
+    std::string fileName_;
+    std::string path_;
+    FileSystem* fs_;
+};
+
+}  // namespace hitch::platform

@@ -1,0 +1,50 @@
+#include "platform/sdk/AttributionAnalyticsLog.h"
+
+namespace hitch::platform {
+
+namespace {
+std::unique_ptr<AttributionAnalytics>& Installed() {
+    static std::unique_ptr<AttributionAnalytics> sdk;
+    return sdk;
+}
+}  // namespace
+
+AttributionAnalytics& AttributionAnalytics::Current() {
+    auto& sdk = Installed();
+    if (!sdk) sdk = std::make_unique<AttributionAnalyticsLog>();
+    return *sdk;
+}
+
+void AttributionAnalytics::Install(std::unique_ptr<AttributionAnalytics> sdk) {
+    Installed() = std::move(sdk);
+}
+
+void AttributionAnalyticsLog::Initialise(const std::string& devKey, const std::string& appId) {
+    nlohmann::ordered_json line;
+    line["sdk"] = "attribution";
+    line["call"] = "initialise";
+    line["devKey"] = devKey;
+    line["appId"] = appId;
+    file_.Append(line);
+}
+
+void AttributionAnalyticsLog::Start() {
+    started_ = true;
+    nlohmann::ordered_json line;
+    line["sdk"] = "attribution";
+    line["call"] = "start";
+    file_.Append(line);
+}
+
+void AttributionAnalyticsLog::SendEvent(const std::string& eventName, const AnalyticsParameters& parameters) {
+    nlohmann::ordered_json line;
+    line["sdk"] = "attribution";
+    line["call"] = "event";
+    line["event"] = eventName;
+    nlohmann::ordered_json values = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : parameters) values[key] = value;
+    line["parameters"] = std::move(values);
+    file_.Append(line);
+}
+
+}  // namespace hitch::platform

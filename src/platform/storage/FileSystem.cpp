@@ -1,0 +1,118 @@
+#include "platform/storage/FileSystem.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace hitch::platform {
+
+namespace {
+
+std::string Cause() {
+    return std::strerror(errno);
+}
+
+// Flushes a folder so that a rename inside it survives a power cut.
+void SyncFolder(const std::string& file) {
+    std::string folder = std::filesystem::path(file).parent_path().string();
+    if (folder.empty()) folder = ".";
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+class PosixFileSystem final : public FileSystem {
+public:
+    bool Exists(const std::string& path) override {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    }
+
+    std::vector<uint8_t> ReadAll(const std::string& path) override {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) throw FileError(path + ": cannot be opened for reading: " + Cause());
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad()) throw FileError(path + ": reading failed");
+        return bytes;
+    }
+
+    void WriteAndSync(const std::string& path, const std::vector<uint8_t>& bytes) override {
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) throw FileError(path + ": cannot be opened for writing: " + Cause());
+        size_t written = 0;
+        while (written < bytes.size()) {
+            ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                std::string cause = Cause();
+                ::close(fd);
+                throw FileError(path + ": writing failed: " + cause);
+            }
+            written += static_cast<size_t>(n);
+        }
+        if (::fsync(fd) != 0) {
+            std::string cause = Cause();
+            ::close(fd);
+            throw FileError(path + ": flushing to the disk failed: " + cause);
+        }
+        if (::close(fd) != 0) throw FileError(path + ": closing failed: " + Cause());
+    }
+
+    void Rename(const std::string& from, const std::string& to) override {
+        if (std::rename(from.c_str(), to.c_str()) != 0)
+            throw FileError(to + ": cannot be replaced by " + from + ": " + Cause());
+        SyncFolder(to);
+    }
+
+    void Copy(const std::string& from, const std::string& to) override {
+        std::error_code ec;
+        std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
+        if (ec) throw FileError(from + ": cannot be copied to " + to + ": " + ec.message());
+    }
+
+    void Remove(const std::string& path) override { ::unlink(path.c_str()); }
+
+    void AppendLine(const std::string& path, const std::string& line) override {
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (fd < 0) throw FileError(path + ": cannot be opened for appending: " + Cause());
+        std::string text = line + "\n";
+        // One write per line: with O_APPEND a line never interleaves with another writer's.
+        ssize_t n = ::write(fd, text.data(), text.size());
+        std::string cause = n < 0 ? Cause() : std::string();
+        ::close(fd);
+        if (n != static_cast<ssize_t>(text.size())) throw FileError(path + ": appending failed: " + cause);
+    }
+
+    void CreateDirectories(const std::string& path) override {
+        std::error_code ec;
+        std::filesystem::create_directories(path, ec);
+        if (ec) throw FileError(path + ": cannot be created: " + ec.message());
+    }
+};
+
+}  // namespace
+
+FileSystem& FileSystem::Default() {
+    static PosixFileSystem fs;
+    return fs;
+}
+
+void FileSystem::WriteAtomically(FileSystem& fs, const std::string& path, const std::vector<uint8_t>& bytes) {
+    const std::string temp = path + ".tmp";
+    try {
+        fs.WriteAndSync(temp, bytes);
+    } catch (...) {
+        fs.Remove(temp);  // a half-written temporary file is never renamed into place
+        throw;
+    }
+    fs.Rename(temp, path);
+}
+
+}  // namespace hitch::platform
