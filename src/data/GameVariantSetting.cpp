@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "data/GameDataSystem.h"
 #include "platform/core/FieldReader.h"
+#include "util/GameLogicException.h"
 
 namespace hitch {
 
@@ -63,6 +65,16 @@ bool GameVariantSetting::CheckIsUseVariant(PersistenceData& data, platform::Rand
     }
     data.variantName = "Default";
     return false;
+}
+
+}  // namespace hitch
+
+namespace hitch {
+
+bool GameVariantSetting::CheckIsUseVariant(const VariantConfig*& variantConfig) const {
+    GameDataSystem* data = GameDataSystem::Current();
+    if (!data) throw GameLogicException("GameVariantSetting 需要 GameDataSystem");
+    return CheckIsUseVariant(data->Data(), platform::Random::Shared(), variantConfig);
 }
 
 }  // namespace hitch

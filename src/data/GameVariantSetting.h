@@ -39,6 +39,8 @@ public:
     /// and records the choice in `data`. True and the config when the player is in a variant.
     bool CheckIsUseVariant(PersistenceData& data, platform::RandomGenerator& random,
                            const VariantConfig*& variantConfig) const;
+    /// The same on the current player data (GameDataSystem must exist) with the engine's random source.
+    bool CheckIsUseVariant(const VariantConfig*& variantConfig) const;
 
     void Read(platform::FieldReader& reader) override;
 };

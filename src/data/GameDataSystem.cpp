@@ -1,0 +1,136 @@
+#include "data/GameDataSystem.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "data/LevelTable.h"
+#include "platform/core/Application.h"
+#include "platform/core/Debug.h"
+#include "platform/framework/EventService.h"
+#include "platform/framework/FrameworkServices.h"
+#include "runtime/events/OnAudioStatusChangedEventArgs.h"
+#include "runtime/events/OnCoinCountChangedEventArgs.h"
+#include "runtime/events/OnGameFocusChangedEventArgs.h"
+
+namespace hitch {
+
+using platform::Application;
+
+namespace {
+
+std::vector<uint8_t> DeviceKey() {
+    const std::string& id = Application::DeviceUniqueIdentifier();
+    return {id.begin(), id.end()};
+}
+
+void Fire(platform::EventArgs* e) {
+    platform::FrameworkServices::Get<platform::EventService>()->Fire(nullptr, e);
+}
+
+}  // namespace
+
+GameDataSystem::GameDataSystem()
+    : GameDataSystem(Application::PersistentDataPath() + "/save.dat", DeviceKey(), !Application::IsEditor()) {
+}
+
+GameDataSystem::GameDataSystem(std::string saveFilePath, std::vector<uint8_t> encryptionBytes, bool scramble,
+                               platform::FileSystem* fs)
+    : saveFile_(std::move(saveFilePath), std::move(encryptionBytes), scramble, fs) {}
+
+double GameDataSystem::NowUnixTime() {
+    using namespace std::chrono;
+    return std::floor(duration_cast<duration<double>>(system_clock::now().time_since_epoch()).count());
+}
+
+void GameDataSystem::Load() {
+    SaveFile::LoadResult result = saveFile_.Load();
+    persistenceData_ = std::move(result.data);
+    if (result.status == SaveFile::LoadStatus::Damaged)
+        platform::Debug::LogWarning("The save file " + saveFile_.Path() + " did not load (" + result.error +
+                                    "); a new record is used and the file will be kept aside");
+}
+
+void GameDataSystem::OnSystemAttached() {
+    Load();
+    persistenceData_.gameLaunchTimes += 1;
+    const double now = NowUnixTime();
+    if (persistenceData_.gameLaunchTimes == 1) persistenceData_.firstLaunchGameUnixTimestamp = now;
+    if (persistenceData_.lastLeaveGameUnixTime < 0) persistenceData_.lastLeaveGameUnixTime = now;
+    autoSaveTimer_ = AutoSaveInterval;
+    focusListener_ = Application::AddFocusListener([this](bool focus) { OnFocusChanged(focus); });
+}
+
+void GameDataSystem::OnSystemDetached() {
+    Application::RemoveFocusListener(focusListener_);
+    focusListener_ = -1;
+    SaveDataImmediate();
+}
+
+void GameDataSystem::SetAudioEnable(bool enable) {
+    persistenceData_.audioEnable = enable;
+    Fire(OnAudioStatusChangedEventArgs::Create(enable));
+}
+
+void GameDataSystem::IncreaseLevel() {
+    persistenceData_.virtualLevel += 1;
+    const int32_t maxId = LevelTable::MaxId();
+    if (maxId == 0) {
+        persistenceData_.level = persistenceData_.virtualLevel;
+        return;
+    }
+    int32_t level = persistenceData_.virtualLevel % maxId;
+    persistenceData_.level = level == 0 ? maxId : level;
+}
+
+void GameDataSystem::IncreaseCoin(int32_t value) {
+    if (value == 0) return;
+    // In 64 bits so that a huge change saturates instead of wrapping.
+    int64_t coin = std::max<int64_t>(0, int64_t{persistenceData_.coin} + value);
+    persistenceData_.coin = static_cast<int32_t>(std::min<int64_t>(coin, INT32_MAX));
+    persistenceData_.sumRewardCoin += value;
+    Fire(OnCoinCountChangedEventArgs::Create(persistenceData_.coin));
+}
+
+void GameDataSystem::SaveData() {
+    needSave_ = true;
+    autoSaveTimer_ = AutoSaveInterval;
+}
+
+void GameDataSystem::ClearSaveData() {
+    persistenceData_ = PersistenceData{};
+    SaveDataImmediate();
+}
+
+void GameDataSystem::SaveDataImmediate() {
+    persistenceData_.dataVersion = SaveFileVersion;
+    saveFile_.Save(persistenceData_);
+}
+
+void GameDataSystem::OnUpdate(float elapseSeconds, float /*realElapseSeconds*/) {
+    const float t = std::min(elapseSeconds, 1.0f);
+    updateTotalPlayTimeTimer_ += t;
+    if (updateTotalPlayTimeTimer_ >= 1) {
+        updateTotalPlayTimeTimer_ -= 1;
+        persistenceData_.totalGameTime += 1;
+    }
+    autoSaveTimer_ -= t;
+    if (autoSaveTimer_ <= 0) {
+        autoSaveTimer_ = AutoSaveInterval;
+        needSave_ = true;
+    }
+    if (needSave_) {
+        needSave_ = false;
+        SaveDataImmediate();
+    }
+}
+
+void GameDataSystem::OnFocusChanged(bool isFocus) {
+    if (!isFocus) {
+        persistenceData_.lastLeaveGameUnixTime = NowUnixTime();
+        SaveDataImmediate();
+    }
+    Fire(OnGameFocusChangedEventArgs::Create(isFocus));
+}
+
+}  // namespace hitch

@@ -1,0 +1,89 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/PersistenceData.h"
+#include "data/SaveFile.h"
+#include "runtime/SystemBase.h"
+
+namespace hitch {
+
+/// Owns the player record that survives a restart (levels, coins, counters, variant, quality,
+/// audio): loads the save file when attached, saves it every 60 seconds of game time and
+/// whenever the application loses focus, and tells the game of coin, focus and audio changes.
+/// On a device the save is scrambled with the device key; with `--editor` it is plain text.
+class GameDataSystem final : public SystemBase<GameDataSystem> {
+public:
+    using PersistenceData = hitch::PersistenceData;
+    static constexpr int32_t SaveFileVersion = 1;
+    static constexpr float AutoSaveInterval = 60;  ///< seconds
+
+    bool NeedUpdate() const override { return true; }
+
+    int32_t Level() const { return persistenceData_.level; }
+    int32_t VirtualLevel() const { return persistenceData_.virtualLevel; }
+    int32_t StartGameTimes() const { return persistenceData_.loadGameTimes; }
+    int32_t Coin() const { return persistenceData_.coin; }
+    int32_t SumRewardCoin() const { return persistenceData_.sumRewardCoin; }
+    uint32_t TotalGameTime() const { return persistenceData_.totalGameTime; }
+    uint32_t GameLaunchTimes() const { return persistenceData_.gameLaunchTimes; }
+    double FirstLaunchGameUnixTimestamp() const { return persistenceData_.firstLaunchGameUnixTimestamp; }
+    double LastLeaveGameUnixTime() const { return persistenceData_.lastLeaveGameUnixTime; }
+    const std::string& VariantName() const { return persistenceData_.variantName; }
+    void SetVariantName(std::string name) { persistenceData_.variantName = std::move(name); }
+    int32_t VariantVersion() const { return persistenceData_.variantVersion; }
+    void SetVariantVersion(int32_t version) { persistenceData_.variantVersion = version; }
+    int32_t QualityLevel() const { return persistenceData_.qualityLevel; }
+    void SetQualityLevel(int32_t level) { persistenceData_.qualityLevel = level; }
+    bool AudioEnable() const { return persistenceData_.audioEnable; }
+    /// Stores the switch, then fires OnAudioStatusChangedEventArgs.
+    void SetAudioEnable(bool enable);
+
+    /// The record itself, for the variant choice; do not keep it (a failed load or a clear
+    /// replaces it).
+    PersistenceData& Data() { return persistenceData_; }
+
+    /// After a won level: virtualLevel + 1, level cycles through the level table.
+    void IncreaseLevel();
+    void IncreaseLoadGameTimes() { ++persistenceData_.loadGameTimes; }
+    /// Coins never go below 0; sumRewardCoin adds the unclamped value. Fires the coin event.
+    void IncreaseCoin(int32_t value);
+    /// Saves at the next update and restarts the automatic-save countdown.
+    void SaveData();
+    /// Replaces the record by a new one and saves at once.
+    void ClearSaveData();
+    void SaveDataImmediate();
+
+    const std::string& SaveFilePath() const { return saveFile_.Path(); }
+    /// Where a save that did not load was copied before being replaced (empty if none).
+    const std::string& KeptAsideSave() const { return saveFile_.KeptAsideCopy(); }
+
+    void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
+
+protected:
+    void OnSystemAttached() override;
+    void OnSystemDetached() override;
+
+private:
+    friend class SystemBase<GameDataSystem>;
+    /// The save file in the data folder, scrambled unless the application runs as the editor.
+    GameDataSystem();
+    /// A save file of the caller's choosing (tests): `scramble` false is the editor behaviour.
+    GameDataSystem(std::string saveFilePath, std::vector<uint8_t> encryptionBytes, bool scramble,
+                   platform::FileSystem* fs = nullptr);
+
+    void Load();
+    void OnFocusChanged(bool isFocus);
+    static double NowUnixTime();
+
+    SaveFile saveFile_;
+    bool needSave_ = false;
+    float autoSaveTimer_ = AutoSaveInterval;  ///< seconds left until the next automatic save
+    float updateTotalPlayTimeTimer_ = 0;      ///< seconds of play not yet counted
+    PersistenceData persistenceData_;
+    int focusListener_ = -1;
+};
+
+}  // namespace hitch

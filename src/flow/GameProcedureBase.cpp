@@ -1,0 +1,10 @@
+#include "flow/GameProcedureBase.h"
+
+namespace hitch {
+
+void GameProcedureBase::OnInit(platform::ProcedureMachine& owner) {
+    platform::ProcedureBase::OnInit(owner);
+    procedureOwner = &owner;
+}
+
+}  // namespace hitch

@@ -1,0 +1,17 @@
+#pragma once
+#include <memory>
+#include <btBulletCollisionCommon.h>
+#include "platform/physics/CollisionMesh.h"
+
+namespace hitch::platform {
+
+/// Bullet's side of a CollisionMesh (module internal): the index/vertex view over the mesh's own
+/// arrays and the shared bounding-volume tree.
+struct CollisionMesh::BulletData {
+    explicit BulletData(const CollisionMesh& mesh);
+    ~BulletData();
+    std::unique_ptr<btTriangleIndexVertexArray> array;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;  ///< null for a mesh without triangles
+};
+
+}  // namespace hitch::platform

@@ -1,0 +1,31 @@
+#pragma once
+#include "platform/core/Component.h"
+
+namespace hitch::platform {
+class EventService;
+class ProcedureMachine;
+}  // namespace hitch::platform
+
+namespace hitch {
+
+/// The game's door to the application framework, an object of the start scene. It makes
+/// the framework active when the engine creates it; at its first frame it looks up the
+/// framework's services and keeps them in static properties, and starts the procedure
+/// machine at ProcedureLaunch. Destroying it shuts the framework down.
+class Framework final : public platform::Component {
+public:
+    static Framework* Current();
+    static platform::EventService* EventService();
+    static platform::ProcedureMachine* ProcedureMachine();
+    /// Set when the application quits.
+    static bool IsApplicationQuitting();
+    /// True while the Framework object exists.
+    static bool IsFrameworkActive();
+
+    void Awake() override;
+    void Start() override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
+};
+
+}  // namespace hitch
