@@ -10,7 +10,8 @@ void SoundProperty::Read(platform::FieldReader& reader) {
     platform::AudioClipLoader::Register();
     reader.Read("index", index);
     platform::ReadAssetReference(reader, "clip", clip);
-    if (reader.Read("volume", volume) && !(volume >= 0 && volume <= 1)) reader.Fail("volume", "must be within 0..1");
+    if (reader.Read("volume", volume) && !(volume >= 0 && volume <= 1))
+        reader.Fail("volume", "must be within 0..1");
     reader.Read("fadeInTime", fadeInTime);
     reader.Read("fadeOutTime", fadeOutTime);
     reader.Read("canDuplicate", canDuplicate);

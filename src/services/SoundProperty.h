@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+
 #include "platform/audio/AudioClip.h"
 
 namespace hitch::platform {
@@ -13,9 +14,9 @@ class SoundProperty {
 public:
     int index = 0;  ///< sound id
     std::shared_ptr<platform::AudioClip> clip;
-    float volume = 1;       ///< 0..1
-    float fadeInTime = 0;   ///< seconds; 0 or less starts at full volume
-    float fadeOutTime = 0;  ///< seconds; 0 or less stops at once
+    float volume = 1;           ///< 0..1
+    float fadeInTime = 0;       ///< seconds; 0 or less starts at full volume
+    float fadeOutTime = 0;      ///< seconds; 0 or less stops at once
     bool canDuplicate = false;  ///< a new play may start while the same clip plays
     bool isLoop = false;
 

@@ -19,7 +19,8 @@ void SoundResourceSet::BuildPropertyMap() {
         }
         if (!soundPropertyMap.emplace(property->index, property).second) {
             const std::string file = AssetPath().empty() ? std::string("a sound resource set") : AssetPath();
-            platform::Debug::LogError("The sound id " + std::to_string(property->index) + " appears twice in " + file +
+            platform::Debug::LogError("The sound id " + std::to_string(property->index) +
+                                      " appears twice in " + file +
                                       "; it and the entries after it are left out");
             return;
         }
@@ -37,7 +38,8 @@ void SoundResourceSet::Read(platform::FieldReader& reader) {
                 continue;
             }
             if (!list[i].is_object())
-                reader.Fail("soundProperties", "element " + std::to_string(i) + ": expected an object or null");
+                reader.Fail("soundProperties",
+                            "element " + std::to_string(i) + ": expected an object or null");
             platform::FieldReader entry(list[i], reader.File(),
                                         reader.Path() + ".soundProperties[" + std::to_string(i) + "]");
             auto property = std::make_shared<SoundProperty>();

@@ -2,6 +2,7 @@
 #include <memory>
 #include <unordered_map>
 #include <vector>
+
 #include "platform/assets/Asset.h"
 #include "services/SoundProperty.h"
 

@@ -99,4 +99,10 @@ TEST(StoreLinkTest, PointsAtThePackageAndOpensNothingOffThePhone) {
     EXPECT_EQ(StoreLink::StorePageUrl(), "market://details?id=" + Application::Identifier());
     EXPECT_EQ(StoreLink::StorePageUrl().rfind("market://details?id=com.", 0), 0u);
     EXPECT_FALSE(StoreLink::OpenStorePage());
+    Application::SetPlatformOverride(RuntimePlatform::IPhonePlayer);
+    EXPECT_FALSE(StoreLink::OpenStorePage());
+    Application::SetPlatformOverride(RuntimePlatform::Android);
+    EXPECT_TRUE(StoreLink::OpenStorePage());
+    Application::SetPlatformOverride(std::nullopt);
+    EXPECT_EQ(Application::Platform(), RuntimePlatform::LinuxPlayer);
 }
