@@ -45,10 +45,20 @@ ProcedureFlowMap::Map Build() {
 
 }  // namespace
 
-const ProcedureFlowMap::Map& ProcedureFlowMap::FlowMap() {
-    static const Map map = Build();
+namespace {
+
+ProcedureFlowMap::Map& MutableMap() {
+    static ProcedureFlowMap::Map map = Build();
     return map;
 }
+
+}  // namespace
+
+const ProcedureFlowMap::Map& ProcedureFlowMap::FlowMap() { return MutableMap(); }
+
+void ProcedureFlowMap::SetFactory(const FlowMapKey& key, Factory factory) { MutableMap()[key] = std::move(factory); }
+
+void ProcedureFlowMap::RemoveFactory(const FlowMapKey& key) { MutableMap().erase(key); }
 
 const ProcedureFlowMap::Factory* ProcedureFlowMap::Find(std::type_index nodeType, int nodeId) {
     const Map& map = FlowMap();

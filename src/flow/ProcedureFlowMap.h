@@ -36,6 +36,9 @@ public:
     using Map = std::unordered_map<FlowMapKey, Factory, FlowMapKeyComparer, FlowMapKeyComparer>;
 
     static const Map& FlowMap();
+    /// Replaces or adds an entry (tests and tools; the game's wiring is built in).
+    static void SetFactory(const FlowMapKey& key, Factory factory);
+    static void RemoveFactory(const FlowMapKey& key);
     static const Factory* Find(std::type_index nodeType, int nodeId);
     /// A new GameStartUpInitNode with id 0.
     static std::shared_ptr<ProcedureNodeBase> GetEntranceNode();

@@ -6,7 +6,12 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
 #include "platform/sdk/DebugConsole.h"
+#include "flow/GameProcedure.h"
+#include "runtime/Framework.h"
+#include "runtime/LightweightMonoManager.h"
+#include "runtime/SystemManager.h"
 
 namespace hitch {
 
@@ -20,6 +25,20 @@ const char* const kUsage =
     "             [--console] [--console-action NAME]...\n";
 
 }  // namespace
+
+// The order is fixed here and nowhere else. Each object is created (and its Awake run) in
+// turn, and the engine calls their frame updates in this same order:
+// 1. Framework: activates the framework; at its first frame it looks up the services and
+//    starts the procedure machine, whose launch procedure enters the graph.
+// 2. LightweightMonoManager: must exist before any lightweight component or forced behaviour.
+// 3. SystemManager: a lightweight behaviour, so it comes after the manager.
+// 4. GameProcedure: the graph runner, which the launch procedure needs at the first frame.
+void BuildStartScene() {
+    GameObject::Create("Framework")->AddComponent<Framework>();
+    GameObject::Create("LightweightMonoManager")->AddComponent<LightweightMonoManager>();
+    GameObject::Create("SystemManager")->AddComponent<SystemManager>();
+    GameObject::Create("GameProcedure")->AddComponent<GameProcedure>();
+}
 
 int GameMain(int argc, const char* const* argv) {
     AppConfig config;
@@ -37,6 +56,7 @@ int GameMain(int argc, const char* const* argv) {
         Application app(config);
         app.Initialise();
         DebugConsole::Install();
+        BuildStartScene();
         return app.Run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "hitch: %s\n", e.what());

@@ -6,4 +6,7 @@ namespace hitch {
 /// Returns the process exit code.
 int GameMain(int argc, const char* const* argv);
 
+/// Makes the start scene's own objects in the active scene (see GameMain.cpp for the order).
+void BuildStartScene();
+
 }  // namespace hitch

@@ -5,9 +5,12 @@
 
 #include "flow/ProcedureLaunch.h"
 #include "platform/async/AsyncScheduler.h"
+#include "platform/framework/EntityService.h"
 #include "platform/framework/EventService.h"
 #include "platform/framework/FrameworkServices.h"
 #include "platform/framework/ProcedureMachine.h"
+#include "platform/framework/ResourceService.h"
+#include "platform/framework/SceneService.h"
 #include "util/GameLogicException.h"
 
 namespace hitch {
@@ -19,6 +22,9 @@ namespace {
 struct Statics {
     Framework* current = nullptr;
     platform::EventService* eventService = nullptr;
+    platform::ResourceService* resourceService = nullptr;
+    platform::EntityService* entityService = nullptr;
+    platform::SceneService* sceneService = nullptr;
     platform::ProcedureMachine* procedureMachine = nullptr;
     bool quitting = false;
 };
@@ -32,6 +38,9 @@ Statics& S() {
 
 Framework* Framework::Current() { return S().current; }
 platform::EventService* Framework::EventService() { return S().eventService; }
+platform::ResourceService* Framework::ResourceService() { return S().resourceService; }
+platform::EntityService* Framework::EntityService() { return S().entityService; }
+platform::SceneService* Framework::SceneService() { return S().sceneService; }
 platform::ProcedureMachine* Framework::ProcedureMachine() { return S().procedureMachine; }
 bool Framework::IsApplicationQuitting() { return S().quitting; }
 bool Framework::IsFrameworkActive() { return S().current != nullptr; }
@@ -46,6 +55,9 @@ void Framework::Awake() {
 void Framework::Start() {
     Statics& s = S();
     s.eventService = FrameworkServices::Get<platform::EventService>();
+    s.resourceService = FrameworkServices::Get<platform::ResourceService>();
+    s.entityService = FrameworkServices::Get<platform::EntityService>();
+    s.sceneService = FrameworkServices::Get<platform::SceneService>();
     s.procedureMachine = FrameworkServices::Get<platform::ProcedureMachine>();
     std::vector<std::unique_ptr<ProcedureBase>> procedures;
     procedures.push_back(std::make_unique<ProcedureLaunch>());
@@ -61,6 +73,9 @@ void Framework::OnDestroy() {
     // Waiting tasks end (cancelled) while the services they may touch still exist.
     AsyncScheduler::CancelAll();
     s.eventService = nullptr;
+    s.resourceService = nullptr;
+    s.entityService = nullptr;
+    s.sceneService = nullptr;
     s.procedureMachine = nullptr;
     s.current = nullptr;
     FrameworkServices::Shutdown();

@@ -2,8 +2,11 @@
 #include "platform/core/Component.h"
 
 namespace hitch::platform {
+class EntityService;
 class EventService;
 class ProcedureMachine;
+class ResourceService;
+class SceneService;
 }  // namespace hitch::platform
 
 namespace hitch {
@@ -16,6 +19,9 @@ class Framework final : public platform::Component {
 public:
     static Framework* Current();
     static platform::EventService* EventService();
+    static platform::ResourceService* ResourceService();
+    static platform::EntityService* EntityService();
+    static platform::SceneService* SceneService();
     static platform::ProcedureMachine* ProcedureMachine();
     /// Set when the application quits.
     static bool IsApplicationQuitting();

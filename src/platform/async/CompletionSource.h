@@ -43,6 +43,9 @@ public:
     bool TrySetCanceled() { return TrySetException(std::make_exception_ptr(OperationCanceledException())); }
 
     struct Awaiter {
+        // A constructor, not an aggregate: GCC 12 destroys a braced temporary operand of
+        // co_await twice.
+        explicit Awaiter(std::shared_ptr<State> s) : state(std::move(s)) {}
         std::shared_ptr<State> state;
         bool await_ready() const noexcept { return state->done; }
         void await_suspend(std::coroutine_handle<> h) { state->waiting.push_back(h); }
@@ -51,13 +54,13 @@ public:
             if constexpr (!std::is_void_v<T>) return *state->value;
         }
     };
-    Awaiter operator co_await() const { return Awaiter{state_}; }
+    Awaiter operator co_await() const { return Awaiter(state_); }
 
     /// A task that completes with this source.
     platform::Task<T> Task() const { return AwaitState(state_); }
 
 private:
-    static platform::Task<T> AwaitState(std::shared_ptr<State> state) { co_return co_await Awaiter{std::move(state)}; }
+    static platform::Task<T> AwaitState(std::shared_ptr<State> state) { co_return co_await Awaiter(std::move(state)); }
 
     bool Complete() {
         state_->done = true;

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "flow/GameProcedure.h"
+#include "flow/GameStartUpInitNode.h"
+#include "flow/ProcedureLaunch.h"
+#include "game/GameMain.h"
+#include "platform/core/CoreTestSupport.h"
+#include "platform/framework/EventService.h"
+#include "platform/framework/FrameworkServices.h"
+#include "platform/framework/ProcedureMachine.h"
+#include "runtime/Framework.h"
+#include "runtime/LightweightMonoManager.h"
+#include "runtime/SystemManager.h"
+
+using namespace hitch;
+
+TEST(StartSceneTest, TheStartSceneEntersTheGraphAtGameStartUpInitNodeOnTheFirstFrame) {
+    {
+        platform::test::HeadlessApp app;
+        BuildStartScene();
+        EXPECT_NE(LightweightMonoManager::Current(), nullptr);
+        EXPECT_NE(SystemManager::Current(), nullptr);
+        EXPECT_TRUE(Framework::IsFrameworkActive());
+        EXPECT_EQ(GameProcedure::RunningNode(), nullptr);
+        app.Frames(1);
+        ASSERT_NE(Framework::EventService(), nullptr);
+        ASSERT_NE(Framework::ProcedureMachine(), nullptr);
+        EXPECT_NE(dynamic_cast<ProcedureLaunch*>(Framework::ProcedureMachine()->CurrentProcedure()), nullptr);
+        ProcedureNodeBase* node = GameProcedure::RunningNode();
+        ASSERT_NE(dynamic_cast<GameStartUpInitNode*>(node), nullptr);
+        EXPECT_EQ(node->ID(), 0);
+        app.Frames(3);
+        EXPECT_EQ(GameProcedure::RunningNode(), node);
+    }
+    // Shutting the app down takes the framework with it.
+    EXPECT_FALSE(Framework::IsFrameworkActive());
+    EXPECT_FALSE(platform::FrameworkServices::IsActive());
+    EXPECT_EQ(GameProcedure::Current(), nullptr);
+}
