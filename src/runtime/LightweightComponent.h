@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include "platform/framework/Delegate.h"
 #include "platform/framework/EventPool.h"
 #include "platform/framework/ReferencePool.h"
 #include "platform/framework/Trackable.h"
@@ -7,6 +8,10 @@
 #include "runtime/UniqueIdGenerator.h"
 
 namespace hitch::platform {
+class Animator;
+class Collider;
+class Collision;
+class Rigidbody;
 class Transform;
 }
 
@@ -80,6 +85,26 @@ public:
     void FireInnerEvent(void* sender, platform::EventArgs* e);
     void PauseSelf();
     void ResumeSelf();
+
+    // Engine callbacks, through the dispatcher components on the target's object (found or added
+    // on registration; a null or destroyed target does nothing). See LightweightComponentCallbacks.cpp.
+    using CollisionCallback = platform::Delegate<void(platform::Rigidbody*, const platform::Collision&)>;
+    using TriggerCallback = platform::Delegate<void(platform::Rigidbody*, platform::Collider*)>;
+    using AnimatorCallback = platform::Delegate<void(platform::Animator*)>;
+    void RegisterOnCollisionEnterEvent(platform::Rigidbody* target, const CollisionCallback& callback);
+    void UnRegisterOnCollisionEnterEvent(platform::Rigidbody* target, const CollisionCallback& callback);
+    void RegisterOnCollisionStayEvent(platform::Rigidbody* target, const CollisionCallback& callback);
+    void UnRegisterOnCollisionStayEvent(platform::Rigidbody* target, const CollisionCallback& callback);
+    void RegisterOnCollisionExitEvent(platform::Rigidbody* target, const CollisionCallback& callback);
+    void UnRegisterOnCollisionExitEvent(platform::Rigidbody* target, const CollisionCallback& callback);
+    void RegisterOnTriggerEnterEvent(platform::Rigidbody* target, const TriggerCallback& callback);
+    void UnRegisterOnTriggerEnterEvent(platform::Rigidbody* target, const TriggerCallback& callback);
+    void RegisterOnTriggerStayEvent(platform::Rigidbody* target, const TriggerCallback& callback);
+    void UnRegisterOnTriggerStayEvent(platform::Rigidbody* target, const TriggerCallback& callback);
+    void RegisterOnTriggerExitEvent(platform::Rigidbody* target, const TriggerCallback& callback);
+    void UnRegisterOnTriggerExitEvent(platform::Rigidbody* target, const TriggerCallback& callback);
+    void RegisterOnAnimatorMoveEvent(platform::Animator* target, const AnimatorCallback& callback);
+    void UnRegisterOnAnimatorMoveEvent(platform::Animator* target, const AnimatorCallback& callback);
 
     /// Takes a T from the ReferencePool, marked as pooled so that it goes back there.
     template <class T>

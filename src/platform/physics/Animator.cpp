@@ -1,5 +1,7 @@
 #include "platform/physics/Animator.h"
+
 #include <vector>
+
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"

@@ -1,6 +1,8 @@
 #include "platform/physics/BoxCollider.h"
+
 #include <algorithm>
 #include <cmath>
+
 #include "platform/physics/PhysicsWorld.h"
 
 namespace hitch::platform {
@@ -16,7 +18,8 @@ void BoxCollider::SetSize(Vector3 size) {
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(Vector3 s) {
-    halfExtents_ = {size_.x * std::fabs(s.x) * 0.5f, size_.y * std::fabs(s.y) * 0.5f, size_.z * std::fabs(s.z) * 0.5f};
+    halfExtents_ = {size_.x * std::fabs(s.x) * 0.5f, size_.y * std::fabs(s.y) * 0.5f,
+                    size_.z * std::fabs(s.z) * 0.5f};
     // Bullet keeps the margin inside a box; keep it below a fifth of the thinnest side.
     float thinnest = std::min(halfExtents_.x, std::min(halfExtents_.y, halfExtents_.z));
     auto box = std::make_unique<btBoxShape>(ToBt(halfExtents_));
@@ -25,10 +28,13 @@ std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(Vector3 s) {
 }
 
 Vector3 BoxCollider::ClosestPointInShape(Vector3 p) const {
-    return {std::clamp(p.x, -halfExtents_.x, halfExtents_.x), std::clamp(p.y, -halfExtents_.y, halfExtents_.y),
+    return {std::clamp(p.x, -halfExtents_.x, halfExtents_.x),
+            std::clamp(p.y, -halfExtents_.y, halfExtents_.y),
             std::clamp(p.z, -halfExtents_.z, halfExtents_.z)};
 }
 
-float BoxCollider::Volume() const { return 8.0f * halfExtents_.x * halfExtents_.y * halfExtents_.z; }
+float BoxCollider::Volume() const {
+    return 8.0f * halfExtents_.x * halfExtents_.y * halfExtents_.z;
+}
 
 }  // namespace hitch::platform

@@ -1,6 +1,8 @@
 #include "platform/physics/CapsuleCollider.h"
+
 #include <algorithm>
 #include <cmath>
+
 #include "platform/physics/PhysicsWorld.h"
 
 namespace hitch::platform {
@@ -34,9 +36,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(Vector3 s) {
     builtHalfSegment_ = std::max(height_ * axisScale * 0.5f - builtRadius_, 0.0f);
     float segment = builtHalfSegment_ * 2.0f;
     switch (direction_) {
-        case 0: return std::make_unique<btCapsuleShapeX>(builtRadius_, segment);
-        case 2: return std::make_unique<btCapsuleShapeZ>(builtRadius_, segment);
-        default: return std::make_unique<btCapsuleShape>(builtRadius_, segment);
+        case 0:
+            return std::make_unique<btCapsuleShapeX>(builtRadius_, segment);
+        case 2:
+            return std::make_unique<btCapsuleShapeZ>(builtRadius_, segment);
+        default:
+            return std::make_unique<btCapsuleShape>(builtRadius_, segment);
     }
 }
 

@@ -27,8 +27,8 @@ private:
     float radius_ = 0.5f;  ///< metres before scale
     float height_ = 2.0f;  ///< metres before scale
     int direction_ = 1;
-    float builtRadius_ = 0.5f;      ///< scaled
-    float builtHalfSegment_ = 0.5f; ///< half the length of the core segment, scaled
+    float builtRadius_ = 0.5f;       ///< scaled
+    float builtHalfSegment_ = 0.5f;  ///< half the length of the core segment, scaled
 };
 
 }  // namespace hitch::platform

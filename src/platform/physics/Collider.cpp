@@ -1,6 +1,9 @@
 #include "platform/physics/Collider.h"
+
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
@@ -53,7 +56,9 @@ void Collider::MarkShapeDirty() {
     if (registered_) PhysicsWorld::Get().Queue(*this);
 }
 
-void Collider::OnEnable() { PhysicsWorld::Get().Register(*this); }
+void Collider::OnEnable() {
+    PhysicsWorld::Get().Register(*this);
+}
 
 void Collider::OnDisable() {
     if (PhysicsWorld* w = PhysicsWorld::Current()) w->Unregister(*this);
@@ -104,9 +109,13 @@ Bounds Collider::GetBounds() const {
     return b;
 }
 
-Vector3 Collider::ClosestPointInShape(Vector3 local) const { return local; }
+Vector3 Collider::ClosestPointInShape(Vector3 local) const {
+    return local;
+}
 
-float Collider::Volume() const { return 0; }
+float Collider::Volume() const {
+    return 0;
+}
 
 Vector3 Collider::ClosestPoint(Vector3 position) const {
     btTransform frame;
@@ -144,12 +153,14 @@ bool Collider::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float
     btCollisionObject probe;  // stands in for the owner object; only the shape and pose matter
     btTransform frame = w.ColliderTransform(*this);
     btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
-                                    btTransform(btQuaternion::getIdentity(), to), &probe, shape_.get(), frame, cb);
+                                    btTransform(btQuaternion::getIdentity(), to), &probe, shape_.get(), frame,
+                                    cb);
     if (!cb.hasHit()) return false;
     hit.collider = const_cast<Collider*>(this);
     hit.distance = cb.m_closestHitFraction * length;
     hit.point = origin + dir * hit.distance;
-    hit.normal = FromBt(cb.m_hitNormalWorld.fuzzyZero() ? cb.m_hitNormalWorld : cb.m_hitNormalWorld.normalized());
+    hit.normal =
+        FromBt(cb.m_hitNormalWorld.fuzzyZero() ? cb.m_hitNormalWorld : cb.m_hitNormalWorld.normalized());
     hit.triangleIndex = cb.triangle;
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+
 #include "platform/core/Component.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Quaternion.h"
@@ -18,13 +19,13 @@ struct RaycastHit;
 namespace physics_detail {
 /// What the broadphase filter and the contact code know about one Bullet collision object.
 struct ObjectInfo {
-    Rigidbody* body = nullptr;      ///< owning body (also for a body's trigger objects)
-    Collider* collider = nullptr;   ///< single-collider objects (static colliders, triggers); null for a body
-    uint32_t layers = 0;            ///< bits of the layers of its colliders
-    uint32_t collidesWith = 0;      ///< union of those layers' collision masks
-    uint32_t serial = 0;            ///< stable identity for contact pairs
+    Rigidbody* body = nullptr;     ///< owning body (also for a body's trigger objects)
+    Collider* collider = nullptr;  ///< single-collider objects (static colliders, triggers); null for a body
+    uint32_t layers = 0;           ///< bits of the layers of its colliders
+    uint32_t collidesWith = 0;     ///< union of those layers' collision masks
+    uint32_t serial = 0;           ///< stable identity for contact pairs
     bool trigger = false;
-    bool dynamic = false;           ///< a non-kinematic body
+    bool dynamic = false;  ///< a non-kinematic body
 };
 uint32_t NextSerial();
 }  // namespace physics_detail
@@ -98,9 +99,9 @@ private:
     std::unique_ptr<btCollisionObject> object_;  ///< own object when static or a trigger of a body
     bool objectInWorld_ = false;
     Rigidbody* body_ = nullptr;
-    int childIndex_ = -1;         ///< index in the body's compound, -1 otherwise
+    int childIndex_ = -1;  ///< index in the body's compound, -1 otherwise
     Vector3 builtScale_ = Vector3::one();
-    Vector3 localPosition_;        ///< shape frame relative to the body origin (body axes)
+    Vector3 localPosition_;  ///< shape frame relative to the body origin (body axes)
     Quaternion localRotation_;
     physics_detail::ObjectInfo info_;
 };

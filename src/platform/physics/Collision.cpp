@@ -1,4 +1,5 @@
 #include "platform/physics/Collision.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -34,6 +35,8 @@ ContactPoint Collision::GetContact(int index) const {
     return c;
 }
 
-Rigidbody* RaycastHit::GetRigidbody() const { return collider ? collider->AttachedRigidbody() : nullptr; }
+Rigidbody* RaycastHit::GetRigidbody() const {
+    return collider ? collider->AttachedRigidbody() : nullptr;
+}
 
 }  // namespace hitch::platform

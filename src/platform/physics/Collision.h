@@ -1,5 +1,6 @@
 #pragma once
 #include <span>
+
 #include "platform/math/Vector3.h"
 
 namespace hitch::platform {
@@ -12,7 +13,7 @@ class Transform;
 /// One point of a contact, seen from the receiving side.
 struct ContactPoint {
     Vector3 point;
-    Vector3 normal;  ///< from the other collider toward this one (the way this side is pushed)
+    Vector3 normal;        ///< from the other collider toward this one (the way this side is pushed)
     float separation = 0;  ///< metres, negative while penetrating
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/physics/CollisionMesh.h"
+
 #include <stdexcept>
+
 #include "platform/physics/CollisionMeshData.h"
 
 namespace hitch::platform {
@@ -11,8 +13,9 @@ CollisionMesh::CollisionMesh(std::string name, std::vector<Vector3> vertices, st
                                     std::to_string(triangles_.size()) + " indices, not a multiple of 3");
     for (int index : triangles_)
         if (index < 0 || index >= static_cast<int>(vertices_.size()))
-            throw std::invalid_argument("collision mesh '" + name_ + "': triangle index " + std::to_string(index) +
-                                        " is outside the " + std::to_string(vertices_.size()) + " vertices");
+            throw std::invalid_argument("collision mesh '" + name_ + "': triangle index " +
+                                        std::to_string(index) + " is outside the " +
+                                        std::to_string(vertices_.size()) + " vertices");
     if (!vertices_.empty()) {
         Vector3 mn = vertices_[0], mx = vertices_[0];
         for (Vector3 v : vertices_) {
@@ -59,7 +62,8 @@ std::shared_ptr<CollisionMesh> CollisionMesh::Grid(std::string name, float size,
         for (int i = 0; i < n; ++i) {
             size_t k = static_cast<size_t>(j) * n + i;
             float h = k < heights.size() ? heights[k] : 0.0f;
-            vertices.push_back({-size * 0.5f + step * static_cast<float>(i), h, -size * 0.5f + step * static_cast<float>(j)});
+            vertices.push_back({-size * 0.5f + step * static_cast<float>(i), h,
+                                -size * 0.5f + step * static_cast<float>(j)});
         }
     std::vector<int> triangles;
     triangles.reserve(static_cast<size_t>(cells) * cells * 6);

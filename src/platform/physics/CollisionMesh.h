@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+
 #include "platform/math/Bounds.h"
 #include "platform/math/Vector3.h"
 

@@ -1,6 +1,8 @@
 #pragma once
-#include <memory>
 #include <btBulletCollisionCommon.h>
+
+#include <memory>
+
 #include "platform/physics/CollisionMesh.h"
 
 namespace hitch::platform {

@@ -1,7 +1,10 @@
 #include "platform/physics/ConfigurableJoint.h"
+
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+
 #include <algorithm>
 #include <cmath>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -73,8 +76,11 @@ void ConfigurableJoint::ApplySettings() {
     for (int i = 0; i < 6; ++i) {
         float lo = 0, hi = 0;
         switch (motion_[i]) {
-            case ConfigurableJointMotion::Locked: break;
-            case ConfigurableJointMotion::Free: lo = 1, hi = -1; break;  // lower above upper: free
+            case ConfigurableJointMotion::Locked:
+                break;
+            case ConfigurableJointMotion::Free:
+                lo = 1, hi = -1;
+                break;  // lower above upper: free
             case ConfigurableJointMotion::Limited:
                 if (i < 3) {
                     lo = -linearLimit.limit, hi = linearLimit.limit;
@@ -90,8 +96,11 @@ void ConfigurableJoint::ApplySettings() {
         c.setLimit(i, lo, hi);
         c.setParam(BT_CONSTRAINT_STOP_ERP, kStopErp, i);
         c.setParam(BT_CONSTRAINT_STOP_CFM, 0, i);
-        const SoftJointLimitSpring& soft = i < 3 ? linearLimitSpring : (i == 3 ? angularXLimitSpring : angularYZLimitSpring);
-        float bounce = i < 3 ? linearLimit.bounciness : (i == 3 ? lowAngularXLimit.bounciness : (i == 4 ? angularYLimit.bounciness : angularZLimit.bounciness));
+        const SoftJointLimitSpring& soft =
+            i < 3 ? linearLimitSpring : (i == 3 ? angularXLimitSpring : angularYZLimitSpring);
+        float bounce = i < 3 ? linearLimit.bounciness
+                             : (i == 3 ? lowAngularXLimit.bounciness
+                                       : (i == 4 ? angularYLimit.bounciness : angularZLimit.bounciness));
         c.setBounce(i, std::clamp(bounce, 0.0f, 1.0f));
         if (motion_[i] == ConfigurableJointMotion::Limited && soft.spring > 0) {
             // A soft limit: the stop behaves like a spring-damper (ERP/CFM of a spring at this step).
@@ -129,7 +138,6 @@ void ConfigurableJoint::ApplySettings() {
     c.setBreakingImpulseThreshold(breakForce >= 1e30f ? SIMD_INFINITY : breakForce * dt);
 }
 
-
 Vector3 ConfigurableJoint::WorldAnchor() const {
     Rigidbody* a = GetComponent<Rigidbody>();
     if (!a) return GetTransform()->TransformPoint(anchor_);
@@ -142,7 +150,9 @@ Vector3 ConfigurableJoint::WorldConnectedAnchor() const {
     return b->Position() + b->Rotation() * Vector3::Scale(connectedAnchor_, b->GetTransform()->LossyScale());
 }
 
-void ConfigurableJoint::OnEnable() { PhysicsWorld::Get().Register(*this); }
+void ConfigurableJoint::OnEnable() {
+    PhysicsWorld::Get().Register(*this);
+}
 
 void ConfigurableJoint::OnDisable() {
     if (PhysicsWorld* w = PhysicsWorld::Current()) w->Unregister(*this);

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/math/Quaternion.h"
@@ -15,8 +16,8 @@ enum class ConfigurableJointMotion { Locked, Limited, Free };
 /// A one-sided limit (angular limits in degrees, the linear limit in metres).
 struct SoftJointLimit {
     float limit = 0;
-    float bounciness = 0;      ///< 0..1
-    float contactDistance = 0; ///< unused by this solver; kept for content
+    float bounciness = 0;       ///< 0..1
+    float contactDistance = 0;  ///< unused by this solver; kept for content
 };
 
 /// Spring that softens a limit; zero spring gives a hard limit.
@@ -27,8 +28,8 @@ struct SoftJointLimitSpring {
 
 /// Drive toward the target position and velocity of one axis.
 struct JointDrive {
-    float positionSpring = 0;  ///< N/m or N·m/rad
-    float positionDamper = 0;  ///< N·s/m or N·m·s/rad
+    float positionSpring = 0;            ///< N/m or N·m/rad
+    float positionDamper = 0;            ///< N·s/m or N·m·s/rad
     float maximumForce = 3.4028235e38f;  ///< N or N·m
 };
 
@@ -85,10 +86,10 @@ public:
     SoftJointLimitSpring angularYZLimitSpring;
     JointDrive xDrive, yDrive, zDrive;
     JointDrive angularXDrive, angularYZDrive;
-    Vector3 targetPosition;         ///< metres, joint frame
-    Quaternion targetRotation;      ///< joint frame
-    Vector3 targetVelocity;         ///< m/s, joint frame
-    Vector3 targetAngularVelocity;  ///< rad/s, joint frame
+    Vector3 targetPosition;             ///< metres, joint frame
+    Quaternion targetRotation;          ///< joint frame
+    Vector3 targetVelocity;             ///< m/s, joint frame
+    Vector3 targetAngularVelocity;      ///< rad/s, joint frame
     float breakForce = 3.4028235e38f;   ///< N; the joint is destroyed when exceeded
     float breakTorque = 3.4028235e38f;  ///< N·m
     bool enableCollision = false;

@@ -1,7 +1,10 @@
 #include "platform/physics/MeshCollider.h"
+
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 #include <algorithm>
 #include <cmath>
+
 #include "platform/physics/CollisionMeshData.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -30,7 +33,8 @@ btVector3 ClosestOnTriangle(const btVector3& p, const btVector3& a, const btVect
     float vb = d5 * d2 - d1 * d6;
     if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
     float va = d3 * d6 - d5 * d4;
-    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0)
+        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
     float denom = 1.0f / (va + vb + vc);
     return a + ab * (vb * denom) + ac * (vc * denom);
 }
@@ -51,8 +55,12 @@ struct NearestTriangle : btTriangleCallback {
 
 }  // namespace
 
-void MeshCollider::SetMeshResolver(MeshResolver resolver) { Resolver() = std::move(resolver); }
-const MeshCollider::MeshResolver& MeshCollider::GetMeshResolver() { return Resolver(); }
+void MeshCollider::SetMeshResolver(MeshResolver resolver) {
+    Resolver() = std::move(resolver);
+}
+const MeshCollider::MeshResolver& MeshCollider::GetMeshResolver() {
+    return Resolver();
+}
 
 void MeshCollider::SetSharedMesh(std::shared_ptr<const CollisionMesh> mesh) {
     mesh_ = std::move(mesh);

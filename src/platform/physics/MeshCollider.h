@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+
 #include "platform/physics/Collider.h"
 #include "platform/physics/CollisionMesh.h"
 

@@ -1,5 +1,7 @@
 #include "platform/physics/Physics.h"
+
 #include <algorithm>
+
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Time.h"
@@ -33,17 +35,22 @@ void Changed() {
     if (PhysicsWorld* w = PhysicsWorld::Current()) w->SettingsChanged();
 }
 
-bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
+bool ValidLayer(int layer) {
+    return layer >= 0 && layer < 32;
+}
 
 bool HitTriggers(QueryTriggerInteraction q) {
-    return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && S().queriesHitTriggers);
+    return q == QueryTriggerInteraction::Collide ||
+           (q == QueryTriggerInteraction::UseGlobal && S().queriesHitTriggers);
 }
 
 int gStepHook = 0, gInterpolateHook = 0, gAnimatorHook = 0;
 
 }  // namespace
 
-Vector3 Physics::Gravity() { return S().gravity; }
+Vector3 Physics::Gravity() {
+    return S().gravity;
+}
 
 void Physics::SetGravity(Vector3 gravity) {
     S().gravity = gravity;
@@ -75,10 +82,16 @@ int Physics::GetLayerCollisionMask(int layer) {
     return ValidLayer(layer) ? static_cast<int>(S().matrix[layer]) : 0;
 }
 
-bool Physics::QueriesHitTriggers() { return S().queriesHitTriggers; }
-void Physics::SetQueriesHitTriggers(bool hit) { S().queriesHitTriggers = hit; }
+bool Physics::QueriesHitTriggers() {
+    return S().queriesHitTriggers;
+}
+void Physics::SetQueriesHitTriggers(bool hit) {
+    S().queriesHitTriggers = hit;
+}
 
-int Physics::DefaultSolverIterations() { return S().solverIterations; }
+int Physics::DefaultSolverIterations() {
+    return S().solverIterations;
+}
 
 void Physics::SetDefaultSolverIterations(int iterations) {
     S().solverIterations = std::max(iterations, 1);
@@ -93,20 +106,22 @@ void Physics::ResetSettings() {
 bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
                       QueryTriggerInteraction triggers) {
     hit = RaycastHit{};
-    return PhysicsWorld::Get().Raycast(origin, direction, maxDistance, layerMask, HitTriggers(triggers), &hit);
+    return PhysicsWorld::Get().Raycast(origin, direction, maxDistance, layerMask, HitTriggers(triggers),
+                                       &hit);
 }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                       QueryTriggerInteraction triggers) {
-    return PhysicsWorld::Get().Raycast(origin, direction, maxDistance, layerMask, HitTriggers(triggers), nullptr);
+    return PhysicsWorld::Get().Raycast(origin, direction, maxDistance, layerMask, HitTriggers(triggers),
+                                       nullptr);
 }
 
 void Physics::RaycastBatch(std::span<const RaycastCommand> commands, std::span<RaycastHit> results) {
     PhysicsWorld::Get().RaycastBatch(commands, results);
 }
 
-int Physics::OverlapSphereNonAlloc(Vector3 position, float radius, std::span<Collider*> results, int layerMask,
-                                   QueryTriggerInteraction triggers) {
+int Physics::OverlapSphereNonAlloc(Vector3 position, float radius, std::span<Collider*> results,
+                                   int layerMask, QueryTriggerInteraction triggers) {
     return PhysicsWorld::Get().OverlapSphere(position, radius, layerMask, HitTriggers(triggers), results);
 }
 
@@ -123,9 +138,13 @@ std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, in
     }
 }
 
-void Physics::Simulate(float step) { PhysicsWorld::Get().Step(step); }
+void Physics::Simulate(float step) {
+    PhysicsWorld::Get().Step(step);
+}
 
-void Physics::SyncTransforms() { PhysicsWorld::Get().SyncTransforms(); }
+void Physics::SyncTransforms() {
+    PhysicsWorld::Get().SyncTransforms();
+}
 
 void Physics::InstallLoopHooks() {
     // Removing first keeps exactly one copy, also after PlayerLoop::Clear dropped ours.
@@ -143,8 +162,9 @@ void Physics::InstallLoopHooks() {
         w->Interpolate(step > 0 ? static_cast<float>(ts.fixedAccumulator / step) : 1.0f);
     });
     // The animation update runs after the scripts' Update, as the engine's does.
-    gAnimatorHook = PlayerLoop::AddHook(LoopStage::TweenUpdate, "Animator.Update",
-                                        [] { Animator::UpdateAll(Time::DeltaTime(), Time::UnscaledDeltaTime()); });
+    gAnimatorHook = PlayerLoop::AddHook(LoopStage::TweenUpdate, "Animator.Update", [] {
+        Animator::UpdateAll(Time::DeltaTime(), Time::UnscaledDeltaTime());
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -187,9 +207,11 @@ void ReadRigidbody(Rigidbody& b, FieldReader& r) {
     if (r.Read("useGravity", flag)) b.SetUseGravity(flag);
     if (r.Read("isKinematic", flag)) b.SetIsKinematic(flag);
     RigidbodyInterpolation interpolation = b.Interpolation();
-    if (r.ReadEnum("interpolation", interpolation, {"None", "Interpolate"})) b.SetInterpolation(interpolation);
+    if (r.ReadEnum("interpolation", interpolation, {"None", "Interpolate"}))
+        b.SetInterpolation(interpolation);
     CollisionDetectionMode mode = b.GetCollisionDetectionMode();
-    if (r.ReadEnum("collisionDetectionMode", mode, {"Discrete", "Continuous", "ContinuousDynamic", "ContinuousSpeculative"}))
+    if (r.ReadEnum("collisionDetectionMode", mode,
+                   {"Discrete", "Continuous", "ContinuousDynamic", "ContinuousSpeculative"}))
         b.SetCollisionDetectionMode(mode);
     int constraints = b.Constraints();
     if (r.Read("constraints", constraints)) b.SetConstraints(constraints);
@@ -242,12 +264,15 @@ void ReadMesh(MeshCollider& c, FieldReader& r) {
     bool hasVertices = r.Read("vertices", flat);
     bool hasTriangles = r.Read("triangles", triangles);
     if (hasVertices || hasTriangles) {
-        if (!hasVertices || !hasTriangles) r.Fail(hasVertices ? "triangles" : "vertices", "is missing (vertices and triangles go together)");
+        if (!hasVertices || !hasTriangles)
+            r.Fail(hasVertices ? "triangles" : "vertices", "is missing (vertices and triangles go together)");
         if (flat.size() % 3 != 0) r.Fail("vertices", "must hold x, y, z triples");
         std::vector<Vector3> vertices;
-        for (size_t i = 0; i + 2 < flat.size(); i += 3) vertices.push_back({flat[i], flat[i + 1], flat[i + 2]});
+        for (size_t i = 0; i + 2 < flat.size(); i += 3)
+            vertices.push_back({flat[i], flat[i + 1], flat[i + 2]});
         try {
-            c.SetSharedMesh(std::make_shared<CollisionMesh>(r.Path(), std::move(vertices), std::move(triangles)));
+            c.SetSharedMesh(
+                std::make_shared<CollisionMesh>(r.Path(), std::move(vertices), std::move(triangles)));
         } catch (const std::invalid_argument& e) {
             r.Fail("triangles", e.what());
         }
@@ -286,7 +311,8 @@ void ReadJoint(ConfigurableJoint& j, FieldReader& r) {
     if (r.Read("axis", v)) j.SetAxis(v);
     if (r.Read("secondaryAxis", v)) j.SetSecondaryAxis(v);
     const std::vector<std::string> motions = {"Locked", "Limited", "Free"};
-    const char* motionFields[6] = {"xMotion", "yMotion", "zMotion", "angularXMotion", "angularYMotion", "angularZMotion"};
+    const char* motionFields[6] = {"xMotion",        "yMotion",        "zMotion",
+                                   "angularXMotion", "angularYMotion", "angularZMotion"};
     for (int i = 0; i < 6; ++i) {
         ConfigurableJointMotion m = ConfigurableJointMotion::Free;
         if (r.ReadEnum(motionFields[i], m, motions)) j.SetMotion(i, m);

@@ -1,6 +1,7 @@
 #pragma once
 #include <span>
 #include <vector>
+
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
@@ -25,8 +26,8 @@ enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
 /// Result of a ray query. The pointers are valid for the current frame only.
 struct RaycastHit {
     Vector3 point;
-    Vector3 normal;       ///< the surface's own normal (a mesh triangle's face normal is never flipped)
-    float distance = 0;   ///< metres from the ray origin; 0 with no hit
+    Vector3 normal;      ///< the surface's own normal (a mesh triangle's face normal is never flipped)
+    float distance = 0;  ///< metres from the ray origin; 0 with no hit
     Collider* collider = nullptr;
     int triangleIndex = -1;  ///< hit triangle of a mesh collider, else -1
 
@@ -37,7 +38,7 @@ struct RaycastHit {
 /// One ray of a batch. A command with zero distance or direction is empty and yields no hit.
 struct RaycastCommand {
     Vector3 from;
-    Vector3 direction;  ///< normalised by the batch
+    Vector3 direction;   ///< normalised by the batch
     float distance = 0;  ///< metres
     int layerMask = LayerMask::kDefaultRaycastLayers;
 };
@@ -68,8 +69,8 @@ public:
     static void ResetSettings();
 
     /// Closest hit of a ray, if any, within maxDistance.
-    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Mathf::Infinity,
-                        int layerMask = LayerMask::kDefaultRaycastLayers,
+    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
+                        float maxDistance = Mathf::Infinity, int layerMask = LayerMask::kDefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
                         int layerMask = LayerMask::kDefaultRaycastLayers,
@@ -84,8 +85,9 @@ public:
     static int OverlapSphereNonAlloc(Vector3 position, float radius, std::span<Collider*> results,
                                      int layerMask = LayerMask::kAllLayers,
                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static std::vector<Collider*> OverlapSphere(Vector3 position, float radius, int layerMask = LayerMask::kAllLayers,
-                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Collider*> OverlapSphere(
+        Vector3 position, float radius, int layerMask = LayerMask::kAllLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     /// Advances the simulation by one step and delivers that step's contact and trigger callbacks.
     /// The frame loop calls it once per fixed step; tests may call it directly.

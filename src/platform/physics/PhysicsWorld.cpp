@@ -1,10 +1,13 @@
 #include "platform/physics/PhysicsWorld.h"
+
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+
 #include <algorithm>
 #include <cmath>
+
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -26,11 +29,15 @@ constexpr float kSleepAngularThreshold = 0.1f;  // rad/s
 
 PhysicsWorld* gWorld = nullptr;
 
-const ObjectInfo* InfoOf(const btCollisionObject* o) { return o ? static_cast<const ObjectInfo*>(o->getUserPointer()) : nullptr; }
+const ObjectInfo* InfoOf(const btCollisionObject* o) {
+    return o ? static_cast<const ObjectInfo*>(o->getUserPointer()) : nullptr;
+}
 
 // Colliders are identified by their shapes' user pointers where the object alone cannot tell
 // (children of a body's compound).
-Collider* ColliderOfShape(const btCollisionShape* s) { return s ? static_cast<Collider*>(s->getUserPointer()) : nullptr; }
+Collider* ColliderOfShape(const btCollisionShape* s) {
+    return s ? static_cast<Collider*>(s->getUserPointer()) : nullptr;
+}
 
 Collider* ColliderAt(const btCollisionObject* o, int index) {
     const ObjectInfo* info = InfoOf(o);
@@ -39,7 +46,8 @@ Collider* ColliderAt(const btCollisionObject* o, int index) {
     const btCollisionShape* shape = o->getCollisionShape();
     if (shape && shape->isCompound()) {
         auto* compound = static_cast<const btCompoundShape*>(shape);
-        if (index >= 0 && index < compound->getNumChildShapes()) return ColliderOfShape(compound->getChildShape(index));
+        if (index >= 0 && index < compound->getNumChildShapes())
+            return ColliderOfShape(compound->getChildShape(index));
         if (compound->getNumChildShapes() > 0) return ColliderOfShape(compound->getChildShape(0));
     }
     return nullptr;
@@ -92,12 +100,12 @@ const PhysicMaterial& MaterialOf(const btCollisionObjectWrapper* w) {
     return c ? c->EffectiveMaterial() : PhysicMaterial::Default();
 }
 
-bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1,
-                  int, int) {
+bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                  const btCollisionObjectWrapper* w1, int, int) {
     const PhysicMaterial& m0 = MaterialOf(w0);
     const PhysicMaterial& m1 = MaterialOf(w1);
-    cp.m_combinedFriction =
-        PhysicMaterial::Combine(m0.dynamicFriction, m1.dynamicFriction, m0.frictionCombine, m1.frictionCombine);
+    cp.m_combinedFriction = PhysicMaterial::Combine(m0.dynamicFriction, m1.dynamicFriction,
+                                                    m0.frictionCombine, m1.frictionCombine);
     cp.m_combinedRestitution =
         PhysicMaterial::Combine(m0.bounciness, m1.bounciness, m0.bounceCombine, m1.bounceCombine);
     return true;
@@ -156,14 +164,24 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
     }
 };
 
+// Triangles of a mesh near a fan of rays, in world space: one tree query serves every ray.
+struct GatherTriangles : btTriangleCallback {
+    std::vector<PhysicsWorld::Triangle>* out;
+    const btTransform* world;
+    Collider* collider;
+    void processTriangle(btVector3* t, int, int index) override {
+        out->push_back({(*world) * t[0], (*world) * t[1], (*world) * t[2], index, collider});
+    }
+};
+
 bool LayerInMask(const Collider* c, int mask) {
     const GameObject* go = c->GetGameObject();
     return go && (mask & (1 << go->Layer())) != 0;
 }
 
 // Narrow phase of one ray against one candidate object.
-void RayAgainst(btCollisionObject* obj, const btTransform& from, const btTransform& to, int mask, bool hitTriggers,
-                ClosestRay& cb) {
+void RayAgainst(btCollisionObject* obj, const btTransform& from, const btTransform& to, int mask,
+                bool hitTriggers, ClosestRay& cb) {
     const ObjectInfo* info = InfoOf(obj);
     if (!info) return;
     btVector3 delta = to.getOrigin() - from.getOrigin();
@@ -175,7 +193,8 @@ void RayAgainst(btCollisionObject* obj, const btTransform& from, const btTransfo
         if (proxy && !SegmentHitsBox(from.getOrigin(), delta, proxy->m_aabbMin, proxy->m_aabbMax)) return;
         cb.current = c;
         cb.basis = obj->getWorldTransform().getBasis();
-        btCollisionWorld::rayTestSingle(from, to, obj, obj->getCollisionShape(), obj->getWorldTransform(), cb);
+        btCollisionWorld::rayTestSingle(from, to, obj, obj->getCollisionShape(), obj->getWorldTransform(),
+                                        cb);
         return;
     }
     const btCollisionShape* shape = obj->getCollisionShape();
@@ -201,8 +220,8 @@ namespace {
 
 // Sweep of a body's inner sphere against what it can hit (Bullet's own sweep callback is private).
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
-    SweepCallback(btCollisionObject* me, const btVector3& from, const btVector3& to, btOverlappingPairCache* pairs,
-                  btDispatcher* dispatcher)
+    SweepCallback(btCollisionObject* me, const btVector3& from, const btVector3& to,
+                  btOverlappingPairCache* pairs, btDispatcher* dispatcher)
         : ClosestConvexResultCallback(from, to), me_(me), pairs_(pairs), dispatcher_(dispatcher) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -214,8 +233,9 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         if (r.m_hitCollisionObject == me_) return 1;
-        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                              : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         // Moving away from the surface (or along it) is no impact.
         if (normal.dot(m_convexToWorld - m_convexFromWorld) >= -allowedPenetration) return 1;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
@@ -232,8 +252,8 @@ private:
 
 class HitchDynamicsWorld : public btDiscreteDynamicsWorld {
 public:
-    HitchDynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c,
-                       PhysicsWorld* owner)
+    HitchDynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s,
+                       btCollisionConfiguration* c, PhysicsWorld* owner)
         : btDiscreteDynamicsWorld(d, b, s, c), owner_(owner) {}
     void solveConstraints(btContactSolverInfo& info) override {
         owner_->CapturePreSolve();
@@ -245,31 +265,36 @@ public:
         sweeps_.clear();
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* b = m_nonStaticRigidBodies[i];
-            if (!b->isActive() || b->isStaticOrKinematicObject() || b->getCollisionShape()->isConvex()) continue;
+            if (!b->isActive() || b->isStaticOrKinematicObject() || b->getCollisionShape()->isConvex())
+                continue;
             if (b->getCcdSquareMotionThreshold() <= 0) continue;
             btTransform predicted;
             b->predictIntegratedTransform(dt, predicted);
-            if ((predicted.getOrigin() - b->getWorldTransform().getOrigin()).length2() <= b->getCcdSquareMotionThreshold())
+            if ((predicted.getOrigin() - b->getWorldTransform().getOrigin()).length2() <=
+                b->getCcdSquareMotionThreshold())
                 continue;
             sweeps_.push_back({b, b->getWorldTransform(), predicted});
         }
         btDiscreteDynamicsWorld::integrateTransforms(dt);
         for (const Sweep& s : sweeps_) {
             btSphereShape sphere(s.body->getCcdSweptSphereRadius());
-            SweepCallback cb(s.body, s.from.getOrigin(), s.to.getOrigin(), getBroadphase()->getOverlappingPairCache(),
-                             getDispatcher());
+            SweepCallback cb(s.body, s.from.getOrigin(), s.to.getOrigin(),
+                             getBroadphase()->getOverlappingPairCache(), getDispatcher());
             cb.allowedPenetration = getDispatchInfo().m_allowedCcdPenetration;
             btTransform to = s.to;
             to.setBasis(s.from.getBasis());
             convexSweepTest(&sphere, s.from, to, cb);
             if (!cb.hasHit() || cb.m_closestHitFraction >= 1) continue;
             btTransform clamped;
-            btTransformUtil::integrateTransform(s.from, s.body->getLinearVelocity(), s.body->getAngularVelocity(),
-                                                dt * cb.m_closestHitFraction, clamped);
+            btTransformUtil::integrateTransform(s.from, s.body->getLinearVelocity(),
+                                                s.body->getAngularVelocity(), dt * cb.m_closestHitFraction,
+                                                clamped);
             s.body->proceedToTransform(clamped);
         }
     }
-    const btAlignedObjectArray<btPersistentManifold*>& PredictiveManifolds() const { return m_predictiveManifolds; }
+    const btAlignedObjectArray<btPersistentManifold*>& PredictiveManifolds() const {
+        return m_predictiveManifolds;
+    }
 
 private:
     struct Sweep {
@@ -288,7 +313,9 @@ PhysicsWorld& PhysicsWorld::Get() {
     return *gWorld;
 }
 
-PhysicsWorld* PhysicsWorld::Current() { return gWorld; }
+PhysicsWorld* PhysicsWorld::Current() {
+    return gWorld;
+}
 
 PhysicsWorld::PhysicsWorld() {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
@@ -298,7 +325,7 @@ PhysicsWorld::PhysicsWorld() {
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<HitchDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                   configuration_.get(), this);
+                                                  configuration_.get(), this);
     world_->setForceUpdateAllAabbs(false);
     world_->setGravity(ToBt(Physics::Gravity()));
     world_->getSolverInfo().m_numIterations = Physics::DefaultSolverIterations();
@@ -310,7 +337,9 @@ PhysicsWorld::PhysicsWorld() {
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-btDiscreteDynamicsWorld& PhysicsWorld::Dynamics() { return *world_; }
+btDiscreteDynamicsWorld& PhysicsWorld::Dynamics() {
+    return *world_;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Registration
@@ -430,9 +459,10 @@ void PhysicsWorld::Forget(Collider& c) {
             if (p.colliderB == &c) p.colliderB = nullptr;
         }
         if (dispatching_) return;
-        pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
-                                   [](const ContactPair& p) { return p.trigger && (!p.colliderA || !p.colliderB); }),
-                    pairs.end());
+        pairs.erase(
+            std::remove_if(pairs.begin(), pairs.end(),
+                           [](const ContactPair& p) { return p.trigger && (!p.colliderA || !p.colliderB); }),
+            pairs.end());
     };
     drop(previous_);
     drop(current_);
@@ -544,6 +574,8 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     o.setFriction(c.EffectiveMaterial().dynamicFriction);
     o.setRestitution(c.EffectiveMaterial().bounciness);
     world_->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    // Static objects count as asleep, so sleeping bodies resting on them cost nothing.
+    o.forceActivationState(ISLAND_SLEEPING);
     c.objectInWorld_ = true;
 }
 
@@ -561,7 +593,8 @@ void PhysicsWorld::RemoveBodyFromWorld(Rigidbody& b) {
 
 namespace {
 // Inertia tensor of a child about the body origin axes, shifted to `com`.
-btMatrix3x3 ChildInertia(const btCollisionShape& shape, float mass, const btTransform& local, const btVector3& com) {
+btMatrix3x3 ChildInertia(const btCollisionShape& shape, float mass, const btTransform& local,
+                         const btVector3& com) {
     btVector3 principal;
     shape.calculateLocalInertia(mass, principal);
     btMatrix3x3 r = local.getBasis();
@@ -613,7 +646,8 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     btMatrix3x3 tensor(0, 0, 0, 0, 0, 0, 0, 0, 0);
     for (Collider* c : solids) {
         float m = b.mass_ * std::max(c->Volume(), 1e-9f) / totalVolume;
-        tensor = tensor + ChildInertia(*c->shape_, m, MakeTransform(c->localPosition_, c->localRotation_), com);
+        tensor =
+            tensor + ChildInertia(*c->shape_, m, MakeTransform(c->localPosition_, c->localRotation_), com);
     }
     btMatrix3x3 axes;
     axes.setIdentity();
@@ -634,10 +668,12 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     btTransform comInv = comFrame.inverse();
 
     if (!b.compound_) b.compound_ = std::make_unique<btCompoundShape>(false, static_cast<int>(solids.size()));
-    while (b.compound_->getNumChildShapes() > 0) b.compound_->removeChildShapeByIndex(b.compound_->getNumChildShapes() - 1);
+    while (b.compound_->getNumChildShapes() > 0)
+        b.compound_->removeChildShapeByIndex(b.compound_->getNumChildShapes() - 1);
     for (Collider* c : solids) {
         c->childIndex_ = b.compound_->getNumChildShapes();
-        b.compound_->addChildShape(comInv * MakeTransform(c->localPosition_, c->localRotation_), c->shape_.get());
+        b.compound_->addChildShape(comInv * MakeTransform(c->localPosition_, c->localRotation_),
+                                   c->shape_.get());
     }
     b.compound_->recalculateLocalAabb();
 
@@ -681,7 +717,8 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
         c->info_.trigger = true;
         o.setCollisionShape(c->shape_.get());
         o.setUserPointer(&c->info_);
-        o.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        o.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                            btCollisionObject::CF_NO_CONTACT_RESPONSE);
         o.setActivationState(DISABLE_DEACTIVATION);
         world_->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         c->objectInWorld_ = true;
@@ -693,7 +730,8 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
 
 void PhysicsWorld::UpdateTriggerObjects(Rigidbody& b) {
     if (!b.inWorld_) return;
-    btTransform origin = b.body_->getWorldTransform() * MakeTransform(b.comPosition_, b.comRotation_).inverse();
+    btTransform origin =
+        b.body_->getWorldTransform() * MakeTransform(b.comPosition_, b.comRotation_).inverse();
     for (Collider* c : b.colliders_) {
         if (!c->isTrigger_ || !c->objectInWorld_) continue;
         c->object_->setWorldTransform(origin * MakeTransform(c->localPosition_, c->localRotation_));
@@ -751,8 +789,10 @@ void PhysicsWorld::RebuildJoint(ConfigurableJoint& j) {
         connectedWorld = bPos + bRot * Vector3::Scale(j.connectedAnchor_, bScale);
     }
     btTransform frameA = a->body_->getWorldTransform().inverse() * MakeTransform(anchorWorld, jointWorldRot);
-    btTransform frameB = b->body_->getWorldTransform().inverse() * MakeTransform(connectedWorld, jointWorldRot);
-    j.constraint_ = std::make_unique<btGeneric6DofSpring2Constraint>(*a->body_, *b->body_, frameA, frameB, RO_XYZ);
+    btTransform frameB =
+        b->body_->getWorldTransform().inverse() * MakeTransform(connectedWorld, jointWorldRot);
+    j.constraint_ =
+        std::make_unique<btGeneric6DofSpring2Constraint>(*a->body_, *b->body_, frameA, frameB, RO_XYZ);
     j.builtA_ = a;
     j.builtB_ = b;
     a->joints_.push_back(&j);
@@ -763,7 +803,8 @@ void PhysicsWorld::RebuildJoint(ConfigurableJoint& j) {
         // Contacts made before the coupling would linger in their manifold: drop the pair.
         btBroadphaseProxy* pa = a->body_->getBroadphaseHandle();
         btBroadphaseProxy* pb = b->body_->getBroadphaseHandle();
-        if (pa && pb) broadphase_->getOverlappingPairCache()->removeOverlappingPair(pa, pb, dispatcher_.get());
+        if (pa && pb)
+            broadphase_->getOverlappingPairCache()->removeOverlappingPair(pa, pb, dispatcher_.get());
     }
     a->body_->activate(true);
     b->body_->activate(true);
@@ -839,7 +880,8 @@ void PhysicsWorld::Sync() {
 btTransform PhysicsWorld::ColliderTransform(const Collider& c) const {
     if (c.body_ && c.body_->inWorld_ && c.registered_) {
         const Rigidbody& b = *c.body_;
-        btTransform origin = b.body_->getWorldTransform() * MakeTransform(b.comPosition_, b.comRotation_).inverse();
+        btTransform origin =
+            b.body_->getWorldTransform() * MakeTransform(b.comPosition_, b.comRotation_).inverse();
         return origin * MakeTransform(c.localPosition_, c.localRotation_);
     }
     if (c.object_ && c.objectInWorld_) return c.object_->getWorldTransform();
@@ -849,7 +891,8 @@ btTransform PhysicsWorld::ColliderTransform(const Collider& c) const {
 
 void PhysicsWorld::BodyOriginPose(const Rigidbody& b, Vector3& position, Quaternion& rotation) const {
     if (b.body_ && b.inWorld_) {
-        btTransform origin = b.body_->getWorldTransform() * MakeTransform(b.comPosition_, b.comRotation_).inverse();
+        btTransform origin =
+            b.body_->getWorldTransform() * MakeTransform(b.comPosition_, b.comRotation_).inverse();
         position = FromBt(origin.getOrigin());
         rotation = FromBt(origin.getRotation()).normalized();
         return;
@@ -911,7 +954,8 @@ void PhysicsWorld::WriteBack(bool stepped) {
 void PhysicsWorld::Interpolate(float alpha) {
     alpha = std::clamp(alpha, 0.0f, 1.0f);
     for (Rigidbody* b : bodies_) {
-        if (!b->inWorld_ || b->isKinematic_ || b->interpolation_ != RigidbodyInterpolation::Interpolate) continue;
+        if (!b->inWorld_ || b->isKinematic_ || b->interpolation_ != RigidbodyInterpolation::Interpolate)
+            continue;
         Vector3 p = Vector3::LerpUnclamped(b->previousPose_.position, b->currentPose_.position, alpha);
         Quaternion q = Quaternion::Slerp(b->previousPose_.rotation, b->currentPose_.rotation, alpha);
         b->GetTransform()->SetPositionAndRotationSilently(p, q);
@@ -1018,8 +1062,8 @@ void PhysicsWorld::GatherContacts() {
                 Collider* c1 = ColliderAt(o1, p.m_index1);
                 if (!c0 || !c1 || c0->IsDestroyed() || c1->IsDestroyed()) continue;
                 bool swapped = c0->info_.serial > c1->info_.serial;
-                items_.push_back({PairKey(c0->info_.serial, c1->info_.serial), true, false, m, i, swapped ? c1 : c0,
-                                  swapped ? c0 : c1, swapped, p.getDistance()});
+                items_.push_back({PairKey(c0->info_.serial, c1->info_.serial), true, false, m, i,
+                                  swapped ? c1 : c0, swapped ? c0 : c1, swapped, p.getDistance()});
             }
             return;
         }
@@ -1049,19 +1093,22 @@ void PhysicsWorld::GatherContacts() {
         if (x.trigger != y.trigger) return x.trigger < y.trigger;
         return x.predictive < y.predictive;
     });
-    std::sort(preSolve_.begin(), preSolve_.end(), [](const PreSolve& x, const PreSolve& y) { return x.key < y.key; });
+    std::sort(preSolve_.begin(), preSolve_.end(),
+              [](const PreSolve& x, const PreSolve& y) { return x.key < y.key; });
 
     current_.clear();
     currentContacts_.clear();
     for (size_t i = 0; i < items_.size();) {
         size_t end = i;
         float minDistance = 1e30f;
-        while (end < items_.size() && items_[end].key == items_[i].key && items_[end].trigger == items_[i].trigger) {
+        while (end < items_.size() && items_[end].key == items_[i].key &&
+               items_[end].trigger == items_[i].trigger) {
             minDistance = std::min(minDistance, items_[end].minDistance);
             ++end;
         }
         const Item& first = items_[i];
-        bool touching = WasTouching(first.key, first.trigger) || minDistance <= (first.trigger ? 0.0f : kEnterDistance);
+        bool touching =
+            WasTouching(first.key, first.trigger) || minDistance <= (first.trigger ? 0.0f : kEnterDistance);
         if (!touching) {
             i = end;
             continue;
@@ -1071,8 +1118,10 @@ void PhysicsWorld::GatherContacts() {
         pair.trigger = first.trigger;
         pair.colliderA = first.colliderA;
         pair.colliderB = first.colliderB;
-        const btCollisionObject* objA = first.swapped ? first.manifold->getBody1() : first.manifold->getBody0();
-        const btCollisionObject* objB = first.swapped ? first.manifold->getBody0() : first.manifold->getBody1();
+        const btCollisionObject* objA =
+            first.swapped ? first.manifold->getBody1() : first.manifold->getBody0();
+        const btCollisionObject* objB =
+            first.swapped ? first.manifold->getBody0() : first.manifold->getBody1();
         if (first.trigger) {
             pair.bodyA = pair.colliderA->body_;
             pair.bodyB = pair.colliderB->body_;
@@ -1152,8 +1201,10 @@ void PhysicsWorld::Deliver(const Event& e) {
         Collider* self = side == 0 ? p.colliderA : p.colliderB;
         Rigidbody* body = side == 0 ? p.bodyA : p.bodyB;
         receivers_.clear();
-        if (body && !body->IsDestroyed()) receivers_.push_back(body->GetGameObject());
-        else if (!body) receivers_.push_back(self->GetGameObject());
+        if (body && !body->IsDestroyed())
+            receivers_.push_back(body->GetGameObject());
+        else if (!body)
+            receivers_.push_back(self->GetGameObject());
         // A trigger on a child object of a body also hears its own events.
         if (p.trigger && self->isTrigger_ && body && self->GetGameObject() != body->GetGameObject())
             receivers_.push_back(self->GetGameObject());
@@ -1183,19 +1234,38 @@ void PhysicsWorld::DeliverToObject(GameObject* receiver, const Event& e, bool si
         try {
             if (p.trigger) {
                 switch (e.type) {
-                    case EventType::Enter: what = "OnTriggerEnter"; listener->OnTriggerEnter(other); break;
-                    case EventType::Stay: what = "OnTriggerStay"; listener->OnTriggerStay(other); break;
-                    case EventType::Exit: what = "OnTriggerExit"; listener->OnTriggerExit(other); break;
+                    case EventType::Enter:
+                        what = "OnTriggerEnter";
+                        listener->OnTriggerEnter(other);
+                        break;
+                    case EventType::Stay:
+                        what = "OnTriggerStay";
+                        listener->OnTriggerStay(other);
+                        break;
+                    case EventType::Exit:
+                        what = "OnTriggerExit";
+                        listener->OnTriggerExit(other);
+                        break;
                 }
             } else {
                 switch (e.type) {
-                    case EventType::Enter: what = "OnCollisionEnter"; listener->OnCollisionEnter(collision); break;
-                    case EventType::Stay: what = "OnCollisionStay"; listener->OnCollisionStay(collision); break;
-                    case EventType::Exit: what = "OnCollisionExit"; listener->OnCollisionExit(collision); break;
+                    case EventType::Enter:
+                        what = "OnCollisionEnter";
+                        listener->OnCollisionEnter(collision);
+                        break;
+                    case EventType::Stay:
+                        what = "OnCollisionStay";
+                        listener->OnCollisionStay(collision);
+                        break;
+                    case EventType::Exit:
+                        what = "OnCollisionExit";
+                        listener->OnCollisionExit(collision);
+                        break;
                 }
             }
         } catch (const std::exception& ex) {
-            Debug::LogException(ex, DemangledName(typeid(*c)) + "." + what + " on '" + receiver->Name() + "'");
+            Debug::LogException(ex,
+                                DemangledName(typeid(*c)) + "." + what + " on '" + receiver->Name() + "'");
         } catch (...) {
             Debug::LogException(std::current_exception(),
                                 DemangledName(typeid(*c)) + "." + what + " on '" + receiver->Name() + "'");
@@ -1206,8 +1276,8 @@ void PhysicsWorld::DeliverToObject(GameObject* receiver, const Event& e, bool si
 // ---------------------------------------------------------------------------------------------
 // Queries
 
-bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, bool hitTriggers,
-                           RaycastHit* hit) {
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                           bool hitTriggers, RaycastHit* hit) {
     Sync();
     Vector3 dir = direction.normalized();
     if (dir == Vector3::zero() || !(maxDistance > 0)) return false;
@@ -1217,8 +1287,9 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     CollectRay collect;
     collect.out = &candidates_;
     btVector3 d = ToBt(dir);
-    collect.m_rayDirectionInverse = btVector3(d[0] == 0 ? BT_LARGE_FLOAT : 1 / d[0], d[1] == 0 ? BT_LARGE_FLOAT : 1 / d[1],
-                                              d[2] == 0 ? BT_LARGE_FLOAT : 1 / d[2]);
+    collect.m_rayDirectionInverse =
+        btVector3(d[0] == 0 ? BT_LARGE_FLOAT : 1 / d[0], d[1] == 0 ? BT_LARGE_FLOAT : 1 / d[1],
+                  d[2] == 0 ? BT_LARGE_FLOAT : 1 / d[2]);
     collect.m_signs[0] = collect.m_rayDirectionInverse[0] < 0;
     collect.m_signs[1] = collect.m_rayDirectionInverse[1] < 0;
     collect.m_signs[2] = collect.m_rayDirectionInverse[2] < 0;
@@ -1268,10 +1339,33 @@ void PhysicsWorld::RaycastBatch(std::span<const RaycastCommand> commands, std::s
         }
         if (end == start) end = start + 1;
         candidates_.clear();
+        triangles_.clear();
         if (longest > 0) {
             CollectObjects collect;
             collect.out = &candidates_;
             broadphase_->aabbTest(mn, mx, collect);
+            // Static meshes: fetch the triangles inside the group's box once, test rays against them below.
+            for (btCollisionObject*& o : candidates_) {
+                const ObjectInfo* info = InfoOf(o);
+                if (!info || !info->collider || info->collider->IsTrigger()) continue;
+                const btCollisionShape* shape = o->getCollisionShape();
+                if (!shape || !shape->isConcave()) continue;
+                btTransform inv = o->getWorldTransform().inverse();
+                btVector3 lmn(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), lmx = -lmn;
+                for (int corner = 0; corner < 8; ++corner) {
+                    btVector3 p((corner & 1) ? mx.x() : mn.x(), (corner & 2) ? mx.y() : mn.y(),
+                                (corner & 4) ? mx.z() : mn.z());
+                    btVector3 l = inv * p;
+                    lmn.setMin(l);
+                    lmx.setMax(l);
+                }
+                GatherTriangles gather;
+                gather.out = &triangles_;
+                gather.world = &o->getWorldTransform();
+                gather.collider = info->collider;
+                static_cast<const btConcaveShape*>(shape)->processAllTriangles(&gather, lmn, lmx);
+                o = nullptr;  // done through the triangle list
+            }
         }
         for (size_t i = start; i < end; ++i) {
             const RaycastCommand& c = commands[i];
@@ -1283,7 +1377,30 @@ void PhysicsWorld::RaycastBatch(std::span<const RaycastCommand> commands, std::s
             btTransform tf(btQuaternion::getIdentity(), ToBt(c.from));
             btTransform tt(btQuaternion::getIdentity(), ToBt(c.from + dir * len));
             ClosestRay cb;
-            for (btCollisionObject* o : candidates_) RayAgainst(o, tf, tt, c.layerMask, false, cb);
+            for (btCollisionObject* o : candidates_)
+                if (o) RayAgainst(o, tf, tt, c.layerMask, false, cb);
+            btVector3 from = tf.getOrigin(), delta = tt.getOrigin() - from;
+            for (const Triangle& t : triangles_) {
+                // Möller–Trumbore, both sides; the normal keeps the triangle's own winding.
+                btVector3 e1 = t.b - t.a, e2 = t.c - t.a;
+                btVector3 p = delta.cross(e2);
+                float det = e1.dot(p);
+                if (std::fabs(det) < 1e-12f) continue;
+                float inv = 1.0f / det;
+                btVector3 s0 = from - t.a;
+                float u = s0.dot(p) * inv;
+                if (u < 0 || u > 1) continue;
+                btVector3 q = s0.cross(e1);
+                float v = delta.dot(q) * inv;
+                if (v < 0 || u + v > 1) continue;
+                float f = e2.dot(q) * inv;
+                if (f < 0 || f > cb.m_closestHitFraction) continue;
+                if (!LayerInMask(t.collider, c.layerMask)) continue;
+                cb.m_closestHitFraction = f;
+                cb.hitCollider = t.collider;
+                cb.normal = e1.cross(e2);
+                cb.triangle = t.index;
+            }
             if (!cb.hitCollider) continue;
             r.collider = cb.hitCollider;
             r.distance = cb.m_closestHitFraction * len;
@@ -1327,7 +1444,8 @@ int PhysicsWorld::OverlapSphere(Vector3 center, float radius, int layerMask, boo
         if (!shape || !shape->isCompound()) continue;
         auto* compound = static_cast<const btCompoundShape*>(shape);
         bool full = false;
-        for (int i = 0; i < compound->getNumChildShapes() && !full; ++i) full = !consider(ColliderOfShape(compound->getChildShape(i)));
+        for (int i = 0; i < compound->getNumChildShapes() && !full; ++i)
+            full = !consider(ColliderOfShape(compound->getChildShape(i)));
         if (full) break;
     }
     return found;

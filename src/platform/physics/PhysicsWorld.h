@@ -1,9 +1,11 @@
 #pragma once
+#include <btBulletDynamicsCommon.h>
+
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
-#include <btBulletDynamicsCommon.h>
+
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
@@ -16,11 +18,21 @@ class Collider;
 class ConfigurableJoint;
 class Rigidbody;
 
-inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
-inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
-inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-inline btTransform MakeTransform(Vector3 p, Quaternion q) { return btTransform(ToBt(q.normalized()), ToBt(p)); }
+inline btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+inline btTransform MakeTransform(Vector3 p, Quaternion q) {
+    return btTransform(ToBt(q.normalized()), ToBt(p));
+}
 
 class HitchDynamicsWorld;
 
@@ -63,7 +75,8 @@ public:
     bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, bool hitTriggers,
                  RaycastHit* hit);
     void RaycastBatch(std::span<const RaycastCommand> commands, std::span<RaycastHit> results);
-    int OverlapSphere(Vector3 center, float radius, int layerMask, bool hitTriggers, std::span<Collider*> results);
+    int OverlapSphere(Vector3 center, float radius, int layerMask, bool hitTriggers,
+                      std::span<Collider*> results);
 
     /// World transform of a collider's shape frame as the physics sees it now.
     btTransform ColliderTransform(const Collider& collider) const;
@@ -73,6 +86,11 @@ public:
     void UpdateTriggerObjects(Rigidbody& body);
 
     void CapturePreSolve();
+    struct Triangle {
+        btVector3 a, b, c;
+        int index;
+        Collider* collider;
+    };
     int StepCount() const { return stepCount_; }
 
 private:
@@ -154,6 +172,7 @@ private:
     std::vector<ContactPoint> currentContacts_, previousContacts_;
     std::vector<Event> events_;
     std::vector<btCollisionObject*> candidates_;
+    std::vector<Triangle> triangles_;
     std::vector<GameObject*> receivers_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/physics/Rigidbody.h"
+
 #include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/ConfigurableJoint.h"
@@ -9,7 +11,9 @@
 namespace hitch::platform {
 
 namespace {
-bool Live(const std::unique_ptr<btRigidBody>& body, bool inWorld) { return body && inWorld; }
+bool Live(const std::unique_ptr<btRigidBody>& body, bool inWorld) {
+    return body && inWorld;
+}
 }  // namespace
 
 Rigidbody::Rigidbody() {
@@ -29,7 +33,9 @@ void Rigidbody::MarkDirty() {
     if (registered_) PhysicsWorld::Get().Queue(*this);
 }
 
-void Rigidbody::OnEnable() { PhysicsWorld::Get().Register(*this); }
+void Rigidbody::OnEnable() {
+    PhysicsWorld::Get().Register(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (PhysicsWorld* w = PhysicsWorld::Current()) w->Unregister(*this);
@@ -99,8 +105,12 @@ void Rigidbody::SetMass(float mass) {
     MarkDirty();  // the inertia is spread by the new mass
 }
 
-void Rigidbody::SetDrag(float drag) { drag_ = std::max(drag, 0.0f); }
-void Rigidbody::SetAngularDrag(float drag) { angularDrag_ = std::max(drag, 0.0f); }
+void Rigidbody::SetDrag(float drag) {
+    drag_ = std::max(drag, 0.0f);
+}
+void Rigidbody::SetAngularDrag(float drag) {
+    angularDrag_ = std::max(drag, 0.0f);
+}
 
 void Rigidbody::SetUseGravity(bool use) {
     useGravity_ = use;
@@ -116,7 +126,9 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
     MarkDirty();  // moves between Bullet's static-like and dynamic sets
 }
 
-void Rigidbody::SetInterpolation(RigidbodyInterpolation interpolation) { interpolation_ = interpolation; }
+void Rigidbody::SetInterpolation(RigidbodyInterpolation interpolation) {
+    interpolation_ = interpolation;
+}
 
 void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode) {
     collisionDetection_ = mode;
@@ -128,7 +140,9 @@ void Rigidbody::SetConstraints(int constraints) {
     if (Live(body_, inWorld_)) ApplyFlags();
 }
 
-void Rigidbody::SetMaxAngularVelocity(float limit) { maxAngularVelocity_ = std::max(limit, 0.0f); }
+void Rigidbody::SetMaxAngularVelocity(float limit) {
+    maxAngularVelocity_ = std::max(limit, 0.0f);
+}
 
 Vector3 Rigidbody::CenterOfMass() const {
     if (registered_) PhysicsWorld::Get().Sync();
@@ -154,7 +168,9 @@ Vector3 Rigidbody::WorldCenterOfMass() const {
     return p.position + p.rotation * CenterOfMassOrCached();
 }
 
-Vector3 Rigidbody::CenterOfMassOrCached() const { return customCenterOfMass_ ? customCenter_ : comPosition_; }
+Vector3 Rigidbody::CenterOfMassOrCached() const {
+    return customCenterOfMass_ ? customCenter_ : comPosition_;
+}
 
 Vector3 Rigidbody::InertiaTensor() const {
     if (registered_) PhysicsWorld::Get().Sync();
@@ -205,8 +221,12 @@ Rigidbody::Pose Rigidbody::OriginPose() const {
     return {GetTransform()->Position(), GetTransform()->Rotation()};
 }
 
-Vector3 Rigidbody::Position() const { return OriginPose().position; }
-Quaternion Rigidbody::Rotation() const { return OriginPose().rotation; }
+Vector3 Rigidbody::Position() const {
+    return OriginPose().position;
+}
+Quaternion Rigidbody::Rotation() const {
+    return OriginPose().rotation;
+}
 
 void Rigidbody::Teleport(Vector3 position, Quaternion rotation, bool writeTransform) {
     if (registered_) {
@@ -219,8 +239,12 @@ void Rigidbody::Teleport(Vector3 position, Quaternion rotation, bool writeTransf
     if (writeTransform) GetTransform()->SetPositionAndRotationSilently(position, rotation.normalized());
 }
 
-void Rigidbody::SetPosition(Vector3 position) { Teleport(position, Rotation(), true); }
-void Rigidbody::SetRotation(Quaternion rotation) { Teleport(Position(), rotation, true); }
+void Rigidbody::SetPosition(Vector3 position) {
+    Teleport(position, Rotation(), true);
+}
+void Rigidbody::SetRotation(Quaternion rotation) {
+    Teleport(Position(), rotation, true);
+}
 
 void Rigidbody::MovePosition(Vector3 position) {
     if (!isKinematic_) {
@@ -245,10 +269,18 @@ void Rigidbody::MoveRotation(Quaternion rotation) {
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     if (isKinematic_) return;
     switch (mode) {
-        case ForceMode::Force: pendingForce_ += force; break;
-        case ForceMode::Acceleration: pendingForce_ += force * mass_; break;
-        case ForceMode::Impulse: SetVelocity(Velocity() + force / mass_); break;
-        case ForceMode::VelocityChange: SetVelocity(Velocity() + force); break;
+        case ForceMode::Force:
+            pendingForce_ += force;
+            break;
+        case ForceMode::Acceleration:
+            pendingForce_ += force * mass_;
+            break;
+        case ForceMode::Impulse:
+            SetVelocity(Velocity() + force / mass_);
+            break;
+        case ForceMode::VelocityChange:
+            SetVelocity(Velocity() + force);
+            break;
     }
     WakeUp();
 }
@@ -282,7 +314,9 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
     WakeUp();
 }
 
-void Rigidbody::AddRelativeTorque(Vector3 localTorque, ForceMode mode) { AddTorque(Rotation() * localTorque, mode); }
+void Rigidbody::AddRelativeTorque(Vector3 localTorque, ForceMode mode) {
+    AddTorque(Rotation() * localTorque, mode);
+}
 
 bool Rigidbody::IsSleeping() const {
     if (Live(body_, inWorld_)) return body_->getActivationState() == ISLAND_SLEEPING;

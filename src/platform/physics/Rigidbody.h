@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Collider.h"
@@ -162,7 +163,7 @@ private:
     Vector3 velocity_, angularVelocity_;  ///< kept while not in the world
     Pose pose_;                           ///< kept while not in the world
     bool poseValid_ = false;
-    Pose previousPose_, currentPose_;     ///< for interpolation
+    Pose previousPose_, currentPose_;  ///< for interpolation
     bool wantsSleep_ = false;
     bool kinematicTargetSet_ = false;
     Pose kinematicTarget_;

@@ -1,13 +1,17 @@
 #include "platform/physics/SphereCollider.h"
+
 #include <algorithm>
 #include <cmath>
+
 #include "platform/core/Transform.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace hitch::platform {
 
 namespace {
-float MaxAxis(Vector3 s) { return std::max(std::fabs(s.x), std::max(std::fabs(s.y), std::fabs(s.z))); }
+float MaxAxis(Vector3 s) {
+    return std::max(std::fabs(s.x), std::max(std::fabs(s.y), std::fabs(s.z)));
+}
 }  // namespace
 
 void SphereCollider::SetCenter(Vector3 center) {
@@ -20,7 +24,9 @@ void SphereCollider::SetRadius(float radius) {
     MarkShapeDirty();
 }
 
-float SphereCollider::WorldRadius() const { return radius_ * MaxAxis(GetTransform()->LossyScale()); }
+float SphereCollider::WorldRadius() const {
+    return radius_ * MaxAxis(GetTransform()->LossyScale());
+}
 
 std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(Vector3 s) {
     return std::make_unique<btSphereShape>(std::max(radius_ * MaxAxis(s), 1e-4f));

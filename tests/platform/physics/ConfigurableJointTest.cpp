@@ -20,7 +20,7 @@ protected:
         joint->SetXMotion(ConfigurableJointMotion::Locked);
         joint->SetYMotion(ConfigurableJointMotion::Locked);
         joint->SetZMotion(ConfigurableJointMotion::Locked);
-        joint->SetAnchor({0, 0, 2.25f});          // front of the trailer
+        joint->SetAnchor({0, 0, 2.25f});            // front of the trailer
         joint->SetConnectedAnchor({0, 0, -2.25f});  // back of the truck
         joint->SetConnectedBody(truck->GetComponent<Rigidbody>());
     }

@@ -25,9 +25,11 @@ TEST_F(QueryTest, OverlapSphereFiltersByLayerAndTriggerFlag) {
     EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 1.0f, buffer, LayerMask::kAllLayers,
                                              QueryTriggerInteraction::Ignore),
               2);  // near box and the body, not the trigger, not the far box
-    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 1.0f, buffer, 1 << 9, QueryTriggerInteraction::Collide), 1);
+    EXPECT_EQ(
+        Physics::OverlapSphereNonAlloc({0, 0, 0}, 1.0f, buffer, 1 << 9, QueryTriggerInteraction::Collide), 1);
     EXPECT_EQ(buffer[0], area->GetComponent<BoxCollider>());
-    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 1.0f, buffer, 1 << 9, QueryTriggerInteraction::Ignore), 0);
+    EXPECT_EQ(
+        Physics::OverlapSphereNonAlloc({0, 0, 0}, 1.0f, buffer, 1 << 9, QueryTriggerInteraction::Ignore), 0);
     // The buffer bounds the count.
     EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 10.0f, std::span<Collider*>(buffer, 2)), 2);
     (void)near;
@@ -81,11 +83,11 @@ TEST_F(QueryTest, BatchedRaysHitOncePerCommandWithTheSurfacesTrueNormal) {
     area->GetComponent<BoxCollider>()->SetIsTrigger(true);
 
     RaycastCommand commands[5];
-    commands[0] = {{0, 3, 0}, Vector3::down(), 5, LayerMask::kAllLayers};   // ground from above
-    commands[1] = {{0, -1, 0}, Vector3::up(), 5, 1 << 3};                   // ground from below
-    commands[2] = {{0, 1, 0}, Vector3::forward(), 10, LayerMask::kAllLayers}; // the box's face
-    commands[3] = {{0, 1, 0}, Vector3::back(), 10, 1 << 0};                  // through the trigger, misses
-    commands[4] = {};                                                      // empty
+    commands[0] = {{0, 3, 0}, Vector3::down(), 5, LayerMask::kAllLayers};      // ground from above
+    commands[1] = {{0, -1, 0}, Vector3::up(), 5, 1 << 3};                      // ground from below
+    commands[2] = {{0, 1, 0}, Vector3::forward(), 10, LayerMask::kAllLayers};  // the box's face
+    commands[3] = {{0, 1, 0}, Vector3::back(), 10, 1 << 0};                    // through the trigger, misses
+    commands[4] = {};                                                          // empty
     RaycastHit hits[5];
     Physics::RaycastBatch(commands, hits);
     EXPECT_EQ(hits[0].collider, mesh);
@@ -107,7 +109,8 @@ TEST_F(QueryTest, BatchedRaysHitOncePerCommandWithTheSurfacesTrueNormal) {
     EXPECT_EQ(hit.point, Vector3(0, 0, 0));
     // Single rays hit triggers by default, and not when told to ignore them.
     EXPECT_TRUE(Physics::Raycast({0, 1, 0}, Vector3::back(), hit, 10, 1 << 0));
-    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, Vector3::back(), hit, 10, 1 << 0, QueryTriggerInteraction::Ignore));
+    EXPECT_FALSE(
+        Physics::Raycast({0, 1, 0}, Vector3::back(), hit, 10, 1 << 0, QueryTriggerInteraction::Ignore));
 }
 
 TEST_F(QueryTest, RaysHitTheChildCollidersOfABody) {
@@ -137,7 +140,8 @@ protected:
         Physics::RegisterComponents();
     }
     template <class T>
-    T* Read(GameObject* go, const std::string& type, const nlohmann::json& fields, LocalIdResolver resolver = nullptr) {
+    T* Read(GameObject* go, const std::string& type, const nlohmann::json& fields,
+            LocalIdResolver resolver = nullptr) {
         Component* c = ComponentRegistry::Create(type, *go, go->Name());
         FieldReader reader(fields, "Entity/Test.prefab", go->Name() + "." + type, std::move(resolver));
         ComponentRegistry::Read(type, *c, reader);
@@ -147,13 +151,16 @@ protected:
 
 TEST_F(RegistrationTest, AssetFieldsConfigureBodiesCollidersAndJoints) {
     GameObject* truck = GameObject::Create("Truck");
-    auto* body = Read<Rigidbody>(truck, "Rigidbody",
-                                 {{"mass", 2000.0}, {"drag", 0.1}, {"isKinematic", true}, {"interpolation", "Interpolate"}});
+    auto* body = Read<Rigidbody>(
+        truck, "Rigidbody",
+        {{"mass", 2000.0}, {"drag", 0.1}, {"isKinematic", true}, {"interpolation", "Interpolate"}});
     EXPECT_FLOAT_EQ(body->Mass(), 2000);
     EXPECT_TRUE(body->IsKinematic());
     EXPECT_EQ(body->Interpolation(), RigidbodyInterpolation::Interpolate);
     auto* box = Read<BoxCollider>(truck, "BoxCollider",
-                                  {{"center", {0, 1, 0}}, {"size", {2, 1, 5}}, {"isTrigger", false},
+                                  {{"center", {0, 1, 0}},
+                                   {"size", {2, 1, 5}},
+                                   {"isTrigger", false},
                                    {"material", {{"dynamicFriction", 0.2}, {"frictionCombine", "Minimum"}}}});
     EXPECT_EQ(box->Size(), Vector3(2, 1, 5));
     EXPECT_FLOAT_EQ(box->EffectiveMaterial().dynamicFriction, 0.2f);
@@ -164,8 +171,14 @@ TEST_F(RegistrationTest, AssetFieldsConfigureBodiesCollidersAndJoints) {
     Read<Rigidbody>(trailer, "Rigidbody", {{"mass", 1000.0}});
     auto* joint = Read<ConfigurableJoint>(
         trailer, "ConfigurableJoint",
-        {{"connectedBody", "#truck"}, {"anchor", {0, 0, 3}}, {"connectedAnchor", {0, 0, -3}}, {"xMotion", "Locked"},
-         {"yMotion", "Locked"}, {"zMotion", "Locked"}, {"angularYMotion", "Limited"}, {"angularYLimit", {{"limit", 60.0}}}},
+        {{"connectedBody", "#truck"},
+         {"anchor", {0, 0, 3}},
+         {"connectedAnchor", {0, 0, -3}},
+         {"xMotion", "Locked"},
+         {"yMotion", "Locked"},
+         {"zMotion", "Locked"},
+         {"angularYMotion", "Limited"},
+         {"angularYLimit", {{"limit", 60.0}}}},
         [&](const std::string& id) -> Object* { return id == "truck" ? truck : nullptr; });
     EXPECT_EQ(joint->ConnectedBody(), body);
     EXPECT_EQ(joint->AngularYMotion(), ConfigurableJointMotion::Limited);

@@ -31,7 +31,8 @@ protected:
     void Steps(int n) {
         for (int i = 0; i < n; ++i) Physics::Simulate(1.0f / 60.0f);
     }
-    static GameObject* Box(const std::string& name, Vector3 position, Vector3 size, bool dynamic, float mass = 1) {
+    static GameObject* Box(const std::string& name, Vector3 position, Vector3 size, bool dynamic,
+                           float mass = 1) {
         GameObject* go = GameObject::Create(name);
         go->GetTransform()->SetPosition(position);
         go->AddComponent<BoxCollider>()->SetSize(size);

@@ -1,0 +1,29 @@
+#include "runtime/EntityUtility.h"
+
+#include "runtime/EntitySystem.h"
+
+namespace hitch {
+
+std::shared_ptr<EntityLoadResult> EntityUtility::ShowEntity(
+    const std::string& entityAssetPath, const std::string& groupName,
+    std::function<void(GameEntityLogic*)> onShowComplete) {
+    EntitySystem* system = EntitySystem::Current();
+    if (!system) return nullptr;
+    return system->ShowEntity(entityAssetPath, groupName, std::move(onShowComplete));
+}
+
+void EntityUtility::HideEntity(int entityId) {
+    if (EntitySystem* system = EntitySystem::Current()) system->HideEntity(entityId);
+}
+
+void EntityUtility::HideEntity(GameEntityLogic* entity) {
+    if (EntitySystem* system = EntitySystem::Current()) system->HideEntity(entity);
+}
+
+void EntityUtility::TryStopLoading(const std::shared_ptr<EntityLoadResult>& loadResult) {
+    EntitySystem* system = EntitySystem::Current();
+    if (!system || !loadResult || loadResult->LoadComplete()) return;
+    if (system->IsEntityLoading(loadResult->EntityId())) system->HideEntity(loadResult->EntityId());
+}
+
+}  // namespace hitch

@@ -1,0 +1,17 @@
+#include "runtime/OnCollisionEventDispatcherBase.h"
+
+namespace hitch {
+
+void OnCollisionEventDispatcherBase::Awake() {
+    rigidbody = GetComponent<platform::Rigidbody>();
+}
+
+void OnCollisionEventDispatcherBase::InvokeListeners(const platform::Collision& collision) {
+    listeners.Invoke(rigidbody.Get(), collision);
+}
+
+void OnCollisionEventDispatcherBase::OnDisable() {
+    if (!listeners.PurgeEmpty()) platform::Object::Destroy(this);
+}
+
+}  // namespace hitch

@@ -1,0 +1,17 @@
+#include "runtime/OnTriggerEventDispatcherBase.h"
+
+namespace hitch {
+
+void OnTriggerEventDispatcherBase::Awake() {
+    rigidbody = GetComponent<platform::Rigidbody>();
+}
+
+void OnTriggerEventDispatcherBase::InvokeListeners(platform::Collider* other) {
+    listeners.Invoke(rigidbody.Get(), other);
+}
+
+void OnTriggerEventDispatcherBase::OnDisable() {
+    if (!listeners.PurgeEmpty()) platform::Object::Destroy(this);
+}
+
+}  // namespace hitch

@@ -1,0 +1,46 @@
+#include "runtime/RuntimeTestSupport.h"
+#include "services/AssetPathUtility.h"
+#include "services/GameVariantSystem.h"
+
+using namespace hitch;
+
+namespace {
+class AssetPathUtilityTest : public test::RuntimeFixture {
+protected:
+    void TearDown() override {
+        if (GameVariantSystem::Current()) systemManager->RemoveComponent(GameVariantSystem::ClassId());
+        RuntimeFixture::TearDown();
+    }
+};
+}  // namespace
+
+TEST_F(AssetPathUtilityTest, DefaultGamePathsResolveUnderTheGameFolder) {
+    GameVariantSystem::Create(nullptr);
+    EXPECT_EQ(AssetPathUtility::GetSceneAssetPath("LevelScene/3"), "Assets/Game/Scene/LevelScene/3.scene");
+    EXPECT_EQ(AssetPathUtility::GetEntityAssetPath("Trailer/Trailer_02"),
+              "Assets/Game/Entity/Trailer/Trailer_02.prefab");
+    EXPECT_EQ(AssetPathUtility::GetUIFormAssetPath("HomeForm"), "Assets/Game/UI/Form/HomeForm.prefab");
+    EXPECT_EQ(AssetPathUtility::GetSpritePath("coin"), "Assets/Game/UI/Sprites/coin.png");
+    EXPECT_EQ(AssetPathUtility::GetCommonAssetPath("Setting/GameSetting.asset"),
+              "Assets/Game/Setting/GameSetting.asset");
+    EXPECT_EQ(GameVariantSystem::CurrentLogic(), GameVariantLogic::Default);
+    EXPECT_EQ(GameVariantSystem::Current()->VariantAssetDataPath(), "");
+}
+
+TEST_F(AssetPathUtilityTest, ListedPathsGoToTheVariantFolderByExactText) {
+    GameVariantSetting::VariantConfig config;
+    config.name = "B";
+    config.folder = "VariantB";
+    GameVariantSystem* system = GameVariantSystem::Create(&config);
+    auto data = std::make_shared<VariantAssetData>();
+    data->variantAssetPaths = {"Entity/Trailer/Trailer_02.prefab", "Scene/LevelScene/1.scene"};
+    system->SetVariantAssetData(data);
+    EXPECT_EQ(system->VariantAssetDataPath(), "Assets/Game/Variants/VariantB/VariantAssetData.asset");
+    EXPECT_EQ(AssetPathUtility::GetEntityAssetPath("Trailer/Trailer_02"),
+              "Assets/Game/Variants/VariantB/Entity/Trailer/Trailer_02.prefab");
+    EXPECT_EQ(AssetPathUtility::GetSceneAssetPath("LevelScene/1"),
+              "Assets/Game/Variants/VariantB/Scene/LevelScene/1.scene");
+    EXPECT_EQ(AssetPathUtility::GetSceneAssetPath("LevelScene/2"), "Assets/Game/Scene/LevelScene/2.scene");
+    EXPECT_EQ(AssetPathUtility::GetEntityAssetPath("trailer/Trailer_02"),
+              "Assets/Game/Entity/trailer/Trailer_02.prefab");
+}
