@@ -10,7 +10,7 @@ SoundProperty* SoundResourceSet::GetAudio(int id) const {
     return it == soundPropertyMap.end() ? nullptr : it->second.get();
 }
 
-void SoundResourceSet::BuildPropertyMap() {
+void SoundResourceSet::BuildPropertyMap(const std::string& file) {
     soundPropertyMap.clear();
     for (auto& property : soundProperties) {
         if (!property) {
@@ -18,9 +18,11 @@ void SoundResourceSet::BuildPropertyMap() {
             return;
         }
         if (!soundPropertyMap.emplace(property->index, property).second) {
-            const std::string file = AssetPath().empty() ? std::string("a sound resource set") : AssetPath();
+            const std::string where = !file.empty()          ? file
+                                      : !AssetPath().empty() ? AssetPath()
+                                                             : std::string("a sound resource set");
             platform::Debug::LogError("The sound id " + std::to_string(property->index) +
-                                      " appears twice in " + file +
+                                      " appears twice in " + where +
                                       "; it and the entries after it are left out");
             return;
         }
@@ -47,7 +49,7 @@ void SoundResourceSet::Read(platform::FieldReader& reader) {
             soundProperties.push_back(std::move(property));
         }
     }
-    BuildPropertyMap();
+    BuildPropertyMap(reader.File());
 }
 
 }  // namespace hitch

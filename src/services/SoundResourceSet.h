@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -19,8 +20,8 @@ public:
 
     /// The property with this id, or null.
     SoundProperty* GetAudio(int id) const;
-    /// Rebuilds the id map from the list (Read does this).
-    void BuildPropertyMap();
+    /// Rebuilds the id map from the list (Read does this); `file` names the set in errors.
+    void BuildPropertyMap(const std::string& file = {});
 
     void Read(platform::FieldReader& reader) override;
 };
