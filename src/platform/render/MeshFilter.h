@@ -1,0 +1,22 @@
+#pragma once
+#include <memory>
+#include "platform/core/Component.h"
+#include "platform/render/Mesh.h"
+
+namespace hitch::platform {
+
+/// Holds the mesh that the MeshRenderer on the same object draws.
+class MeshFilter final : public Component {
+public:
+    MeshFilter() = default;
+    ~MeshFilter() override;
+    bool CanBeDisabled() const override { return false; }
+
+    const std::shared_ptr<Mesh>& SharedMesh() const { return mesh_; }
+    void SetSharedMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
+
+private:
+    std::shared_ptr<Mesh> mesh_;
+};
+
+}  // namespace hitch::platform

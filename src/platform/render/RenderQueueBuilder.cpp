@@ -1,0 +1,32 @@
+#include "platform/render/RenderQueueBuilder.h"
+
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
+
+namespace hitch::platform {
+
+void RenderQueueBuilder::Reset(bool shadowPass, Vector3 cameraPosition) {
+    records_.clear();
+    matrices_.clear();
+    shadowPass_ = shadowPass;
+    cameraPosition_ = cameraPosition;
+}
+
+void RenderQueueBuilder::Add(Mesh* mesh, int subMesh, Material* material, const Matrix4x4& model,
+                             const Renderer& renderer) {
+    if (shadowPass_ && (!material->CastsShadows() || renderer.ShadowCasting() == ShadowCastingMode::Off)) return;
+    Record r;
+    r.mesh = mesh;
+    r.material = material;
+    r.subMesh = subMesh;
+    r.matrix = static_cast<uint32_t>(matrices_.size());
+    r.sortingOrder = renderer.SortingOrder();
+    r.queue = material->RenderQueue();
+    const Vector3 d = model.GetPosition() - cameraPosition_;
+    r.distance = d.sqrMagnitude();
+    r.receiveShadows = renderer.ReceiveShadows();
+    matrices_.push_back(model);
+    records_.push_back(r);
+}
+
+}  // namespace hitch::platform

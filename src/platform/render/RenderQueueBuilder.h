@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+#include "platform/math/Matrix4x4.h"
+
+namespace hitch::platform {
+
+class Material;
+class Mesh;
+class Renderer;
+
+/// Collects the draws of visible renderers for one pass; the pipeline sorts and batches them.
+class RenderQueueBuilder {
+public:
+    struct Record {
+        uint64_t key = 0;  ///< sort key
+        Mesh* mesh = nullptr;
+        Material* material = nullptr;
+        uint32_t matrix = 0;  ///< index into Matrices()
+        int subMesh = 0;
+        int sortingOrder = 0;
+        int queue = 0;
+        float distance = 0;  ///< metres from the camera (squared)
+        bool receiveShadows = true;
+    };
+
+    /// Whether this is a shadow-caster pass (renderers that cast no shadow add nothing).
+    bool ShadowPass() const { return shadowPass_; }
+    Vector3 CameraPosition() const { return cameraPosition_; }
+
+    void Add(Mesh* mesh, int subMesh, Material* material, const Matrix4x4& model, const Renderer& renderer);
+
+    void Reset(bool shadowPass, Vector3 cameraPosition);
+    std::vector<Record>& Records() { return records_; }
+    const std::vector<Matrix4x4>& Matrices() const { return matrices_; }
+
+private:
+    std::vector<Record> records_;
+    std::vector<Matrix4x4> matrices_;
+    bool shadowPass_ = false;
+    Vector3 cameraPosition_;
+};
+
+}  // namespace hitch::platform

@@ -1,0 +1,195 @@
+#include "platform/render/RenderSystem.h"
+
+#include <stdexcept>
+
+#include "platform/core/Application.h"
+#include "platform/core/Debug.h"
+#include "platform/core/PlayerLoop.h"
+#include "platform/core/Time.h"
+#include "platform/core/Window.h"
+#include "platform/render/DebugDraw.h"
+#include "platform/render/DebugDrawLines.h"
+#include "platform/render/Texture.h"
+#include "platform/render/gl/EglContext.h"
+#include "platform/render/gl/GLDevice.h"
+#include "platform/render/null/NullDevice.h"
+#include "platform/render/null/RecordingDevice.h"
+
+namespace hitch::platform {
+
+namespace {
+RenderSystem* currentSystem = nullptr;
+
+int ParseFrame(const std::string& text) {
+    size_t used = 0;
+    int value = -1;
+    try {
+        value = std::stoi(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || value < 0)
+        throw std::invalid_argument("--screenshot-frame needs a frame number (0 or more), got '" + text + "'");
+    return value;
+}
+}  // namespace
+
+struct RenderSystem::Offscreen {
+    std::unique_ptr<EglContext> context;
+};
+
+RenderSystem::RenderSystem(Application& app, RenderBackend backend) : app_(app), backend_(backend) {
+    if (currentSystem) throw std::logic_error("Only one RenderSystem can exist at a time");
+    Window* window = app.GetWindow();
+    if (!window) throw std::logic_error("RenderSystem needs an initialised Application");
+    RegisterComponents();
+
+    const AppConfig& config = app.Config();
+    const std::vector<std::string> files = config.Options("--screenshot");
+    const std::vector<std::string> frames = config.Options("--screenshot-frame");
+    if (files.size() != frames.size())
+        throw std::invalid_argument("--screenshot FILE and --screenshot-frame N come in pairs (" +
+                                    std::to_string(files.size()) + " files, " + std::to_string(frames.size()) + " frames)");
+    for (size_t i = 0; i < files.size(); ++i) screenshots_.push_back({files[i], ParseFrame(frames[i]), 1, false});
+
+    if (backend_ == RenderBackend::Auto) {
+        if (window->HasGLContext()) backend_ = RenderBackend::Auto;
+        else if (!screenshots_.empty()) backend_ = RenderBackend::Offscreen;
+        else backend_ = RenderBackend::Null;
+    }
+    screenW_ = window->DrawableWidth();
+    screenH_ = window->DrawableHeight();
+    switch (backend_) {
+        case RenderBackend::Auto:
+            if (!window->HasGLContext()) throw std::runtime_error("The window has no GL context to render with");
+            device_ = std::make_unique<GLDevice>();
+            break;
+        case RenderBackend::Offscreen: {
+            offscreen_ = std::make_unique<Offscreen>();
+            offscreen_->context = std::make_unique<EglContext>();
+            device_ = std::make_unique<GLDevice>();
+            Debug::Log("Rendering off-screen with " + device_->Name());
+            break;
+        }
+        case RenderBackend::Null:
+            device_ = std::make_unique<NullDevice>();
+            break;
+        case RenderBackend::Recording:
+            device_ = std::make_unique<RecordingDevice>();
+            break;
+    }
+    if (offscreen_) {
+        TargetDesc desc;
+        desc.width = screenW_;
+        desc.height = screenH_;
+        screenTarget_ = device_->CreateTarget(desc);
+    }
+    pipeline_ = std::make_unique<RenderPipeline>(*device_);
+    RenderPipeline::SetScreenSize(screenW_, screenH_);
+    if (config.editor || config.Flag("--debug-draw")) DebugDraw::SetEnabled(true);
+    currentSystem = this;
+    renderHook_ = PlayerLoop::AddHook(LoopStage::Render, "hitch::platform::RenderSystem.Render", [this] { RenderHook(); });
+    endHook_ = PlayerLoop::AddHook(LoopStage::EndOfFrame, "hitch::platform::RenderSystem.EndOfFrame",
+                                   [this] { EndOfFrameHook(); });
+}
+
+RenderSystem::~RenderSystem() {
+    PlayerLoop::RemoveHook(renderHook_);
+    PlayerLoop::RemoveHook(endHook_);
+    for (const Screenshot& s : screenshots_)
+        if (!s.done && s.frame >= 0)
+            Debug::LogError("Screenshot " + s.path + " was not written: the run ended before frame " + std::to_string(s.frame));
+    // A window closed before us took its GL context (and every object in it) along.
+    if (backend_ == RenderBackend::Auto && !app_.GetWindow())
+        if (auto* gl = dynamic_cast<GLDevice*>(device_.get())) gl->Abandon();
+    if (screenTarget_) device_->DestroyTarget(screenTarget_);
+    pipeline_.reset();
+    device_.reset();
+    offscreen_.reset();
+    RenderPipeline::SetScreenSize(0, 0);
+    DebugDraw::SetEnabled(false);
+    if (currentSystem == this) currentSystem = nullptr;
+}
+
+RenderSystem* RenderSystem::Current() { return currentSystem; }
+
+int RenderSystem::ScreenWidth() const { return screenW_; }
+int RenderSystem::ScreenHeight() const { return screenH_; }
+
+void RenderSystem::RenderHook() {
+    if (Window* window = app_.GetWindow()) {
+        const int w = window->DrawableWidth(), h = window->DrawableHeight();
+        if ((w != screenW_ || h != screenH_) && w > 0 && h > 0) {
+            screenW_ = w;
+            screenH_ = h;
+            if (offscreen_) {
+                device_->DestroyTarget(screenTarget_);
+                TargetDesc desc;
+                desc.width = w;
+                desc.height = h;
+                screenTarget_ = device_->CreateTarget(desc);
+            }
+        }
+    }
+    pipeline_->RenderFrame(screenTarget_, screenW_, screenH_);
+    const int frame = Time::FrameCount();
+    for (Screenshot& s : screenshots_) {
+        if (s.done || (s.frame >= 0 && s.frame != frame)) continue;
+        WriteScreenshot(s);
+        s.done = true;
+    }
+    std::erase_if(screenshots_, [](const Screenshot& s) { return s.done && s.frame < 0; });
+}
+
+void RenderSystem::EndOfFrameHook() { DebugDrawLines::Get().Expire(); }
+
+void RenderSystem::ReadScreen(std::vector<uint8_t>& rgba8) {
+    rgba8.assign(static_cast<size_t>(screenW_) * screenH_ * 4, 0);
+    device_->SetTarget(screenTarget_);
+    device_->ReadPixels(0, 0, screenW_, screenH_, rgba8.data());
+}
+
+std::shared_ptr<Texture2D> RenderSystem::RenderScreenToTexture(int superSize) {
+    superSize = std::max(1, superSize);
+    const int w = screenW_ * superSize, h = screenH_ * superSize;
+    TargetDesc desc;
+    desc.width = w;
+    desc.height = h;
+    const uint32_t target = device_->CreateTarget(desc);
+    pipeline_->RenderFrame(target, w, h);
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4, 0);
+    device_->SetTarget(target);
+    device_->ReadPixels(0, 0, w, h, pixels.data());
+    device_->DestroyTarget(target);
+    RenderPipeline::SetScreenSize(screenW_, screenH_);
+    auto texture = std::make_shared<Texture2D>(w, h);
+    texture->SetRawData(std::move(pixels), w, h);
+    texture->SetName("Screenshot");
+    return texture;
+}
+
+void RenderSystem::RequestScreenshot(std::string path, int superSize) {
+    screenshots_.push_back({std::move(path), -1, std::max(1, superSize), false});
+}
+
+void RenderSystem::WriteScreenshot(const Screenshot& shot) {
+    try {
+        if (!device_->ProducesPixels())
+            Debug::LogWarning("Screenshot " + shot.path + " is empty: the " + device_->Name() + " renderer draws no pixels");
+        std::shared_ptr<Texture2D> picture;
+        if (shot.superSize > 1) {
+            picture = RenderScreenToTexture(shot.superSize);
+        } else {
+            std::vector<uint8_t> pixels;
+            ReadScreen(pixels);
+            picture = std::make_shared<Texture2D>(0, 0);
+            picture->SetRawData(std::move(pixels), screenW_, screenH_);
+        }
+        picture->SaveToPNG(shot.path);
+        Debug::Log("Screenshot written to " + shot.path);
+    } catch (const std::exception& e) {
+        Debug::LogError("Screenshot " + shot.path + " failed: " + e.what());
+    }
+}
+
+}  // namespace hitch::platform

@@ -1,0 +1,52 @@
+#include "platform/render/Renderer.h"
+
+namespace hitch::platform {
+
+namespace {
+std::vector<Renderer*>& List() {
+    static std::vector<Renderer*> renderers;
+    return renderers;
+}
+
+void Remove(Renderer* r, int& slot) {
+    auto& list = List();
+    if (slot < 0) return;
+    // Swap-remove keeps removal O(1); draw order never depends on this list's order.
+    Renderer* last = list.back();
+    list[static_cast<size_t>(slot)] = last;
+    list.pop_back();
+    if (last != r) last->OnSlotMoved(slot);
+    slot = -1;
+}
+}  // namespace
+
+Renderer::~Renderer() { Remove(this, slot_); }
+
+void Renderer::OnEnable() {
+    if (slot_ >= 0) return;
+    slot_ = static_cast<int>(List().size());
+    List().push_back(this);
+}
+
+void Renderer::OnDisable() { Remove(this, slot_); }
+
+const std::vector<Renderer*>& Renderer::ActiveRenderers() { return List(); }
+
+void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
+    if (materials_.empty()) materials_.push_back(std::move(material));
+    else materials_[0] = std::move(material);
+    ownMaterial_ = false;
+}
+
+Material* Renderer::GetMaterial() {
+    if (materials_.empty() || !materials_[0]) {
+        SetSharedMaterial(std::make_shared<Material>());
+        ownMaterial_ = true;
+    } else if (!ownMaterial_) {
+        materials_[0] = std::make_shared<Material>(*materials_[0]);
+        ownMaterial_ = true;
+    }
+    return materials_[0].get();
+}
+
+}  // namespace hitch::platform

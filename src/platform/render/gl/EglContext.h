@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+namespace hitch::platform {
+
+/// An OpenGL ES 3.0 context without any display or surface (EGL surfaceless platform,
+/// Mesa's software renderer on servers). Rendering goes to framebuffer objects.
+class EglContext {
+public:
+    /// Throws std::runtime_error with the reason when no such context can be made.
+    EglContext();
+    ~EglContext();
+    EglContext(const EglContext&) = delete;
+    EglContext& operator=(const EglContext&) = delete;
+
+    void MakeCurrent();
+    const std::string& Description() const { return description_; }
+
+private:
+    void* display_ = nullptr;
+    void* context_ = nullptr;
+    std::string description_;
+};
+
+}  // namespace hitch::platform

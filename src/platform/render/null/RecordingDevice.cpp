@@ -1,0 +1,65 @@
+#include "platform/render/null/RecordingDevice.h"
+
+namespace hitch::platform {
+
+namespace {
+RecordingDevice::Command Make(RecordingDevice::Op op) {
+    RecordingDevice::Command c;
+    c.op = op;
+    return c;
+}
+}  // namespace
+
+void RecordingDevice::SetTarget(uint32_t target) {
+    Command c = Make(Op::SetTarget);
+    c.target = target;
+    log_.push_back(c);
+}
+
+void RecordingDevice::SetViewport(int, int, int, int) { log_.push_back(Make(Op::Viewport)); }
+void RecordingDevice::SetScissor(int, int, int, int) { log_.push_back(Make(Op::Scissor)); }
+
+void RecordingDevice::Clear(bool color, Color c, bool depth) {
+    Command cmd = Make(Op::Clear);
+    cmd.clearColor = color;
+    cmd.clearDepth = depth;
+    cmd.color = c;
+    log_.push_back(cmd);
+}
+
+void RecordingDevice::SetFrameConstants(const FrameConstants&) { log_.push_back(Make(Op::Constants)); }
+
+void RecordingDevice::UploadInstances(const Matrix4x4*, uint32_t count) {
+    Command c = Make(Op::Instances);
+    c.count = count;
+    log_.push_back(c);
+}
+
+void RecordingDevice::Draw(const DrawItem& item) {
+    Command c = Make(Op::Draw);
+    c.draw = item;
+    c.count = item.instanceCount;
+    log_.push_back(c);
+}
+
+void RecordingDevice::Blit(uint32_t, bool, const Material*) { log_.push_back(Make(Op::Blit)); }
+
+void RecordingDevice::DrawLines(const std::vector<Vector3>& points, const std::vector<Color>&, bool) {
+    Command c = Make(Op::Lines);
+    c.count = static_cast<uint32_t>(points.size() / 2);
+    log_.push_back(c);
+}
+
+void RecordingDevice::EndFrame() {
+    last_.swap(log_);
+    log_.clear();
+}
+
+int RecordingDevice::LastFrameDraws(bool shadowPass) const {
+    int n = 0;
+    for (const Command& c : last_)
+        if (c.op == Op::Draw && c.draw.shadowCaster == shadowPass) ++n;
+    return n;
+}
+
+}  // namespace hitch::platform
