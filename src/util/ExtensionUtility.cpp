@@ -3,8 +3,16 @@
 #include <stdexcept>
 
 #include "platform/physics/Collider.h"
+#include "platform/uikit/Graphic.h"
 
 namespace hitch {
+
+void ExtensionUtility::SetAlpha(platform::Graphic* graphic, float a) {
+    if (!graphic) return;
+    platform::Color c = graphic->GetColor();
+    c.a = a;
+    graphic->SetColor(c);
+}
 
 void ExtensionUtility::SetEnable(const std::vector<platform::Collider*>* colliders, bool isEnable) {
     if (!colliders) return;

@@ -5,13 +5,16 @@
 
 namespace hitch::platform {
 class Collider;
-}
+class Graphic;
+}  // namespace hitch::platform
 
 namespace hitch {
 
 /// Small stateless helpers shared across the game (extension-style operations on engine types).
 class ExtensionUtility {
 public:
+    /// Keeps the graphic's colour and sets its alpha (nothing for no graphic).
+    static void SetAlpha(platform::Graphic* graphic, float a);
     /// Enables or disables each collider (missing entries, or a missing list, are skipped).
     static void SetEnable(const std::vector<platform::Collider*>* colliders, bool isEnable);
     static void SetEnable(const std::vector<platform::Collider*>& colliders, bool isEnable) {
