@@ -5,8 +5,10 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Time.h"
+#include "platform/sdk/DebugConsolePanel.h"
 
 namespace hitch::platform {
 
@@ -30,6 +32,7 @@ struct ConsoleState {
     int installFrame = 0;
     bool warned = false;
     bool open = false;
+    Ref<DebugConsolePanel> panel;
 };
 
 ConsoleState& C() {
@@ -55,9 +58,21 @@ void RunPending() {
     }
 }
 
+// The panel lives in the scene that was active when it opened; it comes back if that
+// scene goes away while the console is open.
+void ShowPanel(bool show) {
+    ConsoleState& c = C();
+    if (show && !c.panel && Application::Current()) c.panel = DebugConsolePanel::Create();
+    if (!show && c.panel) {
+        Object::Destroy(c.panel->GetGameObject());
+        c.panel.Reset();
+    }
+}
+
 void Frame() {
     if (DebugConsole::KeyToggleAvailable() && Input::GetKeyDown(DebugConsole::ToggleKey))
         DebugConsole::Toggle();
+    if (C().open && !C().panel) ShowPanel(true);
     RunPending();
 }
 
@@ -112,6 +127,7 @@ void DebugConsole::SetOpen(bool open) {
     ConsoleState& c = C();
     if (c.open == open) return;
     c.open = open;
+    ShowPanel(open);
     if (c.listener) c.listener(open);
 }
 
@@ -147,6 +163,7 @@ std::vector<std::string> DebugConsole::PendingActions() {
 void DebugConsole::Reset() {
     ConsoleState& c = C();
     if (c.hookId) PlayerLoop::RemoveHook(c.hookId);
+    ShowPanel(false);
     c = ConsoleState();
 }
 

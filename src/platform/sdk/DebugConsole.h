@@ -14,7 +14,7 @@ namespace hitch::platform {
 class DebugConsole {
 public:
     using Action = std::function<void()>;
-    /// Told when the panel opens or closes (the panel view listens).
+    /// Told when the console opens or closes.
     using OpenListener = std::function<void(bool open)>;
 
     static constexpr KeyCode ToggleKey = KeyCode::Backquote;
@@ -32,6 +32,7 @@ public:
     static bool RunAction(const std::string& name);
 
     static bool IsOpen();
+    /// Shows or removes the panel (DebugConsolePanel) in the running application.
     static void SetOpen(bool open);
     static void Toggle() { SetOpen(!IsOpen()); }
     /// Whether this build opens the panel with ToggleKey.
