@@ -57,6 +57,11 @@ void UISystem::OnSystemDetached() {
 }
 
 void UISystem::OpenForm(int formType, OpenCallback onOpenComplete, std::any userData) {
+    OpenForm(formType, std::move(onOpenComplete), std::move(userData), nullptr);
+}
+
+void UISystem::OpenForm(int formType, OpenCallback onOpenComplete, std::any userData,
+                        std::function<void()> onFailure) {
     std::string assetName;
     int depth = 1;
     if (IsFormOpenedOrOpening(formType)) {
@@ -70,6 +75,7 @@ void UISystem::OpenForm(int formType, OpenCallback onOpenComplete, std::any user
     data->formType = formType;
     data->openUserData = std::move(userData);
     data->onComplete = std::move(onOpenComplete);
+    data->onFailure = std::move(onFailure);
     try {
         serialIds_[formType] = Forms()->OpenUIForm(UIFormAssetPath(assetName), std::to_string(depth), 2, false, data);
     } catch (...) {

@@ -34,6 +34,8 @@ public:
     /// Throws GameLogicException "重复打开UI界面： " + asset name for a form that is open or
     /// opening, and "无法打开UI: {type}" for an unregistered type.
     void OpenForm(int formType, OpenCallback onOpenComplete = nullptr, std::any userData = {});
+    /// The same with a callback for a form that fails to load (the plain open leaves it empty).
+    void OpenForm(int formType, OpenCallback onOpenComplete, std::any userData, std::function<void()> onFailure);
     void OpenFormInQueue(int formType, OpenCallback onOpenComplete = nullptr, std::any userData = {});
     void CloseForm(int formType);
     bool IsFormOpened(int formType) const { return openedUiFormDic.count(formType) != 0; }

@@ -6,6 +6,7 @@
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/RectTransformUtility.h"
 #include "platform/uikit/Screen.h"
+#include "runtime/CoroutineSystem.h"
 
 namespace hitch {
 
@@ -52,6 +53,19 @@ bool CommonUtility::ScreenPointToLocalPointInRectangle(RectTransform* rectTransf
 bool CommonUtility::ScreenPointToLocalPointInRectangle(RectTransform* rectTransform, Vector3 screenPosition,
                                                        Vector2& localPoint) {
     return ScreenPointToLocalPointInRectangle(rectTransform, Vector2(screenPosition.x, screenPosition.y), localPoint);
+}
+
+RoutineHandle CommonUtility::StartCoroutine(Routine routine) {
+    CoroutineSystem* s = CoroutineSystem::Current();
+    return s ? s->StartCoroutine(std::move(routine)) : RoutineHandle{};
+}
+
+void CommonUtility::StopCoroutine(RoutineHandle handle) {
+    if (CoroutineSystem* s = CoroutineSystem::Current()) s->StopCoroutine(handle);
+}
+
+void CommonUtility::KillCoroutine(const void* target) {
+    if (CoroutineSystem* s = CoroutineSystem::Current()) s->KillCoroutine(target);
 }
 
 }  // namespace hitch

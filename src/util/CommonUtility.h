@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include "platform/async/RoutineRunner.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 
@@ -33,6 +34,16 @@ public:
     /// The same for a 3-D screen position; z is ignored.
     static bool ScreenPointToLocalPointInRectangle(platform::RectTransform* rectTransform,
                                                    platform::Vector3 screenPosition, platform::Vector2& localPoint);
+
+    /// Step-per-frame routines on the CoroutineSystem; a null handle when it does not exist.
+    static platform::RoutineHandle StartCoroutine(platform::Routine routine);
+    static void StopCoroutine(platform::RoutineHandle handle);
+    /// Stops the routine when `target` (an engine object or a Trackable) is destroyed.
+    template <class T>
+    static void BindTarget(platform::RoutineHandle handle, const T* target) {
+        platform::RoutineRunner::BindTarget(handle, target);
+    }
+    static void KillCoroutine(const void* target);
 };
 
 }  // namespace hitch
