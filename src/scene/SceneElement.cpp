@@ -1,4 +1,5 @@
 #include "scene/SceneElement.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "runtime/Framework.h"
@@ -22,9 +23,12 @@ void SceneElement::Awake() {
 
 void SceneElement::OnDestroy() {
     LightweightMonoBehaviour::OnDestroy();
-    if (Framework::IsApplicationQuitting()) return;
     SceneElementSystem* system = SceneElementSystem::Current();
-    if (!system) throw NoSystem(*this);
+    // While the application quits the system may already be gone; that is no error then.
+    if (!system) {
+        if (Framework::IsApplicationQuitting()) return;
+        throw NoSystem(*this);
+    }
     system->UnSubscribeElement(this);
 }
 

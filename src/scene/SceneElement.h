@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+
 #include "runtime/LightweightMonoBehaviour.h"
 
 namespace hitch {

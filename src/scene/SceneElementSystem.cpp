@@ -21,7 +21,9 @@ void SceneElementSystem::SubscribeElement(SceneElement* sceneElement) {
             eventToElementMap_[probe.type].push_back(platform::Ref<SceneElement>(sceneElement));
 }
 
-void SceneElementSystem::UnSubscribeElement(SceneElement* /*sceneElement*/) { haveElementNeedRemove_ = true; }
+void SceneElementSystem::UnSubscribeElement(SceneElement* /*sceneElement*/) {
+    haveElementNeedRemove_ = true;
+}
 
 void SceneElementSystem::RemoveDestroyedElement() {
     haveElementNeedRemove_ = false;

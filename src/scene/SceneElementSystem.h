@@ -4,6 +4,7 @@
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
+
 #include "platform/core/Object.h"
 #include "platform/core/TypeName.h"
 #include "runtime/SystemBase.h"

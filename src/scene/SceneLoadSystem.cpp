@@ -1,4 +1,5 @@
 #include "scene/SceneLoadSystem.h"
+
 #include "data/GameDataSystem.h"
 #include "data/LevelTable.h"
 #include "scene/SceneElementInterfaces.h"
@@ -27,8 +28,9 @@ platform::Task<void> SceneLoadSystem::LoadCurrentLevelSceneAsync(std::function<v
     if (updateProgress) updateProgress(1.0f);
 }
 
-platform::Task<void> SceneLoadSystem::LoadOrResetSceneAsync(std::string sceneName, std::string currentSceneName,
-                                                            std::function<void(const std::string&)> onLoadNewScene) {
+platform::Task<void> SceneLoadSystem::LoadOrResetSceneAsync(
+    std::string sceneName, std::string currentSceneName,
+    std::function<void(const std::string&)> onLoadNewScene) {
     if (sceneName.empty()) throw GameLogicException("要加载的场景名不能为空");
     if (sceneName == currentSceneName) {
         const std::string shortName = UnfoldSceneName(currentSceneName);

@@ -1,5 +1,7 @@
 #include "scene/SceneSystem.h"
+
 #include <memory>
+
 #include "platform/async/CompletionSource.h"
 #include "platform/framework/EventService.h"
 #include "platform/framework/FrameworkEvents.h"
@@ -14,7 +16,9 @@ using namespace platform;
 
 namespace {
 
-EventService* Events() { return FrameworkServices::Get<EventService>(); }
+EventService* Events() {
+    return FrameworkServices::Get<EventService>();
+}
 
 template <class Record, class Args>
 Record* RecordOf(EventArgs& e, Args*& args) {
@@ -39,9 +43,12 @@ void SceneSystem::UnloadSceneCallbacks::Clear() {
 
 void SceneSystem::OnSystemAttached() {
     EventService* events = Events();
-    events->Subscribe(LoadSceneSuccessEventArgs::EventId(), EventService::Handler(this, &SceneSystem::OnLoadSceneComplete));
-    events->Subscribe(LoadSceneFailureEventArgs::EventId(), EventService::Handler(this, &SceneSystem::OnLoadSceneFailure));
-    events->Subscribe(LoadSceneUpdateEventArgs::EventId(), EventService::Handler(this, &SceneSystem::OnLoadSceneUpdate));
+    events->Subscribe(LoadSceneSuccessEventArgs::EventId(),
+                      EventService::Handler(this, &SceneSystem::OnLoadSceneComplete));
+    events->Subscribe(LoadSceneFailureEventArgs::EventId(),
+                      EventService::Handler(this, &SceneSystem::OnLoadSceneFailure));
+    events->Subscribe(LoadSceneUpdateEventArgs::EventId(),
+                      EventService::Handler(this, &SceneSystem::OnLoadSceneUpdate));
     events->Subscribe(UnloadSceneSuccessEventArgs::EventId(),
                       EventService::Handler(this, &SceneSystem::OnUnloadSceneSuccess));
     events->Subscribe(UnloadSceneFailureEventArgs::EventId(),
@@ -51,9 +58,12 @@ void SceneSystem::OnSystemAttached() {
 void SceneSystem::OnSystemDetached() {
     EventService* events = FrameworkServices::Peek<EventService>();
     if (!events) return;
-    events->Unsubscribe(LoadSceneSuccessEventArgs::EventId(), EventService::Handler(this, &SceneSystem::OnLoadSceneComplete));
-    events->Unsubscribe(LoadSceneFailureEventArgs::EventId(), EventService::Handler(this, &SceneSystem::OnLoadSceneFailure));
-    events->Unsubscribe(LoadSceneUpdateEventArgs::EventId(), EventService::Handler(this, &SceneSystem::OnLoadSceneUpdate));
+    events->Unsubscribe(LoadSceneSuccessEventArgs::EventId(),
+                        EventService::Handler(this, &SceneSystem::OnLoadSceneComplete));
+    events->Unsubscribe(LoadSceneFailureEventArgs::EventId(),
+                        EventService::Handler(this, &SceneSystem::OnLoadSceneFailure));
+    events->Unsubscribe(LoadSceneUpdateEventArgs::EventId(),
+                        EventService::Handler(this, &SceneSystem::OnLoadSceneUpdate));
     events->Unsubscribe(UnloadSceneSuccessEventArgs::EventId(),
                         EventService::Handler(this, &SceneSystem::OnUnloadSceneSuccess));
     events->Unsubscribe(UnloadSceneFailureEventArgs::EventId(),
@@ -67,7 +77,8 @@ void SceneSystem::LoadScene(const std::string& sceneName, std::function<void()> 
     record->onLoadComplete = std::move(onLoadComplete);
     record->onLoadUpdate = std::move(onLoadUpdate);
     record->onLoadFailure = std::move(onLoadFailure);
-    FrameworkServices::Get<SceneService>()->LoadScene(AssetPathUtility::GetSceneAssetPath(sceneName), 0, record);
+    FrameworkServices::Get<SceneService>()->LoadScene(AssetPathUtility::GetSceneAssetPath(sceneName), 0,
+                                                      record);
 }
 
 void SceneSystem::UnloadScene(const std::string& sceneName, std::function<void()> onComplete,
@@ -79,7 +90,8 @@ void SceneSystem::UnloadScene(const std::string& sceneName, std::function<void()
         record->onUnloadFailed = std::move(onFailed);
         userData = record;
     }
-    FrameworkServices::Get<SceneService>()->UnloadScene(AssetPathUtility::GetSceneAssetPath(sceneName), userData);
+    FrameworkServices::Get<SceneService>()->UnloadScene(AssetPathUtility::GetSceneAssetPath(sceneName),
+                                                        userData);
 }
 
 Task<void> SceneSystem::UnloadSceneAsync(std::string sceneName) {
@@ -88,7 +100,8 @@ Task<void> SceneSystem::UnloadSceneAsync(std::string sceneName) {
     UnloadScene(
         sceneName, [source]() mutable { source.TrySetResult(); },
         [source, path]() mutable {
-            source.TrySetException(std::make_exception_ptr(GameLogicException(path + ": the scene could not be unloaded")));
+            source.TrySetException(
+                std::make_exception_ptr(GameLogicException(path + ": the scene could not be unloaded")));
         });
     co_await source;
 }

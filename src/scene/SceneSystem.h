@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+
 #include "platform/async/Task.h"
 #include "platform/framework/EventArgs.h"
 #include "platform/framework/ReferencePool.h"

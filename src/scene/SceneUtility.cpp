@@ -1,4 +1,5 @@
 #include "scene/SceneUtility.h"
+
 #include "platform/async/CompletionSource.h"
 #include "scene/SceneSystem.h"
 #include "util/GameLogicException.h"
@@ -11,7 +12,8 @@ void SceneUtility::LoadScene(const std::string& sceneName, std::function<void()>
         system->LoadScene(sceneName, std::move(onComplete), std::move(onLoadUpdate));
 }
 
-platform::Task<void> SceneUtility::LoadSceneAsync(std::string sceneName, std::function<void(float)> progress) {
+platform::Task<void> SceneUtility::LoadSceneAsync(std::string sceneName,
+                                                  std::function<void(float)> progress) {
     SceneSystem* system = SceneSystem::Current();
     if (!system) co_return;
     platform::CompletionSource<void> source;

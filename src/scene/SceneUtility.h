@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+
 #include "platform/async/Task.h"
 
 namespace hitch {
@@ -12,7 +13,8 @@ class SceneUtility {
 public:
     static void LoadScene(const std::string& sceneName, std::function<void()> onComplete,
                           std::function<void(float)> onLoadUpdate = nullptr);
-    static platform::Task<void> LoadSceneAsync(std::string sceneName, std::function<void(float)> progress = nullptr);
+    static platform::Task<void> LoadSceneAsync(std::string sceneName,
+                                               std::function<void(float)> progress = nullptr);
     static void UnloadScene(const std::string& sceneName);
     static platform::Task<void> UnloadSceneAsync(std::string sceneName);
 };

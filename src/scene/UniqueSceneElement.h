@@ -16,8 +16,8 @@ public:
         if (current) throw GameLogicException("SceneElement 是UniqueSceneElement，一个场景中只能存在一个");
         T* typed = dynamic_cast<T*>(this);
         if (!typed)
-            throw GameLogicException(platform::DemangledName(typeid(*this)) + "设置的泛型不匹配。 泛型类型： " +
-                                     platform::TypeName<T>());
+            throw GameLogicException(platform::DemangledName(typeid(*this)) +
+                                     "设置的泛型不匹配。 泛型类型： " + platform::TypeName<T>());
         current = typed;
     }
     void OnDestroy() override {
