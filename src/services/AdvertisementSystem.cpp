@@ -1,8 +1,10 @@
 #include "services/AdvertisementSystem.h"
 
+#include "camera/UICamera.h"
 #include "data/GameDataSystem.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Application.h"
+#include "ui/UIUtility.h"
 
 namespace hitch {
 
@@ -47,8 +49,12 @@ void AdvertisementSystem::OnStopPlayAdvertisement() {
     EnableGameCameras(true);
 }
 
-void AdvertisementSystem::EnableBlock(bool /*isEnable*/) {}
+void AdvertisementSystem::EnableBlock(bool isEnable) {
+    UIUtility::EnableFullScreenUIBlock(isEnable);
+}
 
-void AdvertisementSystem::EnableGameCameras(bool /*isEnable*/) {}
+void AdvertisementSystem::EnableGameCameras(bool isEnable) {
+    if (UICamera* ui = UICamera::Current()) ui->EnableRendering(isEnable);
+}
 
 }  // namespace hitch

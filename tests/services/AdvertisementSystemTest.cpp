@@ -1,8 +1,10 @@
 #include <filesystem>
 
+#include "camera/UICamera.h"
 #include "data/GameDataSystem.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Application.h"
+#include "platform/render/Camera.h"
 #include "runtime/RuntimeTestSupport.h"
 #include "services/AdvertisementSystem.h"
 
@@ -71,6 +73,7 @@ TEST_F(AdvertisementSystemTest, APendingRewardEndsOnceAsNotEarned) {
 }
 
 TEST_F(AdvertisementSystemTest, APendingInterstitialIsDroppedUncalled) {
+    // No black form is open: hiding its input block changes nothing.
     int calls = 0;
     ads->SetPendingInterstitialCompletion([&] { ++calls; });
     ads->ShowInterstitial();
@@ -93,16 +96,23 @@ TEST_F(AdvertisementSystemTest, PlaybackHooksActOnIPhoneOnly) {
         {"iPhone, audio off", RuntimePlatform::IPhonePlayer, false, 0.0f, 0.0f},
     };
     GameDataSystem* data = MakeData(false);
+    GameObject* uiCameraObject = GameObject::Create("UICamera");
+    Camera* uiCamera = uiCameraObject->AddComponent<Camera>();
+    uiCameraObject->AddComponent<UICamera>();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Application::SetPlatformOverride(c.platform);
         data->SetAudioEnable(c.audioEnable);
         AudioMixer::SetMasterVolume(0.5f);
+        const bool iPhone = c.platform == RuntimePlatform::IPhonePlayer;
         ads->OnStartPlayAdvertisement();
         EXPECT_EQ(AudioMixer::MasterVolume(), c.volumeDuringPlay);
+        EXPECT_EQ(uiCamera->Enabled(), !iPhone);
         ads->OnStopPlayAdvertisement();
         EXPECT_EQ(AudioMixer::MasterVolume(), c.volumeAfterPlay);
+        EXPECT_TRUE(uiCamera->Enabled());
     }
+    Object::Destroy(uiCameraObject);
     // Without player data the sound stays off after an iPhone playback.
     systemManager->RemoveComponent(GameDataSystem::ClassId());
     Application::SetPlatformOverride(RuntimePlatform::IPhonePlayer);
