@@ -6,6 +6,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/sdk/DebugConsole.h"
 #include "flow/GameProcedure.h"
@@ -55,6 +56,7 @@ int GameMain(int argc, const char* const* argv) {
     try {
         Application app(config);
         app.Initialise();
+        Audio::RegisterComponents();
         DebugConsole::Install();
         BuildStartScene();
         return app.Run();
