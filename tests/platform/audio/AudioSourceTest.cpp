@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
-#include "platform/core/CoreTestSupport.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SdlAudioOutput.h"
+#include "platform/core/CoreTestSupport.h"
 #include "platform/core/Time.h"
 
 using namespace hitch::platform;
@@ -184,6 +186,39 @@ TEST(SdlAudioOutputTest, TheDummyDriverOpensAndAMissingDriverFailsAtOnce) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     EXPECT_EQ(SdlAudioOutput::Open(error), nullptr);
     EXPECT_FALSE(error.empty());
+    if (previous)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+}
+
+TEST(AudioDeviceTest, AWindowedRunPlaysThroughTheDeviceAndClipsEndInRealTime) {
+    const char* previous = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = previous ? previous : "";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AppConfig config;
+    config.quiet = true;
+    config.dataDir = ::testing::TempDir() + "hitch-audio-device";
+    {
+        Application app(config);
+        try {
+            app.Initialise();
+        } catch (const std::exception& e) {
+            GTEST_SKIP() << "no off-screen window here: " << e.what();
+        }
+        auto* source = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+        source->SetClip(Tone(0.05f));
+        source->Play();
+        EXPECT_TRUE(AudioMixer::HasDevice());
+        EXPECT_NE(AudioMixer::OutputDescription().find("dummy"), std::string::npos);
+        // The device thread consumes the clip; allow far more than its 50 ms.
+        const double start = TimeState::RealClockSeconds();
+        while (source->IsPlaying() && TimeState::RealClockSeconds() - start < 5)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_FALSE(source->IsPlaying());
+        Object::Destroy(source->GetGameObject());
+    }
+    AudioMixer::Shutdown();
     if (previous)
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else
