@@ -13,8 +13,10 @@
 #include "ui/CustomUIFormHelper.h"
 #include "ui/UIComponents.h"
 #include "platform/core/Debug.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/sdk/DebugConsole.h"
 #include "flow/GameProcedure.h"
 #include "runtime/Framework.h"
 #include "runtime/LightweightMonoManager.h"
@@ -35,7 +37,9 @@ const char* const kUsage =
     "             [--assets DIR] [--data-dir DIR] [--input FILE] [--record FILE] [--editor] [--quiet]\n"
     "             [--screenshot FILE --screenshot-frame N]... [--debug-draw]\n"
     "  --screenshot FILE --screenshot-frame N  write the picture of frame N (0 is the first) to a PNG;\n"
-    "                                          repeatable; with --headless it renders off-screen\n";
+    "                                          repeatable; with --headless it renders off-screen\n"
+
+    "             [--console] [--console-action NAME]...\n";
 
 }  // namespace
 
@@ -86,6 +90,8 @@ int GameMain(int argc, const char* const* argv) {
         RegisterSceneComponents();
         UIComponents::Register();
         RenderSystem render(app);  // outlives the loop; released after the window is gone
+        Audio::RegisterComponents();
+        DebugConsole::Install();
         BuildStartScene();
         return app.Run();
     } catch (const std::invalid_argument& e) {

@@ -1,18 +1,20 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/uikit/PointerEventData.h"
+#include "services/SoundUtility.h"
 
 namespace hitch {
 
-/// Carries a sound id for clicks on its object. No sound is assigned to it in this game,
-/// so a click plays nothing.
+/// Plays its sound (SoundUtility ids) when its object is clicked.
 class ClickAudioPlayer final : public platform::Component, public platform::IEventSystemHandler {
 public:
     int soundId = 0;
     bool HandlesEvent(platform::EventTriggerType type) const override {
         return type == platform::EventTriggerType::PointerClick;
     }
-    void OnEvent(platform::EventTriggerType, platform::PointerEventData&) override {}
+    void OnEvent(platform::EventTriggerType, platform::PointerEventData&) override {
+        SoundUtility::PlaySound(soundId);
+    }
 };
 
 }  // namespace hitch

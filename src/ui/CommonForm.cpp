@@ -8,6 +8,7 @@
 #include "platform/uikit/Text.h"
 #include "runtime/Framework.h"
 #include "runtime/events/OnCoinCountChangedEventArgs.h"
+#include "services/SoundUtility.h"
 #include "ui/BurstItemAnimator.h"
 
 namespace hitch {
@@ -75,7 +76,7 @@ void CommonForm::BurstCoinAndDiamondAnimation(int coinCount, int diamondCount, V
             if (GameDataSystem* data = GameDataSystem::Current()) data->IncreaseCoin(coinCount);
             if (--*pending == 0 && onComplete) onComplete();
         },
-        nullptr);
+        [] { SoundUtility::PlaySound(SoundUtility::CoinLandSoundId); });
 }
 
 }  // namespace hitch

@@ -6,6 +6,7 @@
 #include "platform/framework/FrameworkServices.h"
 #include "runtime/Framework.h"
 #include "runtime/events/OnCarGetCollisionDamageEventArgs.h"
+#include "services/SoundUtility.h"
 #include "ui/Heart.h"
 #include "util/GameLogicException.h"
 
@@ -61,6 +62,7 @@ void HeartBar::OnClose() {
 }
 
 void HeartBar::OnCarGetCollisionDamage(void* /*sender*/, EventArgs& /*e*/) {
+    SoundUtility::PlaySound(SoundUtility::HitSoundId);
     if (nextHeartIndex < 0 || nextHeartIndex >= static_cast<int>(hearts.size())) return;
     if (Heart* h = hearts[static_cast<size_t>(nextHeartIndex)]) h->Break();
     --nextHeartIndex;

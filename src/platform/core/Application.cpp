@@ -270,7 +270,17 @@ bool Application::IsQuitting() { return S().quitting; }
 bool Application::IsEditor() { return S().editor; }
 bool Application::IsHeadless() { return S().headless; }
 
+namespace {
+std::optional<RuntimePlatform>& PlatformOverride() {
+    static std::optional<RuntimePlatform> value;
+    return value;
+}
+}  // namespace
+
+void Application::SetPlatformOverride(std::optional<RuntimePlatform> platform) { PlatformOverride() = platform; }
+
 RuntimePlatform Application::Platform() {
+    if (PlatformOverride()) return *PlatformOverride();
 #if defined(__ANDROID__)
     return RuntimePlatform::Android;
 #elif defined(__APPLE__)

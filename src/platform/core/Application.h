@@ -69,6 +69,9 @@ public:
     static bool IsEditor();
     static bool IsHeadless();
     static RuntimePlatform Platform();
+    /// Makes Platform answer as another device would (tests of phone-only paths); empty
+    /// restores the real answer.
+    static void SetPlatformOverride(std::optional<RuntimePlatform> platform);
     static bool IsMobilePlatform();
     static std::string Version();
     /// Package identifier, e.g. "com.hitch.truckparking".

@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+namespace hitch::platform {
+
+/// The game's page in the phone's app store.
+class StoreLink {
+public:
+    /// "market://details?id=" + the package identifier.
+    static std::string StorePageUrl();
+    /// Opens the store page through the OS on Android; elsewhere nothing happens. Returns
+    /// whether the page was asked to open.
+    static bool OpenStorePage();
+};
+
+}  // namespace hitch::platform

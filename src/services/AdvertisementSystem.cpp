@@ -1,0 +1,60 @@
+#include "services/AdvertisementSystem.h"
+
+#include "camera/UICamera.h"
+#include "data/GameDataSystem.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/Application.h"
+#include "ui/UIUtility.h"
+
+namespace hitch {
+
+namespace {
+bool OnIPhone() {
+    return platform::Application::Platform() == platform::RuntimePlatform::IPhonePlayer;
+}
+}  // namespace
+
+void AdvertisementSystem::ShowInterstitial(std::function<void()> /*onComplete*/) {
+    onInterstitialAdPlayComplete = nullptr;
+    EnableBlock(false);
+}
+
+void AdvertisementSystem::ShowReward(std::function<void(bool)> /*onComplete*/) {
+    // Taken out before the call, so that it runs once even if it shows again.
+    if (auto pending = std::exchange(onRewardAdPlayComplete, nullptr)) pending(false);
+    EnableBlock(false);
+}
+
+platform::Task<void> AdvertisementSystem::ShowInterstitialAsync() {
+    ShowInterstitial([] {});
+    // Nothing is connected that would ever call the completion: the show ends here.
+    co_return;
+}
+
+platform::Task<bool> AdvertisementSystem::ShowRewardAsync() {
+    ShowReward([](bool) {});
+    co_return false;
+}
+
+void AdvertisementSystem::OnStartPlayAdvertisement() {
+    if (!OnIPhone()) return;
+    platform::AudioMixer::SetMasterVolume(0);
+    EnableGameCameras(false);
+}
+
+void AdvertisementSystem::OnStopPlayAdvertisement() {
+    if (!OnIPhone()) return;
+    if (GameDataSystem* data = GameDataSystem::Current(); data && data->AudioEnable())
+        platform::AudioMixer::SetMasterVolume(1);
+    EnableGameCameras(true);
+}
+
+void AdvertisementSystem::EnableBlock(bool isEnable) {
+    UIUtility::EnableFullScreenUIBlock(isEnable);
+}
+
+void AdvertisementSystem::EnableGameCameras(bool isEnable) {
+    if (UICamera* ui = UICamera::Current()) ui->EnableRendering(isEnable);
+}
+
+}  // namespace hitch
