@@ -71,6 +71,8 @@ TEST_F(LevelCarSystemTest, ReportsProgressAndHidesBothOnDetach) {
     // A second load after the first level: new system, same pooled entities, placed afresh.
     CarEntity* firstTruck = truck;
     TrailerEntity* firstTrailer = trailer;
+    const Vector3 truckCentre = truck->Rigidbody()->CenterOfMass();
+    const Vector3 trailerCentre = trailer->Rigidbody()->CenterOfMass();
     systemManager->RemoveComponent(LevelCarSystem::ClassId());
     EXPECT_FALSE(firstTruck->Visible());
     EXPECT_FALSE(firstTrailer->Visible());
@@ -87,6 +89,11 @@ TEST_F(LevelCarSystemTest, ReportsProgressAndHidesBothOnDetach) {
     EXPECT_TRUE(system->CarEntity()->Visible());
     EXPECT_EQ(system->TrailerEntity()->Joint()->ConnectedBody(), system->CarEntity()->Rigidbody());
     EXPECT_TRUE(system->CarEntity()->ContainComponent(CarFixedBeforeStart::ClassId()));
+    // The pooled instances come back; their centres of mass are not shifted a second time.
+    ASSERT_EQ(system->CarEntity(), firstTruck);
+    ASSERT_EQ(system->TrailerEntity(), firstTrailer);
+    EXPECT_EQ(firstTruck->Rigidbody()->CenterOfMass(), truckCentre);
+    EXPECT_EQ(firstTrailer->Rigidbody()->CenterOfMass(), trailerCentre);
 }
 
 TEST_F(LevelCarSystemTest, ALevelWithoutASpawnPointFailsTheLoad) {
