@@ -4,15 +4,16 @@
 #include <exception>
 #include <stdexcept>
 
+#include "data/SettingsTypes.h"
+#include "flow/GameProcedure.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
-#include "flow/GameProcedure.h"
 #include "runtime/Framework.h"
 #include "runtime/LightweightMonoManager.h"
 #include "runtime/SystemManager.h"
-#include "data/SettingsTypes.h"
 #include "scene/SceneComponents.h"
+#include "vehicle/VehicleComponents.h"
 
 namespace hitch {
 
@@ -58,6 +59,7 @@ int GameMain(int argc, const char* const* argv) {
         // Asset files name these classes; they must be known before the first load.
         RegisterSettingsTypes();
         RegisterSceneComponents();
+        VehicleComponents::Register();
         BuildStartScene();
         return app.Run();
     } catch (const std::exception& e) {

@@ -196,3 +196,32 @@ TEST_F(VehicleWheelTest, WithoutAFrontLeftWheelTheSteeringAnglesStayPut) {
 
 }  // namespace
 }  // namespace hitch::test
+
+namespace hitch::test {
+namespace {
+
+TEST_F(VehicleWheelTest, WheelModelsRideOnTheirSpringsAndSteer) {
+    truck->AddComponent(MakeLightweightComponent<CarEngine>());
+    Drive(CarControlType::Drive, 0.8f, 40);
+    auto* calculator =
+        truck->GetComponent<CarSteerWheelAngleCalculator>(CarSteerWheelAngleCalculator::ClassId());
+    const auto& rotators = truck->GetComponent<CarWheelRotate>(CarWheelRotate::ClassId())->Rotators();
+    for (size_t i = 0; i < truck->AllWheelInfos().size(); ++i) {
+        const WheelInfo& w = truck->AllWheelInfos()[i];
+        // At the spring's end, as of the last late pass.
+        const Vector3 expected =
+            w.controller->GetTransform()->TransformPoint({0, -w.controller->Suspension().springLength, 0});
+        EXPECT_LT((w.view->Position() - expected).magnitude(), 1e-4f) << i;
+        float steer = 0;
+        if (w.type == WheelType::FrontLeft) steer = calculator->FrontLeftSteerAngle();
+        if (w.type == WheelType::FrontRight) steer = calculator->FrontRightSteerAngle();
+        const Quaternion expectedRotation =
+            Quaternion::AngleAxis(steer, Vector3::up()) *
+            Quaternion::AngleAxis(rotators[i].RotateAngle(), Vector3::right());
+        EXPECT_EQ(w.view->LocalRotation(), expectedRotation) << i;
+        if (w.type != WheelType::NormalFixed) EXPECT_GT(steer, 5.0f) << i;
+    }
+}
+
+}  // namespace
+}  // namespace hitch::test
