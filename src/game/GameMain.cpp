@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "camera/UICamera.h"
+#include "data/SettingsTypes.h"
+#include "flow/GameProcedure.h"
 #include "platform/core/Application.h"
 #include "platform/framework/FormService.h"
 #include "platform/framework/FrameworkServices.h"
@@ -21,8 +23,8 @@
 #include "runtime/Framework.h"
 #include "runtime/LightweightMonoManager.h"
 #include "runtime/SystemManager.h"
-#include "data/SettingsTypes.h"
 #include "scene/SceneComponents.h"
+#include "vehicle/VehicleComponents.h"
 
 namespace hitch {
 
@@ -92,6 +94,7 @@ int GameMain(int argc, const char* const* argv) {
         RenderSystem render(app);  // outlives the loop; released after the window is gone
         Audio::RegisterComponents();
         DebugConsole::Install();
+        VehicleComponents::Register();
         BuildStartScene();
         return app.Run();
     } catch (const std::invalid_argument& e) {
