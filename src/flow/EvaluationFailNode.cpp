@@ -1,6 +1,16 @@
 #include "flow/EvaluationFailNode.h"
 
+#include "platform/async/Awaitables.h"
+#include "platform/framework/EventService.h"
+#include "runtime/Framework.h"
+#include "runtime/events/OnLevelEvaluationEventArgs.h"
+#include "services/ReportEventSystem.h"
+#include "ui/FailForm.h"
+#include "ui/UIUtility.h"
+
 namespace hitch {
+
+using namespace platform;
 
 const ProcedureGraphNodeAttribute& EvaluationFailNode::GraphNode() {
     static const ProcedureGraphNodeAttribute attribute("失败结算", "失败结算", "", true, false);
@@ -13,8 +23,21 @@ const std::vector<NodeFlowOutPortAttribute>& EvaluationFailNode::FlowOutPorts() 
 }
 
 void EvaluationFailNode::OnEnter(NodeTransitionParameter* parameter) {
-    ProcedureNodeBase::OnEnter(parameter);
-    // The node's work arrives with play and evaluation; until then the graph rests here.
+    EvaluationBaseNode::OnEnter(parameter);
+    EvaluateAsync(SharedThis<EvaluationFailNode>()).Forget();
+}
+
+Task<void> EvaluationFailNode::EvaluateAsync(std::shared_ptr<EvaluationFailNode> self) {
+    Framework::EventService()->Fire(self.get(), OnLevelEvaluationEventArgs::Create(false));
+    co_await Delay(FailFormDelay, true);
+    auto completed = std::make_shared<bool>(false);
+    FailForm::OpenParameter parameter;
+    parameter.onComplete = [completed] { *completed = true; };
+    co_await UIUtility::OpenFormAsync(FailForm::UniqueId(), parameter);
+    co_await WaitUntil([completed] { return *completed; });
+    // The level counters stay: the same level loads again.
+    ReportEventSystem::Current()->ReportLevelFinish("fail", 0);
+    self->ExitProcedure(0, nullptr);
 }
 
 }  // namespace hitch

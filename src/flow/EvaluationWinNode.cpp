@@ -1,6 +1,17 @@
 #include "flow/EvaluationWinNode.h"
 
+#include "data/GameDataSystem.h"
+#include "platform/async/Awaitables.h"
+#include "platform/framework/EventService.h"
+#include "runtime/Framework.h"
+#include "runtime/events/OnLevelEvaluationEventArgs.h"
+#include "services/ReportEventSystem.h"
+#include "ui/UIUtility.h"
+#include "ui/VictoryForm.h"
+
 namespace hitch {
+
+using namespace platform;
 
 const ProcedureGraphNodeAttribute& EvaluationWinNode::GraphNode() {
     static const ProcedureGraphNodeAttribute attribute("成功结算", "成功结算", "", true, false);
@@ -13,8 +24,22 @@ const std::vector<NodeFlowOutPortAttribute>& EvaluationWinNode::FlowOutPorts() {
 }
 
 void EvaluationWinNode::OnEnter(NodeTransitionParameter* parameter) {
-    ProcedureNodeBase::OnEnter(parameter);
-    // The node's work arrives with play and evaluation; until then the graph rests here.
+    EvaluationBaseNode::OnEnter(parameter);
+    EvaluateAsync(SharedThis<EvaluationWinNode>()).Forget();
+}
+
+Task<void> EvaluationWinNode::EvaluateAsync(std::shared_ptr<EvaluationWinNode> self) {
+    Framework::EventService()->Fire(self.get(), OnLevelEvaluationEventArgs::Create(true));
+    co_await Delay(WinFormDelay, true);
+    auto completed = std::make_shared<bool>(false);
+    VictoryForm::OpenParameter parameter;
+    parameter.gainCoinCount = WinRewardCoin;
+    parameter.onComplete = [completed] { *completed = true; };
+    co_await UIUtility::OpenFormAsync(VictoryForm::UniqueId(), parameter);
+    co_await WaitUntil([completed] { return *completed; });
+    ReportEventSystem::Current()->ReportLevelFinish("victory", WinRewardCoin);
+    GameDataSystem::Current()->IncreaseLevel();
+    self->ExitProcedure(0, nullptr);
 }
 
 }  // namespace hitch

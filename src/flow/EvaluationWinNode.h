@@ -1,20 +1,24 @@
 #pragma once
 #include <vector>
 
-#include "flow/ProcedureNodeBase.h"
+#include "flow/EvaluationBaseNode.h"
+#include "platform/async/Task.h"
 
 namespace hitch {
 
-/// Win evaluation: victory screen and reward, then unloading.
-class EvaluationWinNode final : public ProcedureNodeBase {
+/// Win evaluation: after a pause, the victory form; collecting its coins advances the level.
+class EvaluationWinNode final : public EvaluationBaseNode {
 public:
     static constexpr int NodeId = 4;
-    explicit EvaluationWinNode(int id = NodeId) : ProcedureNodeBase(id) {}
+    explicit EvaluationWinNode(int id = NodeId) : EvaluationBaseNode(id) {}
 
     static const ProcedureGraphNodeAttribute& GraphNode();
     static const std::vector<NodeFlowOutPortAttribute>& FlowOutPorts();
 
     void OnEnter(NodeTransitionParameter* parameter) override;
+
+private:
+    static platform::Task<void> EvaluateAsync(std::shared_ptr<EvaluationWinNode> self);
 };
 
 }  // namespace hitch

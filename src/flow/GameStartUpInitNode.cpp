@@ -1,5 +1,10 @@
 #include "flow/GameStartUpInitNode.h"
 
+#include <locale>
+
+#include "flow/GameStartUtility.h"
+#include "services/ReportEventSystem.h"
+
 namespace hitch {
 
 const ProcedureGraphNodeAttribute& GameStartUpInitNode::GraphNode() {
@@ -14,7 +19,16 @@ const std::vector<NodeFlowOutPortAttribute>& GameStartUpInitNode::FlowOutPorts()
 
 void GameStartUpInitNode::OnEnter(NodeTransitionParameter* parameter) {
     ProcedureNodeBase::OnEnter(parameter);
-    // The node's work arrives with the start-up sequence; until then the graph rests here.
+    InitAsync(SharedThis<GameStartUpInitNode>()).Forget();
+}
+
+platform::Task<void> GameStartUpInitNode::InitAsync(std::shared_ptr<GameStartUpInitNode> self) {
+    // Number formatting and parsing never follow the device's locale. Transform changes made
+    // by code reach the physics world at once (the engine layer always works that way).
+    std::locale::global(std::locale::classic());
+    co_await GameStartUtility::StartLoadAsync();
+    ReportEventSystem::Current()->ReportGameLaunch();
+    self->ExitProcedure(0, nullptr);
 }
 
 }  // namespace hitch

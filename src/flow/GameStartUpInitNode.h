@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "flow/ProcedureNodeBase.h"
+#include "platform/async/Task.h"
 
 namespace hitch {
 
@@ -16,6 +17,9 @@ public:
     static const std::vector<NodeFlowOutPortAttribute>& FlowOutPorts();
 
     void OnEnter(NodeTransitionParameter* parameter) override;
+
+private:
+    static platform::Task<void> InitAsync(std::shared_ptr<GameStartUpInitNode> self);
 };
 
 }  // namespace hitch

@@ -1,6 +1,40 @@
 #include "flow/InGameNode.h"
 
+#include <cmath>
+
+#include "data/GameDataSystem.h"
+#include "flow/LevelCarSystem.h"
+#include "flow/LevelTimerSystem.h"
+#include "platform/core/Transform.h"
+#include "platform/framework/EventService.h"
+#include "runtime/Framework.h"
+#include "runtime/events/OnCarCrashedEventArgs.h"
+#include "runtime/events/OnCarEnterLevelCompleteAreaEventArgs.h"
+#include "runtime/events/OnCarTouchReleaseGuideAreaEventArgs.h"
+#include "services/ReportEventSystem.h"
+#include "ui/FirstLevelReleaseGuideForm.h"
+#include "ui/UIUtility.h"
+#include "util/ExtensionUtility.h"
+#include "vehicle/CarCameraImpulseGenerator.h"
+#include "vehicle/CarCollisionDetector.h"
+#include "vehicle/CarEngine.h"
+#include "vehicle/CarEntity.h"
+#include "vehicle/CarFixedBeforeStart.h"
+#include "vehicle/CarHealth.h"
+#include "vehicle/CarLevelCompleteAreaDetector.h"
+#include "vehicle/CarRaceNormalAccurateAreaDetector.h"
+#include "vehicle/CarReleaseGuideAreaDetector.h"
+#include "vehicle/TrailerCollisionDetector.h"
+#include "vehicle/TrailerEntity.h"
+#include "vehicle/TrailerFixedBeforeStart.h"
+#if __has_include("services/QualitySystem.h")  // arrives with the camera branch
+#include "services/QualitySystem.h"
+#define HITCH_HAS_QUALITY_SYSTEM 1
+#endif
+
 namespace hitch {
+
+using namespace platform;
 
 const ProcedureGraphNodeAttribute& InGameNode::GraphNode() {
     static const ProcedureGraphNodeAttribute attribute("游戏进行中", "游戏进行中", "", true, false);
@@ -15,7 +49,84 @@ const std::vector<NodeFlowOutPortAttribute>& InGameNode::FlowOutPorts() {
 
 void InGameNode::OnEnter(NodeTransitionParameter* parameter) {
     ProcedureNodeBase::OnEnter(parameter);
-    // The node's work arrives with play and evaluation; until then the graph rests here.
+    StartGame();
+}
+
+void InGameNode::StartGame() {
+    LevelTimerSystem::Create()->StartWatch();
+#ifdef HITCH_HAS_QUALITY_SYSTEM
+    QualitySystem::Current()->StartRecordAverageFrameRate();
+#endif
+    CarEntity* car = LevelCarSystem::Current()->CarEntity();
+    car->RemoveComponent(CarFixedBeforeStart::ClassId());
+    car->AddComponent(MakeLightweightComponent<CarEngine>());
+    car->AddComponent(MakeLightweightComponent<CarLevelCompleteAreaDetector>());
+    car->AddComponent(MakeLightweightComponent<CarRaceNormalAccurateAreaDetector>());
+    car->AddComponent(MakeLightweightComponent<CarHealth>());
+    car->AddComponent(MakeLightweightComponent<CarCollisionDetector>());
+    car->AddComponent(MakeLightweightComponent<CarCameraImpulseGenerator>());
+    if (GameDataSystem::Current()->VirtualLevel() == 1)
+        car->AddComponent(MakeLightweightComponent<CarReleaseGuideAreaDetector>());
+    TrailerEntity* trailer = LevelCarSystem::Current()->TrailerEntity();
+    trailer->RemoveComponent(TrailerFixedBeforeStart::ClassId());
+    trailer->AddComponent(MakeLightweightComponent<TrailerCollisionDetector>());
+
+    EventService* events = Framework::EventService();
+    events->Subscribe(OnCarEnterLevelCompleteAreaEventArgs::UniqueId(),
+                      EventService::Handler(this, &InGameNode::OnLevelComplete));
+    events->Subscribe(OnCarCrashedEventArgs::UniqueId(),
+                      EventService::Handler(this, &InGameNode::OnCarCrashed));
+    events->Subscribe(OnCarTouchReleaseGuideAreaEventArgs::UniqueId(),
+                      EventService::Handler(this, &InGameNode::OnCarTouchReleaseGuideArea));
+    ReportEventSystem::Current()->ReportGameStart();
+}
+
+void InGameNode::OnLevelComplete(void*, EventArgs&) {
+    OnLevelEnd(true);
+    ExitProcedure(0, nullptr);
+}
+
+void InGameNode::OnCarCrashed(void*, EventArgs&) {
+    OnLevelEnd(false);
+    ExitProcedure(1, nullptr);
+}
+
+void InGameNode::OnLevelEnd(bool isWin) {
+    float seconds = 0, realSeconds = 0;
+    LevelTimerSystem::Current()->StopWatch(seconds, realSeconds);
+    int fps = 0;
+#ifdef HITCH_HAS_QUALITY_SYSTEM
+    fps = QualitySystem::Current()->StopRecordAverageFrameRate();
+#endif
+    const Vector3 carPosition = LevelCarSystem::Current()->CarEntity()->GetTransform()->Position();
+    ReportEventSystem::Current()->ReportLevelResult(fps, static_cast<int32_t>(std::lround(realSeconds)),
+                                                    carPosition, isWin ? "victory" : "fail");
+}
+
+void InGameNode::OnCarTouchReleaseGuideArea(void*, EventArgs&) {
+    // The guide runs once per play.
+    ExtensionUtility::TryUnSubscribe(Framework::EventService(),
+                                     OnCarTouchReleaseGuideAreaEventArgs::UniqueId(),
+                                     EventService::Handler(this, &InGameNode::OnCarTouchReleaseGuideArea));
+    ReleaseGuideAsync().Forget();
+}
+
+Task<void> InGameNode::ReleaseGuideAsync() {
+    auto* form =
+        co_await UIUtility::OpenFormAsync<FirstLevelReleaseGuideForm>(FirstLevelReleaseGuideForm::UniqueId());
+    if (form) co_await form->StartReleaseGuideAsync();
+}
+
+void InGameNode::OnExit() {
+    ProcedureNodeBase::OnExit();
+    ExtensionUtility::TryUnSubscribe(Framework::EventService(),
+                                     OnCarEnterLevelCompleteAreaEventArgs::UniqueId(),
+                                     EventService::Handler(this, &InGameNode::OnLevelComplete));
+    ExtensionUtility::TryUnSubscribe(Framework::EventService(), OnCarCrashedEventArgs::UniqueId(),
+                                     EventService::Handler(this, &InGameNode::OnCarCrashed));
+    ExtensionUtility::TryUnSubscribe(Framework::EventService(),
+                                     OnCarTouchReleaseGuideAreaEventArgs::UniqueId(),
+                                     EventService::Handler(this, &InGameNode::OnCarTouchReleaseGuideArea));
 }
 
 }  // namespace hitch

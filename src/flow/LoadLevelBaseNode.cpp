@@ -1,6 +1,26 @@
 #include "flow/LoadLevelBaseNode.h"
 
+#include <cmath>
+
+#include "data/GameDataSystem.h"
+#include "flow/LevelCarSystem.h"
+#include "flow/LevelPlayerOperationReportSystem.h"
+#include "platform/core/Time.h"
+#include "scene/SceneLoadSystem.h"
+#include "services/ReportEventSystem.h"
+#include "ui/BattleForm.h"
+#include "ui/CommonForm.h"
+#include "ui/HomeForm.h"
+#include "ui/LoadingForm.h"
+#include "ui/UIUtility.h"
+#if __has_include("flow/LevelCameraSystem.h")  // arrives with the camera branch
+#include "flow/LevelCameraSystem.h"
+#define HITCH_HAS_LEVEL_CAMERA_SYSTEM 1
+#endif
+
 namespace hitch {
+
+using namespace platform;
 
 const ProcedureGraphNodeAttribute& LoadLevelBaseNode::GraphNode() {
     static const ProcedureGraphNodeAttribute attribute("关卡载入", "关卡载入", "", true, false);
@@ -14,7 +34,41 @@ const std::vector<NodeFlowOutPortAttribute>& LoadLevelBaseNode::FlowOutPorts() {
 
 void LoadLevelBaseNode::OnEnter(NodeTransitionParameter* parameter) {
     ProcedureNodeBase::OnEnter(parameter);
-    // The node's work arrives with level loading; until then the graph rests here.
+    LoadLevelAsync(SharedThis<LoadLevelBaseNode>()).Forget();
+}
+
+Task<void> LoadLevelBaseNode::LoadLevelAsync(std::shared_ptr<LoadLevelBaseNode> self) {
+    GameDataSystem::Current()->IncreaseLoadGameTimes();
+    co_await UIUtility::HideBlackMaskAsync(BlackMaskFadeDuration);
+    co_await UIUtility::OpenFormAsync(LoadingForm::UniqueId());
+    // The simulated clock in headless runs, the real one otherwise.
+    const double started = Time::RealtimeSinceStartupAsDouble();
+    co_await LoadLevelContentAsync();
+    UIUtility::CloseForm(LoadingForm::UniqueId());
+    LevelPlayerOperationReportSystem::Create();
+    const double milliseconds = (Time::RealtimeSinceStartupAsDouble() - started) * 1000.0;
+    ReportEventSystem::Current()->ReportLevelLoadingTime(
+        static_cast<int32_t>(std::lround(milliseconds / 1000.0)));
+    self->ExitProcedure(0, nullptr);
+}
+
+Task<void> LoadLevelBaseNode::LoadLevelContentAsync() {
+    auto show = [](int percent) {
+        // The form may have been closed from outside meanwhile; look it up each time.
+        if (LoadingForm* form = UIUtility::GetForm<LoadingForm>(LoadingForm::UniqueId()))
+            form->UpdateProgress(percent, ProgressDuration);
+    };
+    co_await SceneLoadSystem::Current()->LoadCurrentLevelSceneAsync(
+        [show](float p) { show(static_cast<int>(0 + 30 * p)); });
+    co_await LevelCarSystem::Create()->LoadAsync([show](float p) { show(static_cast<int>(30 + 20 * p)); });
+#ifdef HITCH_HAS_LEVEL_CAMERA_SYSTEM
+    co_await LevelCameraSystem::Create()->LoadAsync();
+#endif
+    show(70);
+    co_await UIUtility::OpenFormAsync(BattleForm::UniqueId());
+    co_await UIUtility::OpenFormAsync(CommonForm::UniqueId());
+    co_await UIUtility::OpenFormAsync(HomeForm::UniqueId());
+    show(100);
 }
 
 }  // namespace hitch

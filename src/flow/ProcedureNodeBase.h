@@ -4,14 +4,16 @@
 
 #include "flow/NodeTransitionParameter.h"
 #include "flow/ProcedureNodeAttributes.h"
+#include "platform/framework/Trackable.h"
 
 namespace hitch {
 
 /// Base of the flow nodes run by GameProcedure. A node leaves with ExitProcedure(port, null);
 /// the runner looks the successor up in ProcedureFlowMap. Nodes are held by shared_ptr:
 /// a task a node starts takes `SharedThis<Node>()` as a parameter, so the node stays alive
-/// until the task ends even after the graph has moved on.
-class ProcedureNodeBase : public std::enable_shared_from_this<ProcedureNodeBase> {
+/// until the task ends even after the graph has moved on. A node is Trackable so that
+/// it can subscribe its own handlers to game events.
+class ProcedureNodeBase : public std::enable_shared_from_this<ProcedureNodeBase>, public platform::Trackable {
 public:
     explicit ProcedureNodeBase(int id) : id(id) {}
     virtual ~ProcedureNodeBase() = default;

@@ -12,9 +12,9 @@ const std::vector<NodeFlowOutPortAttribute>& UnloadLevelNode::FlowOutPorts() {
     return ports;
 }
 
-void UnloadLevelNode::OnEnter(NodeTransitionParameter* parameter) {
-    ProcedureNodeBase::OnEnter(parameter);
-    // The node's work arrives with level unloading; until then the graph rests here.
+platform::Task<void> UnloadLevelNode::UnloadAsync() {
+    co_await UnloadLevelContentBaseNode::UnloadAsync();
+    ExitProcedure(0, nullptr);  // the running task still holds this node
 }
 
 }  // namespace hitch

@@ -1,20 +1,21 @@
 #pragma once
 #include <vector>
 
-#include "flow/ProcedureNodeBase.h"
+#include "flow/UnloadLevelContentBaseNode.h"
 
 namespace hitch {
 
-/// Level unloading: removes the level's systems, then back to level loading.
-class UnloadLevelNode final : public ProcedureNodeBase {
+/// Level unloading: the shared unloading, then back to level loading.
+class UnloadLevelNode final : public UnloadLevelContentBaseNode {
 public:
     static constexpr int NodeId = 5;
-    explicit UnloadLevelNode(int id = NodeId) : ProcedureNodeBase(id) {}
+    explicit UnloadLevelNode(int id = NodeId) : UnloadLevelContentBaseNode(id) {}
 
     static const ProcedureGraphNodeAttribute& GraphNode();
     static const std::vector<NodeFlowOutPortAttribute>& FlowOutPorts();
 
-    void OnEnter(NodeTransitionParameter* parameter) override;
+protected:
+    platform::Task<void> UnloadAsync() override;
 };
 
 }  // namespace hitch

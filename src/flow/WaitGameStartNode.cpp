@@ -1,6 +1,18 @@
 #include "flow/WaitGameStartNode.h"
 
+#include "data/GameDataSystem.h"
+#include "platform/framework/EventService.h"
+#include "runtime/Framework.h"
+#include "runtime/events/OnPlayerTouchDownEventArgs.h"
+#include "ui/CommonForm.h"
+#include "ui/FirstLevelHoldGuideForm.h"
+#include "ui/HomeForm.h"
+#include "ui/UIUtility.h"
+#include "util/ExtensionUtility.h"
+
 namespace hitch {
+
+using namespace platform;
 
 const ProcedureGraphNodeAttribute& WaitGameStartNode::GraphNode() {
     static const ProcedureGraphNodeAttribute attribute("等待游戏开始", "等待点击开始游戏", "", true, false);
@@ -14,7 +26,22 @@ const std::vector<NodeFlowOutPortAttribute>& WaitGameStartNode::FlowOutPorts() {
 
 void WaitGameStartNode::OnEnter(NodeTransitionParameter* parameter) {
     ProcedureNodeBase::OnEnter(parameter);
-    // The node's work arrives with play and evaluation; until then the graph rests here.
+    if (GameDataSystem::Current()->VirtualLevel() == 1)
+        UIUtility::OpenForm(FirstLevelHoldGuideForm::UniqueId());
+    Framework::EventService()->Subscribe(OnPlayerTouchDownEventArgs::UniqueId(),
+                                         EventService::Handler(this, &WaitGameStartNode::OnPlayerTouchDown));
+}
+
+void WaitGameStartNode::OnPlayerTouchDown(void*, EventArgs&) {
+    UIUtility::CloseForm(CommonForm::UniqueId());
+    UIUtility::CloseForm(HomeForm::UniqueId());
+    ExitProcedure(0, nullptr);
+}
+
+void WaitGameStartNode::OnExit() {
+    ProcedureNodeBase::OnExit();
+    ExtensionUtility::TryUnSubscribe(Framework::EventService(), OnPlayerTouchDownEventArgs::UniqueId(),
+                                     EventService::Handler(this, &WaitGameStartNode::OnPlayerTouchDown));
 }
 
 }  // namespace hitch

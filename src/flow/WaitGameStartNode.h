@@ -3,9 +3,14 @@
 
 #include "flow/ProcedureNodeBase.h"
 
+namespace hitch::platform {
+class EventArgs;
+}
+
 namespace hitch {
 
-/// Waits for the first touch on the steering wheel that starts play.
+/// Waits for the first touch on the steering wheel that starts play; on the first level it
+/// shows the hold guide meanwhile.
 class WaitGameStartNode final : public ProcedureNodeBase {
 public:
     static constexpr int NodeId = 2;
@@ -15,6 +20,10 @@ public:
     static const std::vector<NodeFlowOutPortAttribute>& FlowOutPorts();
 
     void OnEnter(NodeTransitionParameter* parameter) override;
+    void OnExit() override;
+
+private:
+    void OnPlayerTouchDown(void* sender, platform::EventArgs& e);
 };
 
 }  // namespace hitch

@@ -7,23 +7,26 @@
 #include "camera/UICamera.h"
 #include "data/SettingsTypes.h"
 #include "flow/GameProcedure.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Application.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
 #include "platform/framework/FormService.h"
 #include "platform/framework/FrameworkServices.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
-#include "platform/uikit/EventSystem.h"
-#include "ui/CustomUIFormHelper.h"
-#include "ui/UIComponents.h"
-#include "platform/core/Debug.h"
-#include "platform/audio/Audio.h"
-#include "platform/core/GameObject.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/sdk/DebugConsole.h"
-#include "flow/GameProcedure.h"
+#include "platform/uikit/EventSystem.h"
+#include "platform/uikit/UIRenderer.h"
+#include "platform/vcam/VirtualCameraComponents.h"
 #include "runtime/Framework.h"
 #include "runtime/LightweightMonoManager.h"
 #include "runtime/SystemManager.h"
 #include "scene/SceneComponents.h"
+#include "ui/CustomUIFormHelper.h"
+#include "ui/GameFormComponents.h"
+#include "ui/UIComponents.h"
 #include "vehicle/VehicleComponents.h"
 
 namespace hitch {
@@ -44,6 +47,20 @@ const char* const kUsage =
     "             [--console] [--console-action NAME]...\n";
 
 }  // namespace
+
+// Asset files name these classes; every module's registration is made here, once, before
+// the first load. Each call is idempotent.
+void RegisterGameComponents() {
+    Physics::RegisterComponents();       // rigid bodies, colliders, joints
+    RenderSystem::RegisterComponents();  // cameras, meshes, lights, particles
+    Audio::RegisterComponents();         // audio sources and listeners
+    RegisterVirtualCameraComponents();   // virtual cameras, brain, mixing camera, impulses
+    RegisterSettingsTypes();             // the settings records of every subsystem
+    RegisterSceneComponents();           // scene parameters and scene elements
+    VehicleComponents::Register();       // wheel controllers, truck and trailer logic
+    UIComponents::Register();            // the UI kit, the shell forms and the widgets
+    GameFormComponents::Register();      // the result and guide forms
+}
 
 // The order is fixed here and nowhere else. Each object is created (and its Awake run) in
 // turn, and the engine calls their frame updates in this same order:
@@ -87,14 +104,10 @@ int GameMain(int argc, const char* const* argv) {
     try {
         Application app(config);
         app.Initialise();
-        // Asset files name these classes; they must be known before the first load.
-        RegisterSettingsTypes();
-        RegisterSceneComponents();
-        UIComponents::Register();
-        RenderSystem render(app);  // outlives the loop; released after the window is gone
-        Audio::RegisterComponents();
+        RegisterGameComponents();
+        RenderSystem render(app);       // outlives the loop; released after the window is gone
+        UIRenderer uiRenderer(render);  // draws the canvases in the render system's overlay pass
         DebugConsole::Install();
-        VehicleComponents::Register();
         BuildStartScene();
         return app.Run();
     } catch (const std::invalid_argument& e) {

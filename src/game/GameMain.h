@@ -6,6 +6,9 @@ namespace hitch {
 /// Returns the process exit code.
 int GameMain(int argc, const char* const* argv);
 
+/// Registers every module's component and asset types (see GameMain.cpp).
+void RegisterGameComponents();
+
 /// Makes the start scene's own objects in the active scene (see GameMain.cpp for the order).
 void BuildStartScene();
 

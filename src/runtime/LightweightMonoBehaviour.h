@@ -1,7 +1,7 @@
 #pragma once
-#include <vector>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/framework/EventPool.h"
@@ -58,8 +58,10 @@ public:
     /// The available components in run order (ascending priority, ties in attach order).
     void GetComponentsInRunOrder(std::vector<LightweightComponent*>& out) const {
         out.clear();
-        for (const auto& c : runningComponentLinkList_)
-            if (c && c->Available()) out.push_back(c.get());
+        for (int n = runningComponentLinkList_.Head(); n != ComponentLinkList::kNone;
+             n = runningComponentLinkList_.Next(n))
+            if (LightweightComponent* c = runningComponentLinkList_.At(n); c && c->Available())
+                out.push_back(c);
     }
     void PauseComponent(int componentUniqueId);
     void PauseComponent(LightweightComponent* component);

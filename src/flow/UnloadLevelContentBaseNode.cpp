@@ -1,0 +1,45 @@
+#include "flow/UnloadLevelContentBaseNode.h"
+
+#include "flow/LevelCarSystem.h"
+#include "flow/LevelPlayerOperationReportSystem.h"
+#include "flow/LevelTimerSystem.h"
+#include "ui/CommonForm.h"
+#include "ui/UIUtility.h"
+#if __has_include("flow/LevelCameraSystem.h")  // arrives with the camera branch
+#include "flow/LevelCameraSystem.h"
+#define HITCH_HAS_LEVEL_CAMERA_SYSTEM 1
+#endif
+
+namespace hitch {
+
+using namespace platform;
+
+void UnloadLevelContentBaseNode::OnEnter(NodeTransitionParameter* parameter) {
+    ProcedureNodeBase::OnEnter(parameter);
+    Run(SharedThis<UnloadLevelContentBaseNode>()).Forget();
+}
+
+Task<void> UnloadLevelContentBaseNode::Run(std::shared_ptr<UnloadLevelContentBaseNode> self) {
+    co_await self->UnloadAsync();
+}
+
+Task<void> UnloadLevelContentBaseNode::UnloadAsync() {
+    co_await UIUtility::ShowBlackMaskAsync(BlackMaskFadeDuration);
+    CloseCommonForms();
+    RemoveCommonSystems();
+}
+
+void UnloadLevelContentBaseNode::CloseCommonForms() {
+    UIUtility::CloseForm(CommonForm::UniqueId());
+}
+
+void UnloadLevelContentBaseNode::RemoveCommonSystems() {
+    LevelCarSystem::Current()->RemoveSelf();
+#ifdef HITCH_HAS_LEVEL_CAMERA_SYSTEM
+    LevelCameraSystem::Current()->RemoveSelf();
+#endif
+    LevelTimerSystem::Current()->RemoveSelf();
+    LevelPlayerOperationReportSystem::Current()->RemoveSelf();
+}
+
+}  // namespace hitch

@@ -1,0 +1,63 @@
+#include "ui/FirstLevelHoldGuideForm.h"
+
+#include <memory>
+
+#include "platform/core/Transform.h"
+#include "platform/framework/EventService.h"
+#include "platform/tween/Tweens.h"
+#include "platform/uikit/Image.h"
+#include "runtime/Framework.h"
+#include "runtime/events/OnHoldDownSteerWheelEventArgs.h"
+#include "ui/FormAnimation.h"
+#include "util/CommonUtility.h"
+#include "util/ExtensionUtility.h"
+
+namespace hitch {
+
+using namespace platform;
+
+void FirstLevelHoldGuideForm::OnInit(const std::any& userData) {
+    GameUIFormLogic::OnInit(userData);
+    if (handRoot) handInitialLocalPosition = handRoot->LocalPosition();
+}
+
+void FirstLevelHoldGuideForm::OnOpen(const std::any& userData) {
+    GameUIFormLogic::OnOpen(userData);
+    FormAnimation::StartHandLoop(handRoot, handInitialLocalPosition);
+    ExtensionUtility::SetAlpha(handImage, 1);
+    // A hold before this point is not seen: the guide listens from its opening on.
+    Framework::EventService()->Subscribe(
+        OnHoldDownSteerWheelEventArgs::UniqueId(),
+        EventService::Handler(this, &FirstLevelHoldGuideForm::OnHoldDownSteerWheel));
+}
+
+void FirstLevelHoldGuideForm::OnHoldDownSteerWheel(void*, EventArgs&) {
+    ExtensionUtility::TryUnSubscribe(
+        Framework::EventService(), OnHoldDownSteerWheelEventArgs::UniqueId(),
+        EventService::Handler(this, &FirstLevelHoldGuideForm::OnHoldDownSteerWheel));
+    if (handRoot) Tweens::Kill(handRoot);
+    CommonUtility::StopCoroutine(closeCoroutine);
+    closeCoroutine = CommonUtility::StartCoroutine(CloseRoutine());
+    CommonUtility::BindTarget(closeCoroutine, this);
+}
+
+Routine FirstLevelHoldGuideForm::CloseRoutine() {
+    auto done = std::make_shared<bool>(false);
+    Image* image = handImage;
+    Tweens::Virtual(1, 0, FadeOutDuration, [image](float a) { ExtensionUtility::SetAlpha(image, a); })
+        .SetTarget(image ? static_cast<const Object*>(image) : static_cast<const Object*>(this))
+        .OnComplete([done] { *done = true; });
+    co_yield WaitWhileFalse{[done] { return *done; }};
+    CloseSelf();
+}
+
+void FirstLevelHoldGuideForm::OnClose(bool isShutdown, const std::any& userData) {
+    GameUIFormLogic::OnClose(isShutdown, userData);
+    ExtensionUtility::TryUnSubscribe(
+        Framework::EventService(), OnHoldDownSteerWheelEventArgs::UniqueId(),
+        EventService::Handler(this, &FirstLevelHoldGuideForm::OnHoldDownSteerWheel));
+    CommonUtility::StopCoroutine(closeCoroutine);
+    closeCoroutine = {};
+}
+
+}  // namespace hitch

@@ -1,0 +1,40 @@
+#pragma once
+#include "platform/async/RoutineRunner.h"
+#include "platform/math/Vector3.h"
+#include "ui/FormRegistration.h"
+#include "ui/GameUIFormLogic.h"
+#include "ui/UiDepth.h"
+
+namespace hitch::platform {
+class EventArgs;
+class Image;
+}  // namespace hitch::platform
+
+namespace hitch {
+
+/// First level, before play: a moving hand asks the player to press and hold the steering
+/// wheel. When the wheel is held the hand fades out and the form closes itself.
+class FirstLevelHoldGuideForm final : public GameUIFormLogic {
+public:
+    static int UniqueId() {
+        return FormTypeOf<FirstLevelHoldGuideForm>("FirstLevelHoldGuideForm", UiDepth::Guide);
+    }
+    int FormType() const override { return UniqueId(); }
+
+    static constexpr float FadeOutDuration = 0.8f;  ///< seconds, scaled
+
+    platform::Transform* handRoot = nullptr;
+    platform::Image* handImage = nullptr;
+    platform::Vector3 handInitialLocalPosition;
+    platform::RoutineHandle closeCoroutine;
+
+    void OnInit(const std::any& userData) override;
+    void OnOpen(const std::any& userData) override;
+    void OnClose(bool isShutdown, const std::any& userData) override;
+
+private:
+    void OnHoldDownSteerWheel(void* sender, platform::EventArgs& e);
+    platform::Routine CloseRoutine();
+};
+
+}  // namespace hitch

@@ -1,0 +1,53 @@
+#include "ui/FirstLevelReleaseGuideForm.h"
+
+#include "platform/async/Awaitables.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/framework/EventService.h"
+#include "platform/tween/Tweens.h"
+#include "runtime/Framework.h"
+#include "runtime/events/OnCarReleaseGuideCompleteEventArgs.h"
+#include "runtime/events/OnLoosenSteerWheelEventArgs.h"
+#include "ui/FormAnimation.h"
+#include "util/ExtensionUtility.h"
+
+namespace hitch {
+
+using namespace platform;
+
+void FirstLevelReleaseGuideForm::OnInit(const std::any& userData) {
+    GameUIFormLogic::OnInit(userData);
+    if (handRoot) handInitialLocalPosition = handRoot->LocalPosition();
+}
+
+void FirstLevelReleaseGuideForm::OnOpen(const std::any& userData) {
+    GameUIFormLogic::OnOpen(userData);
+    FormAnimation::StartHandLoop(handRoot, handInitialLocalPosition);
+}
+
+Task<void> FirstLevelReleaseGuideForm::StartReleaseGuideAsync() {
+    const LifeWatch alive = LifeWatch::For<FirstLevelReleaseGuideForm>(this);
+    Time::SetTimeScale(0);
+    released_ = false;
+    const EventService::Handler handler(this, &FirstLevelReleaseGuideForm::OnLoosenSteerWheel);
+    Framework::EventService()->Subscribe(OnLoosenSteerWheelEventArgs::UniqueId(), handler);
+    // The event service and the frame loop keep running while time is frozen.
+    co_await WaitUntil([this, alive] { return !alive.Alive() || released_; });
+    Time::SetTimeScale(1);
+    if (!alive.Alive()) co_return;  // the form went away with the game: time is restored all the same
+    ExtensionUtility::TryUnSubscribe(Framework::EventService(), OnLoosenSteerWheelEventArgs::UniqueId(),
+                                     handler);
+    Framework::EventService()->Fire(this, OnCarReleaseGuideCompleteEventArgs::Create());
+    CloseSelf();
+}
+
+void FirstLevelReleaseGuideForm::OnLoosenSteerWheel(void*, EventArgs&) {
+    released_ = true;
+}
+
+void FirstLevelReleaseGuideForm::OnClose(bool isShutdown, const std::any& userData) {
+    GameUIFormLogic::OnClose(isShutdown, userData);
+    if (handRoot) Tweens::Kill(handRoot);
+}
+
+}  // namespace hitch

@@ -1,0 +1,30 @@
+#include "ui/FormAnimation.h"
+
+#include <memory>
+
+#include "platform/core/Transform.h"
+#include "platform/tween/Tweens.h"
+
+namespace hitch {
+
+using namespace platform;
+
+Routine FormAnimation::GrowToFullSize(Transform* transform, float duration) {
+    if (!transform) co_return;
+    auto done = std::make_shared<bool>(false);
+    Tweens::Scale(transform, Vector3::one(), duration).SetEase(Ease::OutBack).OnComplete([done] {
+        *done = true;
+    });
+    co_yield WaitWhileFalse{[done] { return *done; }};
+}
+
+void FormAnimation::StartHandLoop(Transform* hand, Vector3 initialLocalPosition) {
+    if (!hand) return;
+    hand->SetLocalPosition(initialLocalPosition);
+    Tweens::MoveLocal(hand, initialLocalPosition + Vector3(0, -HandDrop, 0), HandStrokeDuration)
+        .SetEase(Ease::OutQuint)
+        .SetLoops(-1, LoopType::Yoyo)
+        .SetUpdate(true);
+}
+
+}  // namespace hitch

@@ -1,0 +1,50 @@
+#include "ui/GameFormComponents.h"
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/uikit/Button.h"
+#include "platform/uikit/Image.h"
+#include "platform/uikit/RectTransform.h"
+#include "platform/uikit/Text.h"
+#include "ui/FailForm.h"
+#include "ui/FirstLevelHoldGuideForm.h"
+#include "ui/FirstLevelReleaseGuideForm.h"
+#include "ui/StaticUIElement.h"
+#include "ui/VictoryForm.h"
+
+namespace hitch {
+
+using namespace platform;
+
+namespace {
+
+void ReadVictory(VictoryForm& f, FieldReader& r) {
+    r.ReadRefList("allStaticElements", f.allStaticElements);
+    r.ReadRef("titleRoot", f.titleRoot);
+    r.ReadRef("coinRoot", f.coinRoot);
+    r.ReadRef("gainCoinButton", f.gainCoinButton);
+    r.ReadRef("gainCoinButtonText", f.gainCoinButtonText);
+}
+void ReadFail(FailForm& f, FieldReader& r) {
+    r.ReadRefList("allStaticElements", f.allStaticElements);
+    r.ReadRef("titleRoot", f.titleRoot);
+    r.ReadRef("retryButton", f.retryButton);
+}
+template <class Guide>
+void ReadGuide(Guide& f, FieldReader& r) {
+    r.ReadRefList("allStaticElements", f.allStaticElements);
+    r.ReadRef("handRoot", f.handRoot);
+    r.ReadRef("handImage", f.handImage);
+}
+
+}  // namespace
+
+void GameFormComponents::Register() {
+    ComponentRegistry::Register<VictoryForm>("VictoryForm", &ReadVictory);
+    ComponentRegistry::Register<FailForm>("FailForm", &ReadFail);
+    ComponentRegistry::Register<FirstLevelHoldGuideForm>("FirstLevelHoldGuideForm",
+                                                         &ReadGuide<FirstLevelHoldGuideForm>);
+    ComponentRegistry::Register<FirstLevelReleaseGuideForm>("FirstLevelReleaseGuideForm",
+                                                            &ReadGuide<FirstLevelReleaseGuideForm>);
+}
+
+}  // namespace hitch

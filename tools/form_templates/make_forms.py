@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Writes the result and guide form templates (assets/Game/UI/Form/*.prefab), laid out for
+1080 x 1920. Run from the repository root; the output is committed."""
+import json
+import os
+
+OUT = "assets/Game/UI/Form"
+GOLD, WHITE, DARK = "#F2C230FF", "#FFFFFFFF", "#000000A6"
+
+
+def rect(anchor=(0.5, 0.5), size=(100, 100), pos=(0, 0), pivot=(0.5, 0.5), id=None, stretch=False):
+    t = {"type": "RectTransform", "anchorMin": [0, 0] if stretch else list(anchor),
+         "anchorMax": [1, 1] if stretch else list(anchor), "pivot": list(pivot),
+         "sizeDelta": [0, 0] if stretch else list(size), "anchoredPosition": list(pos)}
+    if id:
+        t["id"] = id
+    return t
+
+
+def node(name, transform, components=(), children=()):
+    n = {"name": name, "transform": transform, "components": list(components)}
+    if children:
+        n["children"] = list(children)
+    return n
+
+
+def image(color, sprite=None, raycast=False, id=None):
+    f = {"color": color, "raycastTarget": raycast}
+    if sprite:
+        f["sprite"] = sprite
+    c = {"type": "Image", "fields": f}
+    if id:
+        c["id"] = id
+    return c
+
+
+def text(s, size, color=WHITE, id=None):
+    c = {"type": "Text", "fields": {"text": s, "fontSize": size, "color": color, "alignment": "MiddleCenter",
+                                    "raycastTarget": False}}
+    if id:
+        c["id"] = id
+    return c
+
+
+def form(name, logic_fields, children):
+    return {"root": node(name, {"type": "RectTransform"}, [
+        {"type": "Canvas", "fields": {"renderMode": "ScreenSpaceCamera", "planeDistance": 100, "sortingOrder": 0}},
+        {"type": "CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920],
+                                            "matchWidthOrHeight": 0}},
+        {"type": name, "fields": dict(allStaticElements=[], **logic_fields)}], children)}
+
+
+def dim():
+    # Darkens the level behind the panel and swallows touches meant for it.
+    return node("Dim", rect(stretch=True), [image("#00000080", raycast=True)])
+
+
+def button(label_id, label, button_id, color, pos, size=(620, 180)):
+    return node("Button", rect(size=size, pos=pos, id=button_id + "Rect"), [
+        image(color, "roundedRect:0.45", raycast=True, id=button_id + "Image"),
+        {"type": "Button", "fields": {"targetGraphic": "#" + button_id + "Image"}, "id": button_id}],
+        [node("Label", rect(stretch=True), [text(label, 84, id=label_id)])])
+
+
+def victory():
+    title = node("Title", rect(pos=(0, 520), size=(1000, 260), id="title"), [], [
+        node("Banner", rect(stretch=True), [image("#2E9E4FFF", "roundedRect:0.35")]),
+        node("Text", rect(stretch=True), [text("LEVEL COMPLETE!", 100)])])
+    coin = node("CoinPanel", rect(pos=(0, 80), size=(760, 420), id="coin"), [image(DARK, "roundedRect:0.2")], [
+        node("Coin", rect(pos=(0, 60), size=(200, 200)), [image(GOLD, "circle")],
+             [node("Ring", rect(stretch=True), [image("#C99A1EFF", "ring:0.2")])]),
+        node("Reward", rect(pos=(0, -120), size=(700, 110)), [text("REWARD", 70, GOLD)])])
+    collect = button("gainText", "60", "gain", "#F2A230FF", (0, -420))
+    collect["children"].append(node("CoinSmall", rect(anchor=(0, 0.5), pos=(110, 0), size=(96, 96)),
+                                    [image(GOLD, "circle")]))
+    return form("VictoryForm", {"titleRoot": "#title", "coinRoot": "#coin", "gainCoinButton": "#gain",
+                                "gainCoinButtonText": "#gainText"}, [dim(), title, coin, collect])
+
+
+def fail():
+    title = node("Title", rect(pos=(0, 380), size=(1000, 300), id="title"), [], [
+        node("Banner", rect(stretch=True), [image("#C0392BFF", "roundedRect:0.35")]),
+        node("Text", rect(pos=(0, 40), size=(1000, 140)), [text("CRASHED!", 120)]),
+        node("Sub", rect(pos=(0, -80), size=(1000, 80)), [text("LEVEL FAILED", 60)])])
+    retry = button("retryText", "RETRY", "retry", "#2E86DEFF", (0, -300))
+    return form("FailForm", {"titleRoot": "#title", "retryButton": "#retry"}, [dim(), title, retry])
+
+
+def guide(name, message, hand_pos):
+    # The steering wheel sits at the bottom centre of the battle form; the hand rests on it.
+    hand = node("Hand", rect(anchor=(0.5, 0), pos=hand_pos, size=(200, 200), id="hand"),
+                [image(WHITE, "hand", id="handImage")])
+    bubble = node("Bubble", rect(anchor=(0.5, 0), pos=(0, 900), size=(900, 170)), [image(DARK, "roundedRect:0.5")],
+                  [node("Text", rect(stretch=True), [text(message, 70)])])
+    return form(name, {"handRoot": "#hand", "handImage": "#handImage"}, [bubble, hand])
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    forms = {"VictoryForm": victory(), "FailForm": fail(),
+             "FirstLevelHoldGuideForm": guide("FirstLevelHoldGuideForm", "HOLD THE WHEEL TO DRIVE", (140, 400)),
+             "FirstLevelReleaseGuideForm": guide("FirstLevelReleaseGuideForm", "LET GO OF THE WHEEL!", (140, 400))}
+    for name, data in forms.items():
+        with open(os.path.join(OUT, name + ".prefab"), "w", encoding="utf-8") as f:
+            json.dump(data, f, indent=2, ensure_ascii=False)
+            f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
