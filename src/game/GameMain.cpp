@@ -17,6 +17,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/sdk/DebugConsole.h"
+#include "platform/tooling/Autopilot.h"
 #include "platform/uikit/EventSystem.h"
 #include "platform/uikit/UIRenderer.h"
 #include "platform/vcam/VirtualCameraComponents.h"
@@ -43,8 +44,8 @@ const char* const kUsage =
     "             [--screenshot FILE --screenshot-frame N]... [--debug-draw]\n"
     "  --screenshot FILE --screenshot-frame N  write the picture of frame N (0 is the first) to a PNG;\n"
     "                                          repeatable; with --headless it renders off-screen\n"
-
-    "             [--console] [--console-action NAME]...\n";
+    "             [--console] [--console-action NAME]... [--autopilot [drive|crash]]\n"
+    "  --autopilot  the game drives itself through the on-screen controls (crash: into the nearest wall)\n";
 
 }  // namespace
 
@@ -89,6 +90,17 @@ void BuildStartScene() {
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
 }
 
+bool StartAutopilot(const AppConfig& config) {
+    if (!config.Flag("--autopilot")) return false;
+    const std::optional<std::string> mode = config.Option("--autopilot");
+    if (mode && *mode != "drive" && *mode != "crash")
+        throw std::invalid_argument("--autopilot expects drive or crash, got '" + *mode + "'");
+    Autopilot::Settings settings;
+    settings.mode = mode && *mode == "crash" ? Autopilot::Mode::Crash : Autopilot::Mode::Drive;
+    GameObject::Create("Autopilot")->AddComponent<Autopilot>()->Configure(settings);
+    return true;
+}
+
 int GameMain(int argc, const char* const* argv) {
     AppConfig config;
     try {
@@ -109,6 +121,7 @@ int GameMain(int argc, const char* const* argv) {
         UIRenderer uiRenderer(render);  // draws the canvases in the render system's overlay pass
         DebugConsole::Install();
         BuildStartScene();
+        StartAutopilot(config);
         return app.Run();
     } catch (const std::invalid_argument& e) {
         std::fprintf(stderr, "hitch: %s\n%s", e.what(), kUsage);

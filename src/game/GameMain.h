@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Application.h"
 
 namespace hitch {
 
@@ -8,6 +9,9 @@ int GameMain(int argc, const char* const* argv);
 
 /// Registers every module's component and asset types (see GameMain.cpp).
 void RegisterGameComponents();
+
+/// With --autopilot [drive|crash], adds the autopilot to the start scene; false without it.
+bool StartAutopilot(const platform::AppConfig& config);
 
 /// Makes the start scene's own objects in the active scene (see GameMain.cpp for the order).
 void BuildStartScene();

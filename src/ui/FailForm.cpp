@@ -1,5 +1,7 @@
 #include "ui/FailForm.h"
 
+#include <utility>
+
 #include "platform/core/Transform.h"
 #include "platform/uikit/Button.h"
 #include "platform/uikit/RectTransform.h"
@@ -37,8 +39,14 @@ Routine FailForm::OpenAnimationCoroutine() {
     Transform* button = retryButton ? retryButton->GetTransform() : nullptr;
     if (titleRoot) titleRoot->SetLocalScale(Vector3::zero());
     if (button) button->SetLocalScale(Vector3::zero());
-    co_yield FormAnimation::GrowToFullSize(titleRoot, GrowDuration);
-    co_yield FormAnimation::GrowToFullSize(button, GrowDuration);
+    {
+        Routine grow = FormAnimation::GrowToFullSize(titleRoot, GrowDuration);
+        co_yield std::move(grow);
+    }
+    {
+        Routine grow = FormAnimation::GrowToFullSize(button, GrowDuration);
+        co_yield std::move(grow);
+    }
 }
 
 }  // namespace hitch

@@ -47,7 +47,11 @@ Routine FirstLevelHoldGuideForm::CloseRoutine() {
     Tweens::Virtual(1, 0, FadeOutDuration, [image](float a) { ExtensionUtility::SetAlpha(image, a); })
         .SetTarget(image ? static_cast<const Object*>(image) : static_cast<const Object*>(this))
         .OnComplete([done] { *done = true; });
-    co_yield WaitWhileFalse{[done] { return *done; }};
+    // A named wait: GCC 12 destroys braced temporaries in a co_yield twice.
+    WaitWhileFalse untilDone{[done] { return *done; }};
+    co_yield untilDone;
+    // The routine is ending by itself: the close must not stop it under its own feet.
+    closeCoroutine = {};
     CloseSelf();
 }
 

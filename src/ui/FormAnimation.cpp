@@ -15,7 +15,9 @@ Routine FormAnimation::GrowToFullSize(Transform* transform, float duration) {
     Tweens::Scale(transform, Vector3::one(), duration).SetEase(Ease::OutBack).OnComplete([done] {
         *done = true;
     });
-    co_yield WaitWhileFalse{[done] { return *done; }};
+    // A named wait: GCC 12 destroys braced temporaries in a co_yield twice.
+    WaitWhileFalse untilDone{[done] { return *done; }};
+    co_yield untilDone;
 }
 
 void FormAnimation::StartHandLoop(Transform* hand, Vector3 initialLocalPosition) {

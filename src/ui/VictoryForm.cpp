@@ -1,6 +1,7 @@
 #include "ui/VictoryForm.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/core/Transform.h"
 #include "platform/uikit/Button.h"
@@ -56,9 +57,18 @@ Routine VictoryForm::OpenAnimationCoroutine() {
     Transform* button = gainCoinButton ? gainCoinButton->GetTransform() : nullptr;
     for (Transform* t : {static_cast<Transform*>(titleRoot), static_cast<Transform*>(coinRoot), button})
         if (t) t->SetLocalScale(Vector3::zero());
-    co_yield FormAnimation::GrowToFullSize(titleRoot, GrowDuration);
-    co_yield FormAnimation::GrowToFullSize(coinRoot, GrowDuration);
-    co_yield FormAnimation::GrowToFullSize(button, GrowDuration);
+    {
+        Routine grow = FormAnimation::GrowToFullSize(titleRoot, GrowDuration);
+        co_yield std::move(grow);
+    }
+    {
+        Routine grow = FormAnimation::GrowToFullSize(coinRoot, GrowDuration);
+        co_yield std::move(grow);
+    }
+    {
+        Routine grow = FormAnimation::GrowToFullSize(button, GrowDuration);
+        co_yield std::move(grow);
+    }
 }
 
 }  // namespace hitch

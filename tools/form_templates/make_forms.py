@@ -55,8 +55,8 @@ def dim():
     return node("Dim", rect(stretch=True), [image("#00000080", raycast=True)])
 
 
-def button(label_id, label, button_id, color, pos, size=(620, 180)):
-    return node("Button", rect(size=size, pos=pos, id=button_id + "Rect"), [
+def button(name, label_id, label, button_id, color, pos, size=(620, 180)):
+    return node(name, rect(size=size, pos=pos, id=button_id + "Rect"), [
         image(color, "roundedRect:0.45", raycast=True, id=button_id + "Image"),
         {"type": "Button", "fields": {"targetGraphic": "#" + button_id + "Image"}, "id": button_id}],
         [node("Label", rect(stretch=True), [text(label, 84, id=label_id)])])
@@ -70,7 +70,7 @@ def victory():
         node("Coin", rect(pos=(0, 60), size=(200, 200)), [image(GOLD, "circle")],
              [node("Ring", rect(stretch=True), [image("#C99A1EFF", "ring:0.2")])]),
         node("Reward", rect(pos=(0, -120), size=(700, 110)), [text("REWARD", 70, GOLD)])])
-    collect = button("gainText", "60", "gain", "#F2A230FF", (0, -420))
+    collect = button("CollectButton", "gainText", "60", "gain", "#F2A230FF", (0, -420))
     collect["children"].append(node("CoinSmall", rect(anchor=(0, 0.5), pos=(110, 0), size=(96, 96)),
                                     [image(GOLD, "circle")]))
     return form("VictoryForm", {"titleRoot": "#title", "coinRoot": "#coin", "gainCoinButton": "#gain",
@@ -82,7 +82,7 @@ def fail():
         node("Banner", rect(stretch=True), [image("#C0392BFF", "roundedRect:0.35")]),
         node("Text", rect(pos=(0, 40), size=(1000, 140)), [text("CRASHED!", 120)]),
         node("Sub", rect(pos=(0, -80), size=(1000, 80)), [text("LEVEL FAILED", 60)])])
-    retry = button("retryText", "RETRY", "retry", "#2E86DEFF", (0, -300))
+    retry = button("RetryButton", "retryText", "RETRY", "retry", "#2E86DEFF", (0, -300))
     return form("FailForm", {"titleRoot": "#title", "retryButton": "#retry"}, [dim(), title, retry])
 
 

@@ -3,7 +3,7 @@
 (tables/Level.json) in one low-poly style. Run from the repository root; the output is committed.
 
 Layers: 6 ground and roads, 10 kerbs (contacts with both never cost health), 8 level-complete
-triggers, 9 precise-parking areas, 2 triggers the wheels' rays ignore. Objects named
+triggers, 9 precise-parking areas, 2 triggers the wheels' rays ignore. Objects tagged "AutopilotWaypoint" and named
 "AutopilotWaypoint_NN" under "Autopilot" are the route the autopilot follows."""
 import json
 import math
@@ -156,7 +156,8 @@ def parking(centre, yaw, area_size, spot_size):
 
 
 def waypoints(points):
-    return obj("Autopilot", children=[obj("AutopilotWaypoint_%02d" % i, (x, 0, z)) for i, (x, z) in enumerate(points)])
+    return obj("Autopilot", children=[obj("AutopilotWaypoint_%02d" % i, (x, 0, z), tag="AutopilotWaypoint")
+                                     for i, (x, z) in enumerate(points)])
 
 
 def level(route, extra, park, spawn_yaw=0):

@@ -1,0 +1,254 @@
+#include "platform/tooling/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/math/Mathf.h"
+#include "platform/uikit/Button.h"
+#include "platform/uikit/Canvas.h"
+#include "platform/uikit/EventSystem.h"
+#include "platform/uikit/RectTransform.h"
+#include "platform/uikit/RectTransformUtility.h"
+
+namespace hitch::platform {
+
+namespace {
+
+Autopilot* current = nullptr;
+constexpr float kTeleportDistance = 5;   // m in one frame: a new attempt has started
+constexpr float kStuckSpeed = 0.4f;      // m/s
+constexpr float kStuckTime = 1.2f;       // s
+constexpr float kBackOffTime = 1.5f;     // s
+constexpr float kApproachDistance = 14;  // m to the last waypoint
+constexpr float kMaxWheelStep = 25;      // degrees per frame, like a quick thumb
+constexpr float kDegrees = 57.29578f;
+
+GameObject* FindActive(const std::string& name) {
+    GameObject* go = GameObject::Find(name);
+    return go && go->ActiveInHierarchy() ? go : nullptr;
+}
+
+}  // namespace
+
+Autopilot* Autopilot::Current() {
+    return current;
+}
+
+void Autopilot::Awake() {
+    current = this;
+}
+
+void Autopilot::OnDestroy() {
+    if (current == this) current = nullptr;
+}
+
+bool Autopilot::ScreenPointOf(GameObject* uiObject, Vector2& centre, float& radius) const {
+    auto* rect = uiObject ? dynamic_cast<RectTransform*>(uiObject->GetTransform()) : nullptr;
+    if (!rect) return false;
+    Canvas* canvas = uiObject->GetComponentInParent<Canvas>();
+    const Camera* camera = canvas ? canvas->WorldCamera() : nullptr;
+    Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    const Vector2 a = RectTransformUtility::WorldToScreenPoint(camera, corners[0]);
+    const Vector2 c = RectTransformUtility::WorldToScreenPoint(camera, corners[2]);
+    centre = (a + c) * 0.5f;
+    radius = std::min(std::fabs(c.x - a.x), std::fabs(c.y - a.y)) * 0.5f;
+    return radius > 0;
+}
+
+void Autopilot::CollectRoute() {
+    std::vector<GameObject*> found;
+    GameObject::FindGameObjectsWithTag(settings_.waypointTag, found);
+    std::sort(found.begin(), found.end(), [](GameObject* a, GameObject* b) { return a->Name() < b->Name(); });
+    route_.clear();
+    for (GameObject* go : found) route_.emplace_back(go);
+    waypoint_ = 0;
+}
+
+void Autopilot::Update() {
+    PressButtons();
+    GameObject* wheel = FindActive(settings_.wheelName);
+    if (!wheel) {
+        // No driving controls: between attempts, or a form over the level.
+        if (pressing_) Release();
+        hasLastPosition_ = false;
+        return;
+    }
+    GameObject* truck = truck_.Get();
+    if (!truck || !truck->ActiveInHierarchy()) {
+        truck = FindActive(settings_.vehicleName);
+        truck_ = Ref<GameObject>(truck);
+        hasLastPosition_ = false;
+    }
+    if (!truck) return;
+    Drive(truck, wheel);
+}
+
+void Autopilot::Drive(GameObject* truck, GameObject* wheel) {
+    const Vector3 position = truck->GetTransform()->Position();
+    const float dt = Time::DeltaTime();
+    if (!hasLastPosition_ || (position - lastPosition_).magnitude() > kTeleportDistance) {
+        // A new attempt: the truck stands at the spawn point again.
+        CollectRoute();
+        hasCrashTarget_ = false;
+        stuckTime_ = reverseTime_ = 0;
+        speed_ = 0;
+        if (reversing_) knobPending_ = true;  // back to forward gear
+        reversing_ = false;
+    } else if (dt > 0) {
+        const Vector3 d = position - lastPosition_;
+        speed_ = std::sqrt(d.x * d.x + d.z * d.z) / dt;
+    }
+    lastPosition_ = position;
+    hasLastPosition_ = true;
+    if (!hasCrashTarget_) {
+        crashTarget_ = position - truck->GetTransform()->Right() * 60.0f;
+        hasCrashTarget_ = true;
+    }
+
+    Vector2 centre;
+    float radius = 0;
+    if (!ScreenPointOf(wheel, centre, radius)) return;
+    radius *= 0.6f;
+
+    // The release guide freezes time until the wheel is let go.
+    if (Time::TimeScale() == 0) {
+        if (pressing_) Release();
+        return;
+    }
+    if (knobPending_) {
+        ClickKnob();
+        knobPending_ = false;
+    }
+
+    // Where to go.
+    Vector3 target = crashTarget_;
+    bool last = settings_.mode == Mode::Crash;
+    if (settings_.mode == Mode::Drive) {
+        while (waypoint_ + 1 < static_cast<int>(route_.size()) && route_[waypoint_].Get()) {
+            const Vector3 w = route_[waypoint_]->GetTransform()->Position();
+            const float dx = w.x - position.x, dz = w.z - position.z;
+            if (std::sqrt(dx * dx + dz * dz) > settings_.waypointReachDistance) break;
+            ++waypoint_;
+        }
+        GameObject* next = waypoint_ < static_cast<int>(route_.size()) ? route_[waypoint_].Get() : nullptr;
+        if (!next) return;  // no route in this level
+        target = next->GetTransform()->Position();
+        last = waypoint_ + 1 == static_cast<int>(route_.size());
+    }
+    const Vector3 forward = truck->GetTransform()->Forward();
+    const float tx = target.x - position.x, tz = target.z - position.z;
+    const float distance = std::sqrt(tx * tx + tz * tz);
+    const float error =
+        std::atan2(forward.z * tx - forward.x * tz, forward.x * tx + forward.z * tz) * kDegrees;
+
+    // Stuck against something: back off straight for a moment, then go on.
+    if (reversing_) {
+        reverseTime_ -= dt;
+        if (reverseTime_ <= 0) {
+            reversing_ = false;
+            ClickKnob();
+        }
+    } else if (pressing_ && speed_ < kStuckSpeed) {
+        stuckTime_ += dt;
+        if (stuckTime_ > kStuckTime) {
+            stuckTime_ = 0;
+            reversing_ = true;
+            reverseTime_ = kBackOffTime;
+            ClickKnob();
+        }
+    } else {
+        stuckTime_ = 0;
+    }
+
+    float wanted = reversing_ ? 0
+                              : Mathf::Clamp(error * settings_.steerGain, -settings_.wheelAngleLimit,
+                                             settings_.wheelAngleLimit);
+    const float limit = last && settings_.mode == Mode::Drive && distance < kApproachDistance
+                            ? settings_.approachSpeed
+                            : settings_.cruiseSpeed;
+    const bool hold = reversing_ || speed_ < limit;
+    if (!hold) {
+        if (pressing_) Release();
+        return;
+    }
+    if (!pressing_) {
+        // Like a finger, touch only a wheel that is not covered (fades, forms opening).
+        const Vector2 at = centre + Vector2(0, radius);
+        if (!Uncovered(wheel, at)) return;
+        wheelAngle_ = 0;
+        Press(at);
+        return;
+    }
+    wheelAngle_ += Mathf::Clamp(wanted - wheelAngle_, -kMaxWheelStep, kMaxWheelStep);
+    const float a = wheelAngle_ / kDegrees;  // clockwise from the top of the wheel
+    MoveTo(centre + Vector2(std::sin(a), std::cos(a)) * radius);
+}
+
+void Autopilot::PressButtons() {
+    GameObject* shown = nullptr;
+    for (const std::string& name : settings_.buttonNames) {
+        GameObject* go = FindActive(name);
+        Button* button = go ? go->GetComponent<Button>() : nullptr;
+        if (button && button->Interactable()) {
+            shown = go;
+            break;
+        }
+    }
+    if (!shown) {
+        buttonShownTime_ = 0;
+        return;
+    }
+    buttonShownTime_ += Time::UnscaledDeltaTime();
+    if (buttonShownTime_ < settings_.buttonSettleTime) return;
+    Vector2 centre;
+    float radius = 0;
+    if (!ScreenPointOf(shown, centre, radius) || !Uncovered(shown, centre)) return;
+    Input::QueuePointer({PointerEventType::Down, settings_.pointerId + 2, centre});
+    Input::QueuePointer({PointerEventType::Up, settings_.pointerId + 2, centre});
+    buttonShownTime_ = 0;
+    ++buttonPresses_;
+}
+
+bool Autopilot::Uncovered(GameObject* target, Vector2 at) {
+    EventSystem* events = EventSystem::Current();
+    if (!events) return false;
+    events->RaycastAll(at, hits_);
+    if (hits_.empty()) return false;
+    for (const Transform* t = hits_.front().gameObject ? hits_.front().gameObject->GetTransform() : nullptr;
+         t; t = t->Parent())
+        if (t->GetGameObject() == target) return true;
+    return false;
+}
+
+void Autopilot::ClickKnob() {
+    Vector2 centre;
+    float radius = 0;
+    if (!ScreenPointOf(FindActive(settings_.knobName), centre, radius)) return;
+    Input::QueuePointer({PointerEventType::Down, settings_.pointerId + 1, centre});
+    Input::QueuePointer({PointerEventType::Up, settings_.pointerId + 1, centre});
+    ++knobClicks_;
+}
+
+void Autopilot::Press(Vector2 at) {
+    Input::QueuePointer({PointerEventType::Down, settings_.pointerId, at});
+    pointerAt_ = at;
+    pressing_ = true;
+}
+
+void Autopilot::MoveTo(Vector2 at) {
+    if ((at - pointerAt_).magnitude() < 0.5f) return;
+    Input::QueuePointer({PointerEventType::Move, settings_.pointerId, at});
+    pointerAt_ = at;
+}
+
+void Autopilot::Release() {
+    Input::QueuePointer({PointerEventType::Up, settings_.pointerId, pointerAt_});
+    pressing_ = false;
+}
+
+}  // namespace hitch::platform

@@ -1,0 +1,92 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+#include "platform/uikit/PointerEventData.h"
+
+namespace hitch::platform {
+
+class GameObject;
+class RectTransform;
+
+/// Drives the game by itself, for tests and demos, the way a finger would: it reads the
+/// vehicle's pose and the route placed in the level (objects tagged with `waypointTag`,
+/// in name order) and only ever queues pointer events on the on-screen controls, which the
+/// real event system delivers. It also presses the result forms' buttons once they have
+/// settled. Tooling, not game logic: it knows the objects only by name.
+///
+/// Known limits: it steers by the heading error to the next waypoint with a proportional
+/// wheel angle and backs off when stuck; it does not plan around obstacles.
+class Autopilot final : public Component {
+public:
+    enum class Mode {
+        Drive,  ///< follow the route into the parking spot
+        Crash,  ///< ram the nearest thing to the left of the start, again and again
+    };
+    struct Settings {
+        Mode mode = Mode::Drive;
+        std::string vehicleName = "Truck_01";
+        std::string wheelName = "SteerWheel";  ///< the wheel's touch area
+        std::string knobName = "ShiftKnob";    ///< clicking it toggles forward / reverse
+        std::vector<std::string> buttonNames = {"CollectButton", "RetryButton"};
+        std::string waypointTag = "AutopilotWaypoint";
+        float wheelAngleLimit = 90;       ///< degrees of wheel turn the autopilot uses
+        float steerGain = 3.0f;           ///< wheel degrees per degree of heading error
+        float waypointReachDistance = 4;  ///< m
+        float cruiseSpeed = 6;            ///< m/s
+        float approachSpeed = 2.5f;       ///< m/s near the last waypoint
+        float buttonSettleTime = 1.5f;    ///< s a button must stay shown before it is pressed
+        int pointerId = 7;                ///< a touch id no real finger uses in tests
+    };
+
+    static Autopilot* Current();
+    void Configure(const Settings& settings) { settings_ = settings; }
+    const Settings& GetSettings() const { return settings_; }
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+
+    int WaypointIndex() const { return waypoint_; }
+    int ButtonPresses() const { return buttonPresses_; }
+    int KnobClicks() const { return knobClicks_; }
+
+private:
+    bool ScreenPointOf(GameObject* uiObject, Vector2& centre, float& radius) const;
+    void CollectRoute();
+    void PressButtons();
+    void Drive(GameObject* truck, GameObject* wheel);
+    /// The topmost UI hit at `at` is `target` or one of its children.
+    bool Uncovered(GameObject* target, Vector2 at);
+    void ClickKnob();
+    void Press(Vector2 at);
+    void MoveTo(Vector2 at);
+    void Release();
+
+    Settings settings_;
+    std::vector<RaycastResult> hits_;
+    Ref<GameObject> truck_;
+    std::vector<Ref<GameObject>> route_;
+    int waypoint_ = 0;
+    bool pressing_ = false;
+    Vector2 pointerAt_;
+    float wheelAngle_ = 0;  ///< degrees the pointer has turned the wheel, clockwise positive
+    Vector3 lastPosition_;
+    bool hasLastPosition_ = false;
+    float speed_ = 0;        ///< m/s, along the ground
+    float stuckTime_ = 0;    ///< s
+    float reverseTime_ = 0;  ///< s left of backing off
+    bool reversing_ = false;
+    float buttonShownTime_ = 0;  ///< s
+    Vector3 crashTarget_;
+    bool hasCrashTarget_ = false;
+    int buttonPresses_ = 0;
+    int knobClicks_ = 0;
+    bool knobPending_ = false;
+};
+
+}  // namespace hitch::platform
