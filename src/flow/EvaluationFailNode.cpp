@@ -1,5 +1,7 @@
 #include "flow/EvaluationFailNode.h"
 
+#include <any>
+
 #include "platform/async/Awaitables.h"
 #include "platform/framework/EventService.h"
 #include "runtime/Framework.h"
@@ -33,8 +35,11 @@ Task<void> EvaluationFailNode::EvaluateAsync(std::shared_ptr<EvaluationFailNode>
     auto completed = std::make_shared<bool>(false);
     FailForm::OpenParameter parameter;
     parameter.onComplete = [completed] { *completed = true; };
-    co_await UIUtility::OpenFormAsync(FailForm::UniqueId(), parameter);
-    co_await WaitUntil([completed] { return *completed; });
+    // Named awaitables and arguments: GCC 12 destroys some temporaries of a co_await twice.
+    std::any userData = parameter;
+    co_await UIUtility::OpenFormAsync(FailForm::UniqueId(), std::move(userData));
+    WaitUntil untilRetry([completed] { return *completed; });
+    co_await untilRetry;
     // The level counters stay: the same level loads again.
     ReportEventSystem::Current()->ReportLevelFinish("fail", 0);
     self->ExitProcedure(0, nullptr);

@@ -1,5 +1,7 @@
 #include "flow/EvaluationWinNode.h"
 
+#include <any>
+
 #include "data/GameDataSystem.h"
 #include "platform/async/Awaitables.h"
 #include "platform/framework/EventService.h"
@@ -35,8 +37,11 @@ Task<void> EvaluationWinNode::EvaluateAsync(std::shared_ptr<EvaluationWinNode> s
     VictoryForm::OpenParameter parameter;
     parameter.gainCoinCount = WinRewardCoin;
     parameter.onComplete = [completed] { *completed = true; };
-    co_await UIUtility::OpenFormAsync(VictoryForm::UniqueId(), parameter);
-    co_await WaitUntil([completed] { return *completed; });
+    // Named awaitables and arguments: GCC 12 destroys some temporaries of a co_await twice.
+    std::any userData = parameter;
+    co_await UIUtility::OpenFormAsync(VictoryForm::UniqueId(), std::move(userData));
+    WaitUntil untilCollected([completed] { return *completed; });
+    co_await untilCollected;
     ReportEventSystem::Current()->ReportLevelFinish("victory", WinRewardCoin);
     GameDataSystem::Current()->IncreaseLevel();
     self->ExitProcedure(0, nullptr);

@@ -57,7 +57,8 @@ Task<void> GameStartUtility::InitResourceAsync() {
     if (!resources || resources->EditorResourceMode()) co_return;
     bool done = false;
     resources->InitResources([&done] { done = true; });
-    co_await WaitUntil([&done] { return done; });
+    WaitUntil untilDone([&done] { return done; });  // named: see EvaluationWinNode
+    co_await untilDone;
 }
 
 Task<void> GameStartUtility::GameVariantLoadAsync() {

@@ -1,6 +1,7 @@
 #include "flow/LoadLevelBaseNode.h"
 
 #include <cmath>
+#include <functional>
 
 #include "data/GameDataSystem.h"
 #include "flow/LevelCarSystem.h"
@@ -58,9 +59,11 @@ Task<void> LoadLevelBaseNode::LoadLevelContentAsync() {
         if (LoadingForm* form = UIUtility::GetForm<LoadingForm>(LoadingForm::UniqueId()))
             form->UpdateProgress(percent, ProgressDuration);
     };
-    co_await SceneLoadSystem::Current()->LoadCurrentLevelSceneAsync(
-        [show](float p) { show(static_cast<int>(0 + 30 * p)); });
-    co_await LevelCarSystem::Create()->LoadAsync([show](float p) { show(static_cast<int>(30 + 20 * p)); });
+    // Named awaitables and arguments: GCC 12 destroys some temporaries of a co_await twice.
+    std::function<void(float)> sceneProgress = [show](float p) { show(static_cast<int>(0 + 30 * p)); };
+    co_await SceneLoadSystem::Current()->LoadCurrentLevelSceneAsync(std::move(sceneProgress));
+    std::function<void(float)> carProgress = [show](float p) { show(static_cast<int>(30 + 20 * p)); };
+    co_await LevelCarSystem::Create()->LoadAsync(std::move(carProgress));
 #ifdef HITCH_HAS_LEVEL_CAMERA_SYSTEM
     co_await LevelCameraSystem::Create()->LoadAsync();
 #endif

@@ -32,7 +32,9 @@ Task<void> FirstLevelReleaseGuideForm::StartReleaseGuideAsync() {
     const EventService::Handler handler(this, &FirstLevelReleaseGuideForm::OnLoosenSteerWheel);
     Framework::EventService()->Subscribe(OnLoosenSteerWheelEventArgs::UniqueId(), handler);
     // The event service and the frame loop keep running while time is frozen.
-    co_await WaitUntil([this, alive] { return !alive.Alive() || released_; });
+    // A named awaitable: GCC 12 destroys some temporaries of a co_await twice.
+    WaitUntil untilReleased([this, alive] { return !alive.Alive() || released_; });
+    co_await untilReleased;
     Time::SetTimeScale(1);
     if (!alive.Alive()) co_return;  // the form went away with the game: time is restored all the same
     ExtensionUtility::TryUnSubscribe(Framework::EventService(), OnLoosenSteerWheelEventArgs::UniqueId(),
