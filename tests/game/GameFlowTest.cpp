@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -18,15 +19,23 @@
 #include "flow/WaitGameStartNode.h"
 #include "game/GameMain.h"
 #include "platform/async/AsyncScheduler.h"
+#include "platform/async/RoutineRunner.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeName.h"
+#include "platform/framework/EntityService.h"
 #include "platform/framework/EventService.h"
+#include "platform/framework/FormService.h"
+#include "platform/framework/FrameworkServices.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/sdk/AttributionAnalytics.h"
 #include "platform/sdk/SocialSdk.h"
 #include "platform/tooling/Autopilot.h"
+#include "platform/tween/Tweens.h"
 #include "runtime/Framework.h"
+#include "runtime/SystemManager.h"
 #include "runtime/events/OnCarReleaseGuideCompleteEventArgs.h"
 #include "scene/SceneLoadSystem.h"
 #include "ui/BattleForm.h"
@@ -241,5 +250,92 @@ TEST_F(GameFlowTest, ACrashingDriveFailsTheLevelAndRetryLoadsItAgain) {
     CarHealth* health = LevelCarSystem::Current()->CarEntity()->GetComponent<CarHealth>(CarHealth::ClassId());
     ASSERT_NE(health, nullptr);
     EXPECT_EQ(health->Hp(), 3) << "a retry starts with full hearts";
+    for (auto& e : errors) ADD_FAILURE() << e;
+}
+
+namespace {
+
+struct Census {
+    std::map<std::string, int> names;
+    int objects = 0, bodies = 0, entities = 0, forms = 0, systems = 0, waits = 0, routines = 0, tweens = 0;
+    long residentKb = 0;
+    bool operator==(const Census& o) const {
+        return objects == o.objects && bodies == o.bodies && entities == o.entities && forms == o.forms &&
+               systems == o.systems && waits == o.waits && routines == o.routines && tweens == o.tweens;
+    }
+};
+
+void CountBodies(platform::Transform* t, int& bodies, std::map<std::string, int>& names) {
+    if (t->GetGameObject()->GetComponent<platform::Rigidbody>()) ++bodies;
+    ++names[t->GetGameObject()->Name()];
+    for (platform::Transform* child : t->Children()) CountBodies(child, bodies, names);
+}
+
+Census TakeCensus() {
+    Census c;
+    std::vector<platform::GameObject*> roots;
+    for (int i = 0; i < platform::SceneManager::SceneCount(); ++i) {
+        platform::Scene* scene = platform::SceneManager::GetSceneAt(i);
+        c.objects += scene->ObjectCount();
+        scene->GetRootGameObjects(roots);
+        for (platform::GameObject* root : roots) CountBodies(root->GetTransform(), c.bodies, c.names);
+    }
+    c.entities = Framework::EntityService()->EntityCount();
+    std::vector<platform::UIForm*> forms;
+    platform::FrameworkServices::Get<platform::FormService>()->GetAllLoadedUIForms(forms);
+    c.forms = static_cast<int>(forms.size());
+    c.systems = SystemManager::Current()->LinkedComponentCount();
+    c.waits = platform::AsyncScheduler::WaitingCount();
+    c.routines = platform::RoutineRunner::RunningCount();
+    c.tweens = platform::Tweens::ActiveCount();
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    c.residentKb = resident * 4;
+    return c;
+}
+
+}  // namespace
+
+TEST_F(GameFlowTest, TwentyLevelsBackToBackLeaveNothingBehind) {
+    platform::test::HeadlessApp app(FreshConfig());
+    RegisterGameComponents();
+    BuildStartScene();
+    platform::AppConfig config;
+    config.extra = {"--autopilot"};
+    StartAutopilot(config);
+    Census second, last;
+    for (int attempt = 1; attempt <= 20; ++attempt) {
+        // Wins and fails alternate.
+        platform::Autopilot::Settings settings = platform::Autopilot::Current()->GetSettings();
+        settings.mode = attempt % 2 ? platform::Autopilot::Mode::Drive : platform::Autopilot::Mode::Crash;
+        platform::Autopilot::Current()->Configure(settings);
+        ASSERT_TRUE(RunUntil(
+            app, [] { return At<WaitGameStartNode>(); }, 1500))
+            << "attempt " << attempt;
+        // Attempt 3 is on level 2 again (after a win and a fail), with every form made once; attempt
+        // 20 is on level 2 as well, after 10 wins.
+        if (attempt == 3) second = TakeCensus();
+        if (attempt == 20) last = TakeCensus();
+        ASSERT_TRUE(RunUntil(
+            app, [] { return At<InGameNode>(); }, 600))
+            << "attempt " << attempt;
+        if (attempt == 20) break;
+        ASSERT_TRUE(RunUntil(
+            app, [] { return At<UnloadLevelNode>(); }, 9000))
+            << "attempt " << attempt;
+    }
+    EXPECT_TRUE(second == last) << "objects " << second.objects << " → " << last.objects << ", bodies "
+                                << second.bodies << " → " << last.bodies << ", entities " << second.entities
+                                << " → " << last.entities << ", forms " << second.forms << " → " << last.forms
+                                << ", systems " << second.systems << " → " << last.systems << ", waits "
+                                << second.waits << " → " << last.waits << ", routines " << second.routines
+                                << " → " << last.routines << ", tweens " << second.tweens << " → "
+                                << last.tweens;
+    for (auto& [name, n] : last.names)
+        if (second.names[name] != n) ADD_FAILURE() << name << ": " << second.names[name] << " → " << n;
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LE(last.residentKb - second.residentKb, 2048) << "resident memory grew";
+#endif
     for (auto& e : errors) ADD_FAILURE() << e;
 }
