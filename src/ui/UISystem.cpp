@@ -54,8 +54,17 @@ void UISystem::OnSystemAttached() {
 }
 
 void UISystem::OnSystemDetached() {
-    if (FormService* f = FormService::Current()) f->RemoveListener(listener_);
+    FormService* f = FormService::Current();
+    if (f) f->RemoveListener(listener_);
     listener_ = 0;
+    // Loads still under way are cancelled; their records go back to the pool.
+    for (auto& [type, data] : pendingData_) {
+        if (f)
+            if (auto it = serialIds_.find(type); it != serialIds_.end()) f->CloseUIForm(it->second);
+        ReferencePool::Release(data);
+    }
+    pendingData_.clear();
+    openingFormTypeSet.clear();
 }
 
 void UISystem::OpenForm(int formType, OpenCallback onOpenComplete, std::any userData) {
@@ -78,10 +87,12 @@ void UISystem::OpenForm(int formType, OpenCallback onOpenComplete, std::any user
     data->openUserData = std::move(userData);
     data->onComplete = std::move(onOpenComplete);
     data->onFailure = std::move(onFailure);
+    pendingData_[formType] = data;
     try {
         serialIds_[formType] = Forms()->OpenUIForm(UIFormAssetPath(assetName), std::to_string(depth), 2, false, data);
     } catch (...) {
         openingFormTypeSet.erase(formType);
+        pendingData_.erase(formType);
         ReferencePool::Release(data);
         throw;
     }
@@ -92,6 +103,7 @@ void UISystem::OnOpenSuccess(UIForm* form, const std::any& userData) {
     if (!data) return;
     const int formType = data->formType;
     openingFormTypeSet.erase(formType);
+    pendingData_.erase(formType);
     auto* logic = form ? dynamic_cast<GameUIFormLogic*>(form->Logic()) : nullptr;
     if (!logic) {
         const std::string name = form ? form->GetGameObject()->Name() : std::string();
@@ -122,6 +134,7 @@ void UISystem::OnOpenFailure(const std::string& error, const std::any& userData)
     if (!data) return;
     lastOpenError_[data->formType] = error;
     openingFormTypeSet.erase(data->formType);
+    pendingData_.erase(data->formType);
     serialIds_.erase(data->formType);
     auto onFailure = std::move(data->onFailure);
     ReferencePool::Release(data);

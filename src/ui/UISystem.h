@@ -16,6 +16,7 @@ class UIForm;
 namespace hitch {
 
 class GameUIFormLogic;
+class OpenFormData;
 
 /// Every form open and close goes through here: refuses duplicate opens, tracks loading and
 /// open forms, runs the queue of forms shown one after another, spaces the open forms'
@@ -78,7 +79,9 @@ private:
     std::deque<WaitingOpenFormInfo> waitingOpenFormInfoQueue;
     std::vector<GameUIFormLogic*> cacheFormList;
     std::unordered_map<int, int> serialIds_;
-    std::unordered_map<int, std::string> lastOpenError_;  ///< form type → the form service's serial id
+    std::unordered_map<int, std::string> lastOpenError_;
+    /// Open requests not yet answered; given back to the pool if the system goes first.
+    std::unordered_map<int, OpenFormData*> pendingData_;  ///< form type → the form service's serial id
     int listener_ = 0;
 };
 

@@ -207,3 +207,15 @@ TEST_F(UISystemTest, AFailedLoadLeavesTheOpeningState) {
     EXPECT_NE(error.find("Assets/Game/UI/Form/BrokenForm.prefab"), std::string::npos) << error;
     EXPECT_NE(error.find("NoSuchThing"), std::string::npos) << error;
 }
+
+TEST_F(UISystemTest, RemovingTheSystemGivesBackUnansweredRequests) {
+    ui().OpenForm(HomeForm::UniqueId());
+    EXPECT_EQ(ReferencePool::Collection<OpenFormData>().UsingCount(), 1);
+    systemManager->RemoveComponent(UISystem::ClassId());
+    EXPECT_EQ(UISystem::Current(), nullptr);
+    EXPECT_EQ(ReferencePool::Collection<OpenFormData>().UsingCount(), 0);
+    Frames(2);  // the cancelled load opens nothing
+    EXPECT_FALSE(forms->GetUIGroup("3")->CurrentUIForm());
+    UIUtility::OpenForm(HomeForm::UniqueId());  // without a system: nothing
+    EXPECT_FALSE(UIUtility::IsFormOpenedOrOpening(HomeForm::UniqueId()));
+}
