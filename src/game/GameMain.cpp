@@ -12,6 +12,8 @@
 #include "runtime/Framework.h"
 #include "runtime/LightweightMonoManager.h"
 #include "runtime/SystemManager.h"
+#include "data/SettingsTypes.h"
+#include "scene/SceneComponents.h"
 
 namespace hitch {
 
@@ -57,6 +59,9 @@ int GameMain(int argc, const char* const* argv) {
     try {
         Application app(config);
         app.Initialise();
+        // Asset files name these classes; they must be known before the first load.
+        RegisterSettingsTypes();
+        RegisterSceneComponents();
         RenderSystem render(app);  // outlives the loop; released after the window is gone
         BuildStartScene();
         return app.Run();

@@ -39,6 +39,14 @@ void Log::Error(std::string_view message) {
     Write(LogLevel::Error, message);
 }
 
+void Log::LogAdvertisement(std::string_view info) {
+    Write(LogLevel::Info, "ADVERTISEMENT: " + std::string(info));
+}
+
+void Log::LogEventReport(std::string_view eventName, std::string_view info) {
+    Write(LogLevel::Info, "打点" + std::string(eventName) + ": " + std::string(info));
+}
+
 Debug::Listener Log::SetFrameworkListener(Debug::Listener listener) {
     Debug::Listener previous = std::move(FrameworkListener());
     FrameworkListener() = std::move(listener);
