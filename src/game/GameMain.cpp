@@ -4,11 +4,11 @@
 #include <exception>
 #include <stdexcept>
 
+#include "flow/GameProcedure.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/RenderSystem.h"
-#include "flow/GameProcedure.h"
 #include "runtime/Framework.h"
 #include "runtime/LightweightMonoManager.h"
 #include "runtime/SystemManager.h"
