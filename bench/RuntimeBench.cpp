@@ -1,6 +1,8 @@
 // Benchmarks of the runtime spine: the lightweight passes, pooled event delivery and the
-// resumption of waiting tasks. Heap allocations are counted by the operator new below.
+// resumption of waiting tasks. Heap allocations are counted by the shared counter.
 #include <benchmark/benchmark.h>
+
+#include "AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -19,33 +21,6 @@
 #include "runtime/LightweightMonoBehaviour.h"
 #include "runtime/LightweightMonoManager.h"
 #include "runtime/events/OnCarGetCollisionDamageEventArgs.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace hitch;
 using namespace hitch::platform;
@@ -107,13 +82,13 @@ void BM_LightweightPass(benchmark::State& state) {
     const int behaviours = static_cast<int>(state.range(0));
     BuildBehaviours<Pass>(objects, behaviours);
     manager->RunUpdate(0.016f, 0.016f);  // joins the lists (refresh) and warms up
-    const long long before = allocations.load();
+    const long long before = static_cast<long long>(hitch::bench::AllocationCount());
     for (auto _ : state) {
         if constexpr (Pass == 0) manager->RunUpdate(0.016f, 0.016f);
         if constexpr (Pass == 1) manager->RunLateUpdate(0.016f, 0.016f);
         if constexpr (Pass == 2) manager->RunFixedUpdate(0.016f, 0.016f);
     }
-    const long long allocs = allocations.load() - before;
+    const long long allocs = static_cast<long long>(hitch::bench::AllocationCount()) - before;
     const double calls = static_cast<double>(state.iterations()) * behaviours * kComponentsPerBehaviour;
     state.counters["ns/component"] =
         benchmark::Counter(calls, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -153,12 +128,12 @@ void BM_FireAndDeliverPooledEvent(benchmark::State& state) {
     // Warm the pool and the queue buffers.
     for (int i = 0; i < batch; ++i) events->Fire(nullptr, OnCarGetCollisionDamageEventArgs::Create(i));
     events->DeliverQueued();
-    const long long before = allocations.load();
+    const long long before = static_cast<long long>(hitch::bench::AllocationCount());
     for (auto _ : state) {
         for (int i = 0; i < batch; ++i) events->Fire(nullptr, OnCarGetCollisionDamageEventArgs::Create(3));
         events->DeliverQueued();
     }
-    const long long allocs = allocations.load() - before;
+    const long long allocs = static_cast<long long>(hitch::bench::AllocationCount()) - before;
     const double fired = static_cast<double>(state.iterations()) * batch;
     state.counters["ns/event"] =
         benchmark::Counter(fired, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -184,13 +159,13 @@ void BM_ResumeWaitingTasks(benchmark::State& state) {
     TimeState& ts = TimeState::Get();
     ++ts.frameCount;
     AsyncScheduler::Run();  // warm-up frame
-    const long long before = allocations.load();
+    const long long before = static_cast<long long>(hitch::bench::AllocationCount());
     const long long resumesBefore = resumes;
     for (auto _ : state) {
         ++ts.frameCount;  // a new frame: every NextFrame wait is due
         AsyncScheduler::Run();
     }
-    const long long allocs = allocations.load() - before;
+    const long long allocs = static_cast<long long>(hitch::bench::AllocationCount()) - before;
     const double resumed = static_cast<double>(resumes - resumesBefore);
     state.counters["ns/resume"] =
         benchmark::Counter(resumed, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -207,9 +182,9 @@ void BM_TweenUpdate(benchmark::State& state) {
     for (float& v : values)
         Tweens::Virtual(0, 1, 1e9f, [&v](float x) { v = x; }).SetLoops(-1, LoopType::Yoyo);
     Tweens::Update(0.016f, 0.016f);
-    const long long before = allocations.load();
+    const long long before = static_cast<long long>(hitch::bench::AllocationCount());
     for (auto _ : state) Tweens::Update(0.016f, 0.016f);
-    const long long allocs = allocations.load() - before;
+    const long long allocs = static_cast<long long>(hitch::bench::AllocationCount()) - before;
     const double n = static_cast<double>(state.iterations()) * 1000;
     state.counters["ns/tween"] =
         benchmark::Counter(n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

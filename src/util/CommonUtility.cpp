@@ -3,6 +3,8 @@
 #include <chrono>
 
 #include "platform/core/Application.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderTexture.h"
 #include "util/ExtensionUtility.h"
 
 namespace hitch {
@@ -71,6 +73,21 @@ void CommonUtility::StopCoroutine(RoutineHandle handle) {
 
 void CommonUtility::KillCoroutine(const void* target) {
     if (CoroutineSystem* system = CoroutineSystem::Current()) system->KillCoroutine(target);
+}
+
+void CommonUtility::CameraRectAdapte(platform::Camera* camera) {
+    if (!camera) return;
+    const float share = WidthScreenWidthScale();
+    if (share >= 1.0f) return;
+    camera->SetRect(platform::Rect((1 - share) * 0.5f, 0, share, 1));
+}
+
+void CommonUtility::RestoreCameraRect(platform::Camera* camera) {
+    if (camera) camera->SetRect(platform::Rect(0, 0, 1, 1));
+}
+
+void CommonUtility::Clear(platform::RenderTexture* renderTexture) {
+    ExtensionUtility::SetColor(renderTexture, platform::Color::clear());
 }
 
 }  // namespace hitch

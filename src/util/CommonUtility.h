@@ -11,8 +11,10 @@
 #include "runtime/CoroutineSystem.h"
 
 namespace hitch::platform {
+class Camera;
 class Collider;
-}
+class RenderTexture;
+}  // namespace hitch::platform
 
 namespace hitch {
 
@@ -56,6 +58,14 @@ public:
     template <class T>
     static void BindTarget(platform::RoutineHandle handle, const T* target);
     static void KillCoroutine(const void* target);
+
+    /// On a screen wider than 9:16, narrows the camera's viewport to the centred 9:16 area
+    /// (x = (1 − s) / 2, width = s, full height); otherwise, or for no camera, nothing.
+    static void CameraRectAdapte(platform::Camera* camera);
+    /// Full viewport (0, 0, 1, 1); nothing for no camera.
+    static void RestoreCameraRect(platform::Camera* camera);
+    /// Clears the texture's colour and depth to transparent black (nothing for no texture).
+    static void Clear(platform::RenderTexture* renderTexture);
 };
 
 template <class T>

@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "platform/physics/Collider.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderTexture.h"
 #include "runtime/EntityUtility.h"
 
 namespace hitch {
@@ -103,6 +105,45 @@ void ExtensionUtility::TryUnSubscribe(EventService* eventComponent, int eventId,
                                       const EventService::Handler& handler) {
     if (eventComponent && eventComponent->Check(eventId, handler))
         eventComponent->Unsubscribe(eventId, handler);
+}
+
+namespace {
+
+template <class F>
+void EachEffect(const std::vector<platform::ParticleSystem*>* fxs, F&& f) {
+    if (!fxs) return;
+    for (platform::ParticleSystem* fx : *fxs)
+        if (fx && !fx->IsDestroyed()) f(*fx);
+}
+
+}  // namespace
+
+void ExtensionUtility::Play(const std::vector<platform::ParticleSystem*>* fxs) {
+    EachEffect(fxs, [](platform::ParticleSystem& fx) { fx.Play(true); });
+}
+
+void ExtensionUtility::Stop(const std::vector<platform::ParticleSystem*>* fxs) {
+    EachEffect(fxs, [](platform::ParticleSystem& fx) {
+        fx.Stop(true, platform::ParticleSystemStopBehavior::StopEmitting);
+    });
+}
+
+void ExtensionUtility::StopAndClear(const std::vector<platform::ParticleSystem*>* fxs) {
+    EachEffect(fxs, [](platform::ParticleSystem& fx) {
+        fx.Stop(true, platform::ParticleSystemStopBehavior::StopEmittingAndClear);
+    });
+}
+
+void ExtensionUtility::DisablePlayOnAwake(const std::vector<platform::ParticleSystem*>* fxs) {
+    EachEffect(fxs, [](platform::ParticleSystem& fx) { fx.settings.playOnAwake = false; });
+}
+
+void ExtensionUtility::SetColor(platform::RenderTexture* renderTexture, platform::Color color) {
+    if (!renderTexture || renderTexture->IsDestroyed()) return;
+    platform::RenderTexture* previous = platform::RenderTexture::Active();
+    platform::RenderTexture::SetActive(renderTexture);
+    renderTexture->Clear(true, true, color);
+    platform::RenderTexture::SetActive(previous);
 }
 
 void ExtensionUtility::Hide(GameEntityLogic* entityLogic) {

@@ -12,9 +12,13 @@
 #include "platform/math/Vector4.h"
 #include "util/RangeInt.h"
 
+#include "platform/math/Color.h"
+
 namespace hitch::platform {
 class Collider;
-}
+class ParticleSystem;
+class RenderTexture;
+}  // namespace hitch::platform
 
 namespace hitch {
 
@@ -92,6 +96,23 @@ public:
     /// Unsubscribes only when the handler is subscribed, so detaching twice is harmless.
     static void TryUnSubscribe(platform::EventService* eventComponent, int eventId,
                                const platform::EventService::Handler& handler);
+
+    /// Particle batches, each effect with its children; missing lists and entries are skipped.
+    static void Play(const std::vector<platform::ParticleSystem*>* fxs);
+    static void Play(const std::vector<platform::ParticleSystem*>& fxs) { Play(&fxs); }
+    /// Stops emitting; live particles fade out over their lifetime.
+    static void Stop(const std::vector<platform::ParticleSystem*>* fxs);
+    static void Stop(const std::vector<platform::ParticleSystem*>& fxs) { Stop(&fxs); }
+    /// Stops emitting and removes the live particles at once.
+    static void StopAndClear(const std::vector<platform::ParticleSystem*>* fxs);
+    static void StopAndClear(const std::vector<platform::ParticleSystem*>& fxs) { StopAndClear(&fxs); }
+    /// Turns off the automatic start of each effect.
+    static void DisablePlayOnAwake(const std::vector<platform::ParticleSystem*>* fxs);
+    static void DisablePlayOnAwake(const std::vector<platform::ParticleSystem*>& fxs) { DisablePlayOnAwake(&fxs); }
+
+    /// Clears the texture's colour and depth to `color`, leaving the previously active render
+    /// target active afterwards (nothing for no texture).
+    static void SetColor(platform::RenderTexture* renderTexture, platform::Color color);
 
     /// Hides the entity through the entity helpers; nothing for none.
     static void Hide(GameEntityLogic* entityLogic);

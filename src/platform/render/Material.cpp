@@ -138,7 +138,9 @@ std::shared_ptr<Material> Material::Read(FieldReader& r, const std::string& asse
     r.Read("textureOffset", material->mainTextureOffset_);
     std::string baseMap;
     if (r.Read("baseMap", baseMap)) {
-        const std::string path = (std::filesystem::path(assetsRoot) / baseMap).string();
+        // "Assets/Game/UI/x.png" and "Game/UI/x.png" both name <assets>/Game/UI/x.png.
+        const std::string relative = baseMap.rfind("Assets/", 0) == 0 ? baseMap.substr(7) : baseMap;
+        const std::string path = (std::filesystem::path(assetsRoot) / relative).string();
         try {
             material->mainTexture_ = Texture2D::LoadFromFile(path);
         } catch (const std::exception& e) {

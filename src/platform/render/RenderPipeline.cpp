@@ -106,6 +106,11 @@ void RenderPipeline::RenderFrame(uint32_t screenTarget, int width, int height) {
     SetScreenSize(width, height);
     screenTarget_ = screenTarget;
     stats_.Reset();
+    // Black where no camera draws (letterbox bars on wide screens, frames without cameras).
+    device_.SetTarget(screenTarget);
+    device_.SetViewport(0, 0, width, height);
+    device_.SetScissor(0, 0, 0, 0);
+    device_.Clear(true, Color(0, 0, 0, 1), true);
     Camera::GetAllCameras(cameras_);
     for (Camera* camera : cameras_)
         if (camera->RenderType() == CameraRenderType::Base) RenderBase(*camera, screenTarget, width, height);
@@ -560,13 +565,14 @@ void RenderPipeline::Execute(const CommandBuffer& buffer) {
                 break;
             case CommandBuffer::Kind::DrawMesh: {
                 if (!cmd.mesh || !cmd.material || cmd.mesh->IsDestroyed()) break;
-                std::vector<RenderQueueBuilder::Record> one(1);
-                one[0].mesh = cmd.mesh;
-                one[0].material = cmd.material;
-                one[0].subMesh = cmd.subMesh;
-                std::vector<Matrix4x4> matrix{cmd.matrix};
+                commandRecord_.resize(1);
+                commandRecord_[0] = RenderQueueBuilder::Record();
+                commandRecord_[0].mesh = cmd.mesh;
+                commandRecord_[0].material = cmd.material;
+                commandRecord_[0].subMesh = cmd.subMesh;
+                commandMatrix_.assign(1, cmd.matrix);
                 device_.SetFrameConstants(constants_);
-                DrawRecords(one, matrix, false, stats_.mainDrawCalls);
+                DrawRecords(commandRecord_, commandMatrix_, false, stats_.mainDrawCalls);
                 break;
             }
         }

@@ -80,6 +80,8 @@ private:
     std::vector<Vector3> linePoints_[2];
     std::vector<Color> lineColors_[2];
     std::vector<const void*> failedShaders_;
+    std::vector<RenderQueueBuilder::Record> commandRecord_;
+    std::vector<Matrix4x4> commandMatrix_;
     uint32_t screenTarget_ = 0;
     std::vector<Matrix4x4> instances_;
     ScriptableRenderer renderer_;

@@ -48,8 +48,8 @@ RenderSystem::RenderSystem(Application& app, RenderBackend backend) : app_(app),
     const std::vector<std::string> files = config.Options("--screenshot");
     const std::vector<std::string> frames = config.Options("--screenshot-frame");
     if (files.size() != frames.size())
-        throw std::invalid_argument("--screenshot FILE and --screenshot-frame N come in pairs (" +
-                                    std::to_string(files.size()) + " files, " + std::to_string(frames.size()) + " frames)");
+        throw std::invalid_argument(std::string("--screenshot FILE and --screenshot-frame N come in pairs (") +
+                                    "files: " + std::to_string(files.size()) + ", frames: " + std::to_string(frames.size()) + ")");
     for (size_t i = 0; i < files.size(); ++i) screenshots_.push_back({files[i], ParseFrame(frames[i]), 1, false});
 
     if (backend_ == RenderBackend::Auto) {
@@ -147,6 +147,8 @@ void RenderSystem::ReadScreen(std::vector<uint8_t>& rgba8) {
     rgba8.assign(static_cast<size_t>(screenW_) * screenH_ * 4, 0);
     device_->SetTarget(screenTarget_);
     device_->ReadPixels(0, 0, screenW_, screenH_, rgba8.data());
+    // The screen has no transparency: cameras clearing to alpha 0 still show opaque.
+    for (size_t i = 3; i < rgba8.size(); i += 4) rgba8[i] = 255;
 }
 
 std::shared_ptr<Texture2D> RenderSystem::RenderScreenToTexture(int superSize) {
@@ -161,6 +163,7 @@ std::shared_ptr<Texture2D> RenderSystem::RenderScreenToTexture(int superSize) {
     device_->SetTarget(target);
     device_->ReadPixels(0, 0, w, h, pixels.data());
     device_->DestroyTarget(target);
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
     RenderPipeline::SetScreenSize(screenW_, screenH_);
     auto texture = std::make_shared<Texture2D>(w, h);
     texture->SetRawData(std::move(pixels), w, h);

@@ -3,6 +3,9 @@
 #include "RenderTestSupport.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/assets/AssetDatabase.h"
+#include <filesystem>
+#include <fstream>
 
 namespace hitch::platform::test {
 
@@ -106,6 +109,34 @@ TEST(MaterialTest, JsonDescriptionAndErrors) {
     copy.SetColor(Color::green());
     EXPECT_NE(copy.BatchKey(), m->BatchKey());
     EXPECT_NEAR(m->GetColor().r, 1, 1e-6f);
+}
+
+}  // namespace hitch::platform::test
+
+namespace hitch::platform::test {
+
+TEST(MaterialAssetTest, MaterialsAndTexturesLoadThroughTheAssetDatabase) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(::testing::TempDir()) / "hitch-material-assets";
+    fs::remove_all(root);
+    fs::create_directories(root / "Game" / "Shader");
+    auto png = Texture2D::FromColor(Color(1, 0, 0));
+    png->SaveToPNG((root / "Game" / "Shader" / "red.png").string());
+    {
+        std::ofstream((root / "Game" / "Shader" / "Red.mat").string())
+            << R"({"shader":"Hitch/Unlit","baseMap":"Assets/Game/Shader/red.png","color":[1,1,1]})";
+        std::ofstream((root / "Game" / "Shader" / "Broken.mat").string()) << R"({"shader":"Hitch/Nothing"})";
+    }
+    AssetDatabase::SetRoot(root.string());
+    RenderSystem::RegisterComponents();
+    auto material = AssetDatabase::Load<Material>("Assets/Game/Shader/Red.mat");
+    ASSERT_TRUE(material);
+    ASSERT_TRUE(material->MainTexture());
+    EXPECT_EQ(material->MainTexture()->Width(), 1);
+    EXPECT_THROW(AssetDatabase::Load<Material>("Assets/Game/Shader/Broken.mat"), AssetError);
+    auto texture = AssetDatabase::Load<Texture2D>("Assets/Game/Shader/red.png");
+    EXPECT_NEAR(texture->GetPixel(0, 0).r, 1, 1e-6f);
+    AssetDatabase::SetRoot("");
 }
 
 }  // namespace hitch::platform::test

@@ -179,7 +179,7 @@ GLDevice::~GLDevice() {
     glDeleteBuffers(1, &lineVbo_);
 }
 
-std::string GLDevice::Name() const { return std::string(gles_ ? "OpenGL ES " : "OpenGL core ") + version_; }
+std::string GLDevice::Name() const { return gles_ ? version_ : "OpenGL " + version_; }
 
 uint32_t GLDevice::Compile(const std::string& name, const std::string& vertex, const std::string& fragment) {
     const std::string prefix = gles_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
@@ -295,7 +295,6 @@ uint32_t GLDevice::UploadMesh(uint32_t handle, const Mesh& mesh) {
     const size_t total = offC + (hasC ? n * 16 : 0);
     const GLenum usage = mesh.IsDynamic() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
     glBindVertexArray(m->vao);
-    currentProgram_ = currentProgram_;  // VAO binding does not touch the program
     glBindBuffer(GL_ARRAY_BUFFER, m->vbo);
     if (total > m->vboBytes || !mesh.IsDynamic()) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total), nullptr, usage);
@@ -321,7 +320,13 @@ uint32_t GLDevice::UploadMesh(uint32_t handle, const Mesh& mesh) {
     attrib(kUV0, hasUV, 2, offUV);
     attrib(kUV1, hasUV2, 2, offUV2);
     attrib(kColor, hasC, 4, offC);
-    const std::vector<uint32_t> indices = mesh.Triangles();
+    // Sub-meshes one after the other, in a reused buffer (particles and UI upload every frame).
+    std::vector<uint32_t>& indices = indexScratch_;
+    indices.clear();
+    for (int i = 0; i < mesh.SubMeshCount(); ++i) {
+        const auto& sub = mesh.GetTriangles(i);
+        indices.insert(indices.end(), sub.begin(), sub.end());
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m->ebo);
     const size_t ib = indices.size() * 4;
     if (ib > m->eboBytes || !mesh.IsDynamic()) {

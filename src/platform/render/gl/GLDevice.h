@@ -73,6 +73,7 @@ private:
     uint64_t constantsVersion_ = 1;
     uint32_t currentProgram_ = 0;
     std::vector<float> lineScratch_;
+    std::vector<uint32_t> indexScratch_;
 };
 
 }  // namespace hitch::platform
