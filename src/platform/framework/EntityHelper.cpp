@@ -10,7 +10,8 @@ GameObject* EntityHelper::InstantiateEntity(const PrefabAsset& prefab, EntityGro
     GameObject* helper = group.Helper();
     // As the engine does: the instance wakes up (Awake) when it is made, before the entity's
     // OnInit, so its components are ready when the logic first touches them.
-    return ObjectLoader::Instantiate(prefab.Document(), prefab.AssetPath(), helper ? helper->GetTransform() : nullptr);
+    return ObjectLoader::Instantiate(prefab.Document(), prefab.AssetPath(),
+                                     helper ? helper->GetTransform() : nullptr);
 }
 
 Entity* EntityHelper::CreateEntity(GameObject* instance, EntityGroup& /*group*/,
