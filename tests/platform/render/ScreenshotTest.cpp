@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 class ScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) / "hitch-screenshots";
+        dir_ = fs::path(UniqueTempDir("hitch-screenshots"));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
