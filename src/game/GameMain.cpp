@@ -5,16 +5,18 @@
 #include <stdexcept>
 
 #include "camera/UICamera.h"
+#include "flow/GameProcedure.h"
 #include "platform/core/Application.h"
 #include "platform/framework/FormService.h"
 #include "platform/framework/FrameworkServices.h"
 #include "platform/render/Camera.h"
 #include "platform/uikit/EventSystem.h"
+#include "platform/uikit/UIRenderer.h"
 #include "ui/CustomUIFormHelper.h"
 #include "ui/UIComponents.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
-#include "flow/GameProcedure.h"
+#include "platform/render/RenderSystem.h"
 #include "runtime/Framework.h"
 #include "runtime/LightweightMonoManager.h"
 #include "runtime/SystemManager.h"
@@ -31,7 +33,10 @@ constexpr int kUILayer = 5;
 
 const char* const kUsage =
     "usage: hitch [--headless] [--frames N] [--seed S] [--frame-time SECONDS] [--size WxH]\n"
-    "             [--assets DIR] [--data-dir DIR] [--input FILE] [--record FILE] [--editor] [--quiet]\n";
+    "             [--assets DIR] [--data-dir DIR] [--input FILE] [--record FILE] [--editor] [--quiet]\n"
+    "             [--screenshot FILE --screenshot-frame N]... [--debug-draw]\n"
+    "  --screenshot FILE --screenshot-frame N  write the picture of frame N (0 is the first) to a PNG;\n"
+    "                                          repeatable; with --headless it renders off-screen\n";
 
 }  // namespace
 
@@ -81,8 +86,13 @@ int GameMain(int argc, const char* const* argv) {
         RegisterSettingsTypes();
         RegisterSceneComponents();
         UIComponents::Register();
+        RenderSystem render(app);  // outlives the loop; released after the window is gone
+        UIRenderer ui(render);     // the canvases, drawn over the cameras' picture
         BuildStartScene();
         return app.Run();
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "hitch: %s\n%s", e.what(), kUsage);
+        return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "hitch: %s\n", e.what());
         Debug::LogError(e.what());
