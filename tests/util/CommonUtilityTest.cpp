@@ -4,6 +4,10 @@
 #include <vector>
 
 #include "../runtime/RuntimeTestSupport.h"
+#include "../ui/UiFormTestSupport.h"
+#include "platform/uikit/Canvas.h"
+#include "platform/uikit/CanvasScaler.h"
+#include "platform/uikit/RectTransformUtility.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "runtime/SimpleObjectPool.h"
