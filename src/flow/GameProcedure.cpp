@@ -15,11 +15,17 @@ namespace {
 GameProcedure* current = nullptr;
 }
 
-GameProcedure* GameProcedure::Current() { return current; }
+GameProcedure* GameProcedure::Current() {
+    return current;
+}
 
-ProcedureNodeBase* GameProcedure::RunningNode() { return current ? current->Running() : nullptr; }
+ProcedureNodeBase* GameProcedure::RunningNode() {
+    return current ? current->Running() : nullptr;
+}
 
-void GameProcedure::Awake() { current = this; }
+void GameProcedure::Awake() {
+    current = this;
+}
 
 void GameProcedure::OnDestroy() {
     if (current == this) current = nullptr;
@@ -38,13 +44,14 @@ void GameProcedure::StartProcedure() {
     entered->OnEnter(nullptr);
 }
 
-void GameProcedure::ChangeProcedure(ProcedureNodeBase* node, int flowOutPortId, NodeTransitionParameter* parameter) {
+void GameProcedure::ChangeProcedure(ProcedureNodeBase* node, int flowOutPortId,
+                                    NodeTransitionParameter* parameter) {
     const ProcedureFlowMap::Factory* factory = ProcedureFlowMap::Find(typeid(*node), node->ID());
     if (!factory) return;
     std::shared_ptr<ProcedureNodeBase> successor = (*factory)(flowOutPortId);
     if (!successor)
-        throw GameLogicException("流程" + DemangledName(typeid(*node)) + "的" + std::to_string(flowOutPortId) +
-                                 "号流程切换口,没有连接任何流程");
+        throw GameLogicException("流程" + DemangledName(typeid(*node)) + "的" +
+                                 std::to_string(flowOutPortId) + "号流程切换口,没有连接任何流程");
     // The leaving node and the successor are held here, so either may be dropped by the
     // runner (or leave again) inside its own hook without being freed under it.
     std::shared_ptr<ProcedureNodeBase> leaving = runningNode;

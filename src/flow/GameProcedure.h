@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+
 #include "flow/ProcedureNodeBase.h"
 #include "platform/core/Component.h"
 

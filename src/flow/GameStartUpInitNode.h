@@ -1,10 +1,12 @@
 #pragma once
 #include <vector>
+
 #include "flow/ProcedureNodeBase.h"
 
 namespace hitch {
 
-/// Start-up initialisation: resources, player data, variant, groups, settings, tables and the long-lived systems, then on to level loading.
+/// Start-up initialisation: resources, player data, variant, groups, settings, tables and the long-lived
+/// systems, then on to level loading.
 class GameStartUpInitNode final : public ProcedureNodeBase {
 public:
     static constexpr int NodeId = 0;

@@ -8,7 +8,8 @@ const ProcedureGraphNodeAttribute& InGameNode::GraphNode() {
 }
 
 const std::vector<NodeFlowOutPortAttribute>& InGameNode::FlowOutPorts() {
-    static const std::vector<NodeFlowOutPortAttribute> ports = {{0, "抵达终点，成功结算", ""}, {1, "撞击过多，失败结算", ""}};
+    static const std::vector<NodeFlowOutPortAttribute> ports = {{0, "抵达终点，成功结算", ""},
+                                                                {1, "撞击过多，失败结算", ""}};
     return ports;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 #include <vector>
+
 #include "flow/ProcedureNodeBase.h"
 
 namespace hitch {
 
-/// Play in progress: leaves to the win evaluation when the level-complete area is reached, to the fail evaluation when the truck has crashed.
+/// Play in progress: leaves to the win evaluation when the level-complete area is reached, to the fail
+/// evaluation when the truck has crashed.
 class InGameNode final : public ProcedureNodeBase {
 public:
     static constexpr int NodeId = 3;

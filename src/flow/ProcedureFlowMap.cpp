@@ -24,17 +24,22 @@ std::shared_ptr<ProcedureNodeBase> Make() {
 
 ProcedureFlowMap::Map Build() {
     ProcedureFlowMap::Map map;
-    map.emplace(Key<GameStartUpInitNode>(), [](int port) { return port == 0 ? Make<LoadLevelBaseNode>() : nullptr; });
-    map.emplace(Key<LoadLevelBaseNode>(), [](int port) { return port == 0 ? Make<WaitGameStartNode>() : nullptr; });
+    map.emplace(Key<GameStartUpInitNode>(),
+                [](int port) { return port == 0 ? Make<LoadLevelBaseNode>() : nullptr; });
+    map.emplace(Key<LoadLevelBaseNode>(),
+                [](int port) { return port == 0 ? Make<WaitGameStartNode>() : nullptr; });
     map.emplace(Key<WaitGameStartNode>(), [](int port) { return port == 0 ? Make<InGameNode>() : nullptr; });
     map.emplace(Key<InGameNode>(), [](int port) -> std::shared_ptr<ProcedureNodeBase> {
-        if (port == 0) return Make<EvaluationWinNode>();  // reached the level-complete area
+        if (port == 0) return Make<EvaluationWinNode>();   // reached the level-complete area
         if (port == 1) return Make<EvaluationFailNode>();  // crashed
         return nullptr;
     });
-    map.emplace(Key<EvaluationWinNode>(), [](int port) { return port == 0 ? Make<UnloadLevelNode>() : nullptr; });
-    map.emplace(Key<EvaluationFailNode>(), [](int port) { return port == 0 ? Make<UnloadLevelNode>() : nullptr; });
-    map.emplace(Key<UnloadLevelNode>(), [](int port) { return port == 0 ? Make<LoadLevelBaseNode>() : nullptr; });
+    map.emplace(Key<EvaluationWinNode>(),
+                [](int port) { return port == 0 ? Make<UnloadLevelNode>() : nullptr; });
+    map.emplace(Key<EvaluationFailNode>(),
+                [](int port) { return port == 0 ? Make<UnloadLevelNode>() : nullptr; });
+    map.emplace(Key<UnloadLevelNode>(),
+                [](int port) { return port == 0 ? Make<LoadLevelBaseNode>() : nullptr; });
     return map;
 }
 
@@ -49,11 +54,17 @@ ProcedureFlowMap::Map& MutableMap() {
 
 }  // namespace
 
-const ProcedureFlowMap::Map& ProcedureFlowMap::FlowMap() { return MutableMap(); }
+const ProcedureFlowMap::Map& ProcedureFlowMap::FlowMap() {
+    return MutableMap();
+}
 
-void ProcedureFlowMap::SetFactory(const FlowMapKey& key, Factory factory) { MutableMap()[key] = std::move(factory); }
+void ProcedureFlowMap::SetFactory(const FlowMapKey& key, Factory factory) {
+    MutableMap()[key] = std::move(factory);
+}
 
-void ProcedureFlowMap::RemoveFactory(const FlowMapKey& key) { MutableMap().erase(key); }
+void ProcedureFlowMap::RemoveFactory(const FlowMapKey& key) {
+    MutableMap().erase(key);
+}
 
 const ProcedureFlowMap::Factory* ProcedureFlowMap::Find(std::type_index nodeType, int nodeId) {
     const Map& map = FlowMap();
@@ -61,6 +72,8 @@ const ProcedureFlowMap::Factory* ProcedureFlowMap::Find(std::type_index nodeType
     return it == map.end() ? nullptr : &it->second;
 }
 
-std::shared_ptr<ProcedureNodeBase> ProcedureFlowMap::GetEntranceNode() { return std::make_shared<GameStartUpInitNode>(0); }
+std::shared_ptr<ProcedureNodeBase> ProcedureFlowMap::GetEntranceNode() {
+    return std::make_shared<GameStartUpInitNode>(0);
+}
 
 }  // namespace hitch

@@ -4,6 +4,7 @@
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
+
 #include "flow/ProcedureNodeBase.h"
 
 namespace hitch {
@@ -17,7 +18,9 @@ struct FlowMapKey {
 /// Keys are equal when class and id are; the hash is the class's hash × 397 XOR the id,
 /// in 32-bit arithmetic.
 struct FlowMapKeyComparer {
-    bool operator()(const FlowMapKey& a, const FlowMapKey& b) const { return a.type == b.type && a.id == b.id; }
+    bool operator()(const FlowMapKey& a, const FlowMapKey& b) const {
+        return a.type == b.type && a.id == b.id;
+    }
     size_t operator()(const FlowMapKey& k) const {
         const uint32_t classHash = static_cast<uint32_t>(k.type.hash_code());
         return static_cast<size_t>(static_cast<int32_t>((classHash * 397u) ^ static_cast<uint32_t>(k.id)));

@@ -9,9 +9,11 @@ namespace hitch {
 
 /// Names a node class in the editor. The two flags are accepted and not kept.
 struct ProcedureGraphNodeAttribute {
-    ProcedureGraphNodeAttribute(std::string name, std::string menuPath, std::string description, bool /*hasFlowIn*/,
-                                bool /*isEntranceNode*/)
-        : nodeName(std::move(name)), nodeMenuPath(std::move(menuPath)), nodeDescription(std::move(description)) {}
+    ProcedureGraphNodeAttribute(std::string name, std::string menuPath, std::string description,
+                                bool /*hasFlowIn*/, bool /*isEntranceNode*/)
+        : nodeName(std::move(name)),
+          nodeMenuPath(std::move(menuPath)),
+          nodeDescription(std::move(description)) {}
     std::string nodeName;
     std::string nodeMenuPath;
     std::string nodeDescription;

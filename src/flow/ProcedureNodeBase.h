@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <vector>
+
 #include "flow/NodeTransitionParameter.h"
 #include "flow/ProcedureNodeAttributes.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <vector>
+
 #include "flow/ProcedureNodeBase.h"
 
 namespace hitch {

@@ -1,5 +1,7 @@
 #include "runtime/OnCollisionEventDispatcherBase.h"
 
+#include "platform/core/GameObject.h"  // defines Component::GetComponent
+
 namespace hitch {
 
 void OnCollisionEventDispatcherBase::Awake() {

@@ -1,5 +1,7 @@
 #include "runtime/OnTriggerEventDispatcherBase.h"
 
+#include "platform/core/GameObject.h"  // defines Component::GetComponent
+
 namespace hitch {
 
 void OnTriggerEventDispatcherBase::Awake() {

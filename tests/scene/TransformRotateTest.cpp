@@ -1,8 +1,9 @@
-#include "scene/TransformRotate.h"
 #include <gtest/gtest.h>
+
 #include "../platform/core/CoreTestSupport.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "scene/TransformRotate.h"
 
 using namespace hitch;
 using namespace hitch::platform;

@@ -6,6 +6,8 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
+#include "platform/framework/EventService.h"
+#include "platform/framework/FrameworkEvents.h"
 #include "platform/framework/FrameworkServices.h"
 
 namespace hitch::platform {
@@ -94,6 +96,16 @@ void EntityService::HideEntity(Entity* entity, std::any userData) {
     if (entity) HideEntity(entity->Id(), std::move(userData));
 }
 
+std::any EntityService::CancelLoading(int entityId) {
+    for (auto it = pending_.begin(); it != pending_.end(); ++it)
+        if (it->entityId == entityId) {
+            std::any userData = std::move(it->userData);
+            pending_.erase(it);
+            return userData;
+        }
+    return {};
+}
+
 bool EntityService::IsLoadingEntity(int entityId) const {
     return std::any_of(pending_.begin(), pending_.end(),
                        [entityId](auto& r) { return r.entityId == entityId; });
@@ -139,18 +151,15 @@ void EntityService::CarryOut(Request& r) {
         Notify([&](EntityServiceListener& l) {
             if (l.showFailure) l.showFailure(r.entityId, r.assetPath, r.groupName, error, r.userData);
         });
+        if (EventService* events = FrameworkServices::Peek<EventService>())
+            events->Fire(this, ShowEntityFailureEventArgs::Create(r.entityId, r.assetPath, r.groupName, error,
+                                                                  r.userData));
     };
-    // Drop instances whose objects were destroyed behind the pool's back.
     auto& instances = group->instances_;
-    for (size_t i = 0; i < instances.size();) {
-        if (!instances[i].inUse && (!instances[i].gameObject || !instances[i].entity))
-            instances.erase(instances.begin() + static_cast<long>(i));
-        else
-            ++i;
-    }
     size_t index = instances.size();
     for (size_t i = 0; i < instances.size(); ++i)
-        if (!instances[i].inUse && instances[i].assetPath == r.assetPath) {
+        if (!instances[i].inUse && instances[i].assetPath == r.assetPath && instances[i].gameObject &&
+            instances[i].entity) {
             index = i;
             break;
         }
@@ -197,6 +206,14 @@ void EntityService::CarryOut(Request& r) {
     Notify([&](EntityServiceListener& l) {
         if (l.showSuccess) l.showSuccess(entity, duration, r.userData);
     });
+    // At once, so the shower hears of it in the frame the instance became ready.
+    if (EventService* events = FrameworkServices::Peek<EventService>()) {
+        try {
+            events->FireNow(this, ShowEntitySuccessEventArgs::Create(entity, duration, r.userData));
+        } catch (const std::exception& e) {
+            Debug::LogException(e, "ShowEntitySuccess handler for " + r.assetPath);
+        }
+    }
 }
 
 void EntityService::ReleaseUnused(EntityGroup& group, bool all) {
@@ -211,7 +228,9 @@ void EntityService::ReleaseUnused(EntityGroup& group, bool all) {
     std::vector<size_t> release;
     for (size_t i : unused) {
         bool expired = now - group.instances_[i].lastUseTime >= group.expireTime_;
-        if (all || over > 0 || expired) {
+        // Instances destroyed behind the pool's back are dropped at any pass.
+        bool dead = !group.instances_[i].gameObject || !group.instances_[i].entity;
+        if (all || over > 0 || expired || dead) {
             release.push_back(i);
             --over;
         }

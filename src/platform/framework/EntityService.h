@@ -57,6 +57,8 @@ public:
     void HideEntity(int entityId, std::any userData = {});
     void HideEntity(Entity* entity, std::any userData = {});
     bool IsLoadingEntity(int entityId) const;
+    /// Cancels a loading entity and hands back its user data (empty when it was not loading).
+    std::any CancelLoading(int entityId);
     bool HasEntity(int entityId) const;
     Entity* GetEntity(int entityId) const;
     int EntityCount() const { return static_cast<int>(shown_.size()); }

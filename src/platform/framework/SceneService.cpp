@@ -4,6 +4,8 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/framework/EventService.h"
+#include "platform/framework/FrameworkEvents.h"
 #include "platform/framework/FrameworkServices.h"
 
 namespace hitch::platform {
@@ -77,6 +79,16 @@ void SceneService::Notify(F&& f) {
     }
 }
 
+namespace {
+// Scene notices also go out through the event service, delivered next frame.
+void FireEvent(EventArgs* e) {
+    if (EventService* events = FrameworkServices::Peek<EventService>())
+        events->Fire(nullptr, e);
+    else
+        ReferencePool::Release(e);
+}
+}  // namespace
+
 void SceneService::Update() {
     // Requests stamped with an earlier tick were made before this update began; those made
     // by the callbacks below wait for the next frame.
@@ -102,6 +114,7 @@ void SceneService::Update() {
                 Notify([&](SceneServiceListener& l) {
                     if (l.loadFailure) l.loadFailure(r.path, error, r.userData);
                 });
+                FireEvent(LoadSceneFailureEventArgs::Create(r.path, error, r.userData));
                 continue;
             }
             loaded_[r.path] = scene;
@@ -109,9 +122,11 @@ void SceneService::Update() {
             Notify([&](SceneServiceListener& l) {
                 if (l.loadUpdate) l.loadUpdate(r.path, 1.0f, r.userData);
             });
+            FireEvent(LoadSceneUpdateEventArgs::Create(r.path, 1.0f, r.userData));
             Notify([&](SceneServiceListener& l) {
                 if (l.loadSuccess) l.loadSuccess(r.path, duration, r.userData);
             });
+            FireEvent(LoadSceneSuccessEventArgs::Create(r.path, duration, r.userData));
         } else {
             auto it = loaded_.find(r.path);
             if (it == loaded_.end()) {
@@ -119,6 +134,7 @@ void SceneService::Update() {
                 Notify([&](SceneServiceListener& l) {
                     if (l.unloadFailure) l.unloadFailure(r.path, r.userData);
                 });
+                FireEvent(UnloadSceneFailureEventArgs::Create(r.path, r.userData));
                 continue;
             }
             Scene* scene = it->second;
@@ -132,6 +148,7 @@ void SceneService::Update() {
             Notify([&](SceneServiceListener& l) {
                 if (l.unloadSuccess) l.unloadSuccess(r.path, r.userData);
             });
+            FireEvent(UnloadSceneSuccessEventArgs::Create(r.path, r.userData));
         }
     }
 }

@@ -1,0 +1,116 @@
+#include "runtime/EntitySystem.h"
+
+#include "platform/framework/EntityService.h"
+#include "platform/framework/EventService.h"
+#include "platform/framework/FrameworkEvents.h"
+#include "platform/framework/FrameworkServices.h"
+#include "runtime/CustomEntityHelper.h"
+#include "runtime/GameEntity.h"
+#include "runtime/GameEntityLogic.h"
+#include "services/AssetPathUtility.h"
+
+namespace hitch {
+
+using namespace platform;
+
+namespace {
+EntityService* Service() {
+    return FrameworkServices::Get<EntityService>();
+}
+EventService* Events() {
+    return FrameworkServices::Get<EventService>();
+}
+}  // namespace
+
+void EntitySystem::ShowEntityCallbacks::Clear() {
+    entityId = -1;
+    onShowComplete = nullptr;
+    onShowFailure = nullptr;
+    result.reset();
+}
+
+void EntitySystem::OnSystemAttached() {
+    Service()->SetHelper(std::make_unique<CustomEntityHelper>());
+    Events()->Subscribe(ShowEntitySuccessEventArgs::EventId(),
+                        EventService::Handler(this, &EntitySystem::OnShowEntitySuccess));
+    Events()->Subscribe(ShowEntityFailureEventArgs::EventId(),
+                        EventService::Handler(this, &EntitySystem::OnShowEntityFailure));
+}
+
+void EntitySystem::OnSystemDetached() {
+    if (EventService* events = FrameworkServices::Peek<EventService>()) {
+        events->Unsubscribe(ShowEntitySuccessEventArgs::EventId(),
+                            EventService::Handler(this, &EntitySystem::OnShowEntitySuccess));
+        events->Unsubscribe(ShowEntityFailureEventArgs::EventId(),
+                            EventService::Handler(this, &EntitySystem::OnShowEntityFailure));
+    }
+}
+
+std::shared_ptr<EntityLoadResult> EntitySystem::ShowEntity(
+    const std::string& entityAssetPath, const std::string& groupName,
+    std::function<void(GameEntityLogic*)> onShowComplete,
+    std::function<void(const std::string&)> onShowFailure) {
+    auto* callbacks = ReferencePool::Acquire<ShowEntityCallbacks>();
+    callbacks->onShowComplete = std::move(onShowComplete);
+    callbacks->onShowFailure = std::move(onShowFailure);
+    const int id = ++entityId_;
+    auto result = std::make_shared<EntityLoadResult>(id);
+    callbacks->result = result;
+    callbacks->entityId = id;
+    try {
+        Service()->ShowEntity(id, AssetPathUtility::GetEntityAssetPath(entityAssetPath), groupName, 1,
+                              callbacks);
+    } catch (...) {
+        ReferencePool::Release(callbacks);
+        throw;
+    }
+    return result;
+}
+
+bool EntitySystem::IsEntityLoading(int entityId) const {
+    return Service()->IsLoadingEntity(entityId);
+}
+
+void EntitySystem::HideEntity(GameEntityLogic* entityLogic) {
+    if (entityLogic) Service()->HideEntity(entityLogic->Entity());
+}
+
+void EntitySystem::HideEntity(int entityId) {
+    if (entityId <= 0) return;
+    EntityService* service = Service();
+    // A cancelled load sends no notice: its record goes back to the pool here.
+    if (service->IsLoadingEntity(entityId)) {
+        std::any userData = service->CancelLoading(entityId);
+        if (auto* record = std::any_cast<ShowEntityCallbacks*>(&userData); record && *record)
+            ReferencePool::Release(*record);
+        return;
+    }
+    service->HideEntity(entityId);
+}
+
+void EntitySystem::OnShowEntitySuccess(void* /*sender*/, EventArgs& e) {
+    auto* args = dynamic_cast<ShowEntitySuccessEventArgs*>(&e);
+    if (!args) return;
+    auto* const* record = std::any_cast<ShowEntityCallbacks*>(&args->UserData());
+    if (!record || !*record) return;
+    ShowEntityCallbacks* callbacks = *record;
+    auto onShowComplete = std::move(callbacks->onShowComplete);
+    if (callbacks->result) callbacks->result->OnLoadComplete();
+    ReferencePool::Release(callbacks);
+    auto* entity = dynamic_cast<GameEntity*>(args->GetEntity());
+    if (onShowComplete) onShowComplete(entity ? entity->Logic() : nullptr);
+}
+
+void EntitySystem::OnShowEntityFailure(void* /*sender*/, EventArgs& e) {
+    auto* args = dynamic_cast<ShowEntityFailureEventArgs*>(&e);
+    if (!args) return;
+    auto* const* record = std::any_cast<ShowEntityCallbacks*>(&args->UserData());
+    if (!record || !*record) return;
+    ShowEntityCallbacks* callbacks = *record;
+    auto onShowFailure = std::move(callbacks->onShowFailure);
+    if (callbacks->result) callbacks->result->OnLoadComplete();
+    ReferencePool::Release(callbacks);
+    if (onShowFailure) onShowFailure(args->ErrorMessage());
+}
+
+}  // namespace hitch

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace hitch {
+
+/// Registers the scene's components with the component registry under their class names
+/// (SceneParametersLevel, ElementInteractiveItem, ElementInteractiveItemGroup, StreetLight,
+/// BuildingLight, TransformRotate).
+void RegisterSceneComponents();
+
+}  // namespace hitch

@@ -1,0 +1,151 @@
+#include "scene/SceneSystem.h"
+
+#include <memory>
+
+#include "platform/async/CompletionSource.h"
+#include "platform/framework/EventService.h"
+#include "platform/framework/FrameworkEvents.h"
+#include "platform/framework/FrameworkServices.h"
+#include "platform/framework/SceneService.h"
+#include "services/AssetPathUtility.h"
+#include "util/GameLogicException.h"
+
+namespace hitch {
+
+using namespace platform;
+
+namespace {
+
+EventService* Events() {
+    return FrameworkServices::Get<EventService>();
+}
+
+template <class Record, class Args>
+Record* RecordOf(EventArgs& e, Args*& args) {
+    args = dynamic_cast<Args*>(&e);
+    if (!args) return nullptr;
+    auto* const* record = std::any_cast<Record*>(&args->UserData());
+    return record ? *record : nullptr;
+}
+
+}  // namespace
+
+void SceneSystem::LoadSceneCallbacks::Clear() {
+    onLoadComplete = nullptr;
+    onLoadFailure = nullptr;
+    onLoadUpdate = nullptr;
+}
+
+void SceneSystem::UnloadSceneCallbacks::Clear() {
+    onUnloadSuccess = nullptr;
+    onUnloadFailed = nullptr;
+}
+
+void SceneSystem::OnSystemAttached() {
+    EventService* events = Events();
+    events->Subscribe(LoadSceneSuccessEventArgs::EventId(),
+                      EventService::Handler(this, &SceneSystem::OnLoadSceneComplete));
+    events->Subscribe(LoadSceneFailureEventArgs::EventId(),
+                      EventService::Handler(this, &SceneSystem::OnLoadSceneFailure));
+    events->Subscribe(LoadSceneUpdateEventArgs::EventId(),
+                      EventService::Handler(this, &SceneSystem::OnLoadSceneUpdate));
+    events->Subscribe(UnloadSceneSuccessEventArgs::EventId(),
+                      EventService::Handler(this, &SceneSystem::OnUnloadSceneSuccess));
+    events->Subscribe(UnloadSceneFailureEventArgs::EventId(),
+                      EventService::Handler(this, &SceneSystem::OnUnloadSceneFailure));
+}
+
+void SceneSystem::OnSystemDetached() {
+    EventService* events = FrameworkServices::Peek<EventService>();
+    if (!events) return;
+    events->Unsubscribe(LoadSceneSuccessEventArgs::EventId(),
+                        EventService::Handler(this, &SceneSystem::OnLoadSceneComplete));
+    events->Unsubscribe(LoadSceneFailureEventArgs::EventId(),
+                        EventService::Handler(this, &SceneSystem::OnLoadSceneFailure));
+    events->Unsubscribe(LoadSceneUpdateEventArgs::EventId(),
+                        EventService::Handler(this, &SceneSystem::OnLoadSceneUpdate));
+    events->Unsubscribe(UnloadSceneSuccessEventArgs::EventId(),
+                        EventService::Handler(this, &SceneSystem::OnUnloadSceneSuccess));
+    events->Unsubscribe(UnloadSceneFailureEventArgs::EventId(),
+                        EventService::Handler(this, &SceneSystem::OnUnloadSceneFailure));
+}
+
+void SceneSystem::LoadScene(const std::string& sceneName, std::function<void()> onLoadComplete,
+                            std::function<void(float)> onLoadUpdate,
+                            std::function<void(const std::string&)> onLoadFailure) {
+    auto* record = ReferencePool::Acquire<LoadSceneCallbacks>();
+    record->onLoadComplete = std::move(onLoadComplete);
+    record->onLoadUpdate = std::move(onLoadUpdate);
+    record->onLoadFailure = std::move(onLoadFailure);
+    FrameworkServices::Get<SceneService>()->LoadScene(AssetPathUtility::GetSceneAssetPath(sceneName), 0,
+                                                      record);
+}
+
+void SceneSystem::UnloadScene(const std::string& sceneName, std::function<void()> onComplete,
+                              std::function<void()> onFailed) {
+    std::any userData;
+    if (onComplete) {
+        auto* record = ReferencePool::Acquire<UnloadSceneCallbacks>();
+        record->onUnloadSuccess = std::move(onComplete);
+        record->onUnloadFailed = std::move(onFailed);
+        userData = record;
+    }
+    FrameworkServices::Get<SceneService>()->UnloadScene(AssetPathUtility::GetSceneAssetPath(sceneName),
+                                                        userData);
+}
+
+Task<void> SceneSystem::UnloadSceneAsync(std::string sceneName) {
+    CompletionSource<void> source;
+    const std::string path = AssetPathUtility::GetSceneAssetPath(sceneName);
+    UnloadScene(
+        sceneName, [source]() mutable { source.TrySetResult(); },
+        [source, path]() mutable {
+            source.TrySetException(
+                std::make_exception_ptr(GameLogicException(path + ": the scene could not be unloaded")));
+        });
+    co_await source;
+}
+
+void SceneSystem::OnLoadSceneComplete(void*, EventArgs& e) {
+    LoadSceneSuccessEventArgs* args = nullptr;
+    LoadSceneCallbacks* record = RecordOf<LoadSceneCallbacks>(e, args);
+    if (!record) return;
+    auto action = std::move(record->onLoadComplete);
+    ReferencePool::Release(record);
+    if (action) action();
+}
+
+void SceneSystem::OnLoadSceneFailure(void*, EventArgs& e) {
+    LoadSceneFailureEventArgs* args = nullptr;
+    LoadSceneCallbacks* record = RecordOf<LoadSceneCallbacks>(e, args);
+    if (!record) return;
+    auto action = std::move(record->onLoadFailure);
+    ReferencePool::Release(record);
+    if (action) action(args->ErrorMessage());
+}
+
+void SceneSystem::OnLoadSceneUpdate(void*, EventArgs& e) {
+    LoadSceneUpdateEventArgs* args = nullptr;
+    LoadSceneCallbacks* record = RecordOf<LoadSceneCallbacks>(e, args);
+    if (record && record->onLoadUpdate) record->onLoadUpdate(args->Progress());
+}
+
+void SceneSystem::OnUnloadSceneSuccess(void*, EventArgs& e) {
+    UnloadSceneSuccessEventArgs* args = nullptr;
+    UnloadSceneCallbacks* record = RecordOf<UnloadSceneCallbacks>(e, args);
+    if (!record) return;
+    auto action = std::move(record->onUnloadSuccess);
+    ReferencePool::Release(record);  // back to the pool: dropping it would leak one per level
+    if (action) action();
+}
+
+void SceneSystem::OnUnloadSceneFailure(void*, EventArgs& e) {
+    UnloadSceneFailureEventArgs* args = nullptr;
+    UnloadSceneCallbacks* record = RecordOf<UnloadSceneCallbacks>(e, args);
+    if (!record) return;
+    auto action = std::move(record->onUnloadFailed);
+    ReferencePool::Release(record);
+    if (action) action();
+}
+
+}  // namespace hitch

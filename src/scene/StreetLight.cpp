@@ -1,0 +1,19 @@
+#include "scene/StreetLight.h"
+
+#include "platform/core/FieldReader.h"
+#include "platform/render/Light.h"
+
+namespace hitch {
+
+void StreetLight::Start() {
+    platform::GameObject* target = Lightobject.Get();
+    if (!target) return;
+    if (auto* light = target->GetComponent<platform::Light>()) light->SetEnabled(Lighttoggle);
+}
+
+void StreetLight::Read(StreetLight& c, platform::FieldReader& r) {
+    r.Read("Lighttoggle", c.Lighttoggle);
+    r.ReadRef("Lightobject", c.Lightobject);
+}
+
+}  // namespace hitch

@@ -1,0 +1,168 @@
+#include "../platform/assets/AssetTestSupport.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/framework/EntityService.h"
+#include "runtime/EntitySystem.h"
+#include "runtime/EntityUtility.h"
+#include "runtime/GameEntity.h"
+#include "runtime/GameEntityLogic.h"
+#include "runtime/RuntimeTestSupport.h"
+
+using namespace hitch;
+using platform::FrameworkServices;
+
+namespace {
+
+class TestTruckLogic : public GameEntityLogic {
+public:
+    int inits = 0, shows = 0, hides = 0;
+    void OnInit(const std::any& u) override {
+        GameEntityLogic::OnInit(u);
+        ++inits;
+    }
+    void OnShow(const std::any& u) override {
+        GameEntityLogic::OnShow(u);
+        ++shows;
+    }
+    void OnHide(bool shutdown, const std::any& u) override {
+        GameEntityLogic::OnHide(shutdown, u);
+        ++hides;
+    }
+};
+
+class Marker final : public LightweightComponent {
+public:
+    static int ClassId() {
+        static const int id = UniqueIdGenerator::GetUniqueId();
+        return id;
+    }
+    int ID() const override { return ClassId(); }
+};
+
+class EntitySystemTest : public test::RuntimeFixture {
+protected:
+    void SetUp() override {
+        RuntimeFixture::SetUp();
+        assets = std::make_unique<platform::test::TempAssets>();
+        platform::ComponentRegistry::Register<TestTruckLogic>("TestTruckLogic");
+        assets->Write("Assets/Game/Entity/Car/Truck_01.prefab",
+                      R"({"root": {"name": "Truck_01", "components": [{"type": "TestTruckLogic"}]}})");
+        FrameworkServices::Get<platform::EntityService>()->AddEntityGroup("Car", 10, 5, 60, 0);
+        system = EntitySystem::Create();
+    }
+    void TearDown() override {
+        systemManager->RemoveComponent(EntitySystem::ClassId());
+        RuntimeFixture::TearDown();
+        assets.reset();
+    }
+    std::unique_ptr<platform::test::TempAssets> assets;
+    EntitySystem* system = nullptr;
+};
+
+}  // namespace
+
+TEST_F(EntitySystemTest, ShowHideAndShowAgainReusesTheInstanceAndInitialisesOnce) {
+    TestTruckLogic* shown = nullptr;
+    auto result = EntityUtility::ShowEntity(
+        "Car/Truck_01", "Car", [&](GameEntityLogic* l) { shown = dynamic_cast<TestTruckLogic*>(l); });
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->EntityId(), 1);
+    EXPECT_FALSE(result->LoadComplete());
+    Frames(1);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(result->LoadComplete());
+    EXPECT_EQ(shown->inits, 1);
+    EXPECT_TRUE(shown->Visible() && shown->Available() && shown->Enabled());
+    EXPECT_EQ(shown->Entity()->Id(), 1);
+    platform::Transform* home = shown->HomeParent();
+    ASSERT_NE(home, nullptr);
+
+    shown->AddComponent(MakeLightweightComponent<Marker>());
+    platform::GameObject* elsewhere = platform::GameObject::Create("Elsewhere");
+    shown->GetTransform()->SetParent(elsewhere->GetTransform());
+    EntityUtility::HideEntity(shown);
+    EXPECT_FALSE(shown->Visible() || shown->Available() || shown->Enabled());
+    EXPECT_FALSE(shown->ContainComponent(Marker::ClassId()));
+    EXPECT_EQ(shown->GetTransform()->Parent(), home);
+
+    TestTruckLogic* again = nullptr;
+    auto second = EntityUtility::ShowEntity(
+        "Car/Truck_01", "Car", [&](GameEntityLogic* l) { again = dynamic_cast<TestTruckLogic*>(l); });
+    EXPECT_EQ(second->EntityId(), 2);
+    Frames(1);
+    EXPECT_EQ(again, shown);
+    EXPECT_EQ(again->inits, 1);  // OnInit once per instance
+    EXPECT_EQ(again->shows, 2);
+    EXPECT_EQ(again->Entity()->Id(), 2);
+}
+
+TEST_F(EntitySystemTest, StoppingAndIgnoredIds) {
+    int calls = 0;
+    auto result = EntityUtility::ShowEntity("Car/Truck_01", "Car", [&](GameEntityLogic*) { ++calls; });
+    EntityUtility::TryStopLoading(nullptr);
+    EntityUtility::TryStopLoading(result);  // still loading: cancelled
+    EXPECT_FALSE(system->IsEntityLoading(result->EntityId()));
+    EntityUtility::HideEntity(0);
+    EntityUtility::HideEntity(-1);
+    Frames(2);
+    EXPECT_EQ(calls, 0);
+    auto done = EntityUtility::ShowEntity("Car/Truck_01", "Car", [&](GameEntityLogic*) { ++calls; });
+    Frames(1);
+    EXPECT_EQ(calls, 1);
+    EntityUtility::TryStopLoading(done);  // complete: nothing happens
+    EXPECT_TRUE(FrameworkServices::Get<platform::EntityService>()->HasEntity(done->EntityId()));
+}
+
+TEST_F(EntitySystemTest, FailedShowReportsTheAssetAndCompletesTheResult) {
+    std::string error;
+    bool shown = false;
+    auto result = system->ShowEntity(
+        "Car/Missing", "Car", [&](GameEntityLogic*) { shown = true; },
+        [&](const std::string& e) { error = e; });
+    Frames(2);  // the failure notice is delivered the frame after
+    EXPECT_FALSE(shown);
+    EXPECT_TRUE(result->LoadComplete());
+    EXPECT_NE(error.find("Assets/Game/Entity/Car/Missing.prefab"), std::string::npos) << error;
+}
+
+TEST_F(EntitySystemTest, WithoutASystemTheUtilityDoesNothing) {
+    systemManager->RemoveComponent(EntitySystem::ClassId());
+    Frames(1);
+    EXPECT_EQ(EntityUtility::ShowEntity("Car/Truck_01", "Car", nullptr), nullptr);
+    EntityUtility::HideEntity(3);
+    system = EntitySystem::Create();
+}
+
+TEST_F(EntitySystemTest, AwaitableShowCompletesWithTheLogicOrFaultsWithTheAsset) {
+    bool completed = false;
+    auto task =
+        EntityUtility::ShowEntityAsync<TestTruckLogic>("Car/Truck_01", "Car", [&] { completed = true; });
+    for (int i = 0; i < 5 && !task.IsCompleted(); ++i) Frames(1);
+    ASSERT_TRUE(task.IsCompleted());
+    TestTruckLogic* logic = task.await_resume();
+    ASSERT_NE(logic, nullptr);
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(logic->inits, 1);
+
+    auto missing = EntityUtility::ShowEntityAsync("Car/Nothing", "Car");
+    for (int i = 0; i < 5 && !missing.IsCompleted(); ++i) Frames(1);
+    ASSERT_TRUE(missing.IsFaulted());  // never an endless wait
+    try {
+        (void)missing.await_resume();
+    } catch (const GameLogicException& e) {
+        EXPECT_NE(std::string(e.what()).find("Assets/Game/Entity/Car/Nothing.prefab"), std::string::npos);
+    }
+}
+
+#include "util/ExtensionUtility.h"
+
+TEST_F(EntitySystemTest, ExtensionHideHidesTheEntityAndIgnoresNone) {
+    TestTruckLogic* shown = nullptr;
+    EntityUtility::ShowEntity("Car/Truck_01", "Car",
+                              [&](GameEntityLogic* l) { shown = dynamic_cast<TestTruckLogic*>(l); });
+    Frames(1);
+    ASSERT_NE(shown, nullptr);
+    ExtensionUtility::Hide(nullptr);
+    ExtensionUtility::Hide(shown);
+    EXPECT_EQ(shown->hides, 1);
+    EXPECT_FALSE(shown->Visible());
+}
