@@ -511,11 +511,12 @@ void PhysicsWorld::Forget(Rigidbody& b) {
     auto it = std::find(dirtyBodies_.begin(), dirtyBodies_.end(), &b);
     if (it != dirtyBodies_.end()) dirtyBodies_.erase(it);
     b.queued_ = false;
-    for (ConfigurableJoint* j : b.joints_) {
+    std::vector<ConfigurableJoint*> joints;  // RemoveJoint edits b.joints_
+    joints.swap(b.joints_);
+    for (ConfigurableJoint* j : joints) {
         if (j->builtA_ == &b || j->builtB_ == &b) RemoveJoint(*j);
         if (j->registered_) Queue(*j);
     }
-    b.joints_.clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -604,11 +605,12 @@ void PhysicsWorld::SyncCollider(Collider& c) {
 }
 
 void PhysicsWorld::RemoveBodyFromWorld(Rigidbody& b) {
-    for (ConfigurableJoint* j : b.joints_) {
+    std::vector<ConfigurableJoint*> joints;  // RemoveJoint edits b.joints_
+    joints.swap(b.joints_);
+    for (ConfigurableJoint* j : joints) {
         RemoveJoint(*j);
         if (j->registered_) Queue(*j);
     }
-    b.joints_.clear();
     if (b.body_ && b.inWorld_) world_->removeRigidBody(b.body_.get());
     b.inWorld_ = false;
     for (Collider* c : b.colliders_)
