@@ -84,6 +84,24 @@ TEST_F(ConfigurableJointTest, RebuildingABodyKeepsTheJointsRestPose) {
                 1.0f);  // same limit as before
 }
 
+TEST_F(ConfigurableJointTest, DestroyingTheConnectedBodyLetsGoAndNothingDangles) {
+    Couple();
+    GameObject* second = Box("Second", {0, 2, -9}, {2, 1, 4}, true, 500);
+    auto* link = second->AddComponent<ConfigurableJoint>();
+    link->SetConnectedBody(trailer->GetComponent<Rigidbody>());
+    Steps(2);
+    ASSERT_TRUE(joint->IsConnected());
+    ASSERT_TRUE(link->IsConnected());
+    Object::Destroy(trailer);  // in the middle of the chain
+    app_->Frames(1);           // released at the end of the frame
+    Steps(2);
+    EXPECT_FALSE(link->IsConnected());
+    EXPECT_EQ(link->ConnectedBody(), nullptr);
+    float before = second->GetComponent<Rigidbody>()->Position().y;
+    Steps(30);
+    EXPECT_LT(second->GetComponent<Rigidbody>()->Position().y, before - 0.5f);
+}
+
 TEST_F(ConfigurableJointTest, AHangingLoadStaysOnItsHitch) {
     Couple();
     auto* rb = trailer->GetComponent<Rigidbody>();
