@@ -9,6 +9,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/RenderSystem.h"
 #include "runtime/Framework.h"
 #include "runtime/LightweightMonoManager.h"
 #include "runtime/SystemManager.h"
@@ -23,7 +24,10 @@ namespace {
 
 const char* const kUsage =
     "usage: hitch [--headless] [--frames N] [--seed S] [--frame-time SECONDS] [--size WxH]\n"
-    "             [--assets DIR] [--data-dir DIR] [--input FILE] [--record FILE] [--editor] [--quiet]\n";
+    "             [--assets DIR] [--data-dir DIR] [--input FILE] [--record FILE] [--editor] [--quiet]\n"
+    "             [--screenshot FILE --screenshot-frame N]... [--debug-draw]\n"
+    "  --screenshot FILE --screenshot-frame N  write the picture of frame N (0 is the first) to a PNG;\n"
+    "                                          repeatable; with --headless it renders off-screen\n";
 
 }  // namespace
 
@@ -60,8 +64,12 @@ int GameMain(int argc, const char* const* argv) {
         RegisterSettingsTypes();
         RegisterSceneComponents();
         VehicleComponents::Register();
+        RenderSystem render(app);  // outlives the loop; released after the window is gone
         BuildStartScene();
         return app.Run();
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "hitch: %s\n%s", e.what(), kUsage);
+        return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "hitch: %s\n", e.what());
         Debug::LogError(e.what());

@@ -152,3 +152,17 @@ TEST_F(EntitySystemTest, AwaitableShowCompletesWithTheLogicOrFaultsWithTheAsset)
         EXPECT_NE(std::string(e.what()).find("Assets/Game/Entity/Car/Nothing.prefab"), std::string::npos);
     }
 }
+
+#include "util/ExtensionUtility.h"
+
+TEST_F(EntitySystemTest, ExtensionHideHidesTheEntityAndIgnoresNone) {
+    TestTruckLogic* shown = nullptr;
+    EntityUtility::ShowEntity("Car/Truck_01", "Car",
+                              [&](GameEntityLogic* l) { shown = dynamic_cast<TestTruckLogic*>(l); });
+    Frames(1);
+    ASSERT_NE(shown, nullptr);
+    ExtensionUtility::Hide(nullptr);
+    ExtensionUtility::Hide(shown);
+    EXPECT_EQ(shown->hides, 1);
+    EXPECT_FALSE(shown->Visible());
+}

@@ -128,7 +128,9 @@ void AsyncScheduler::CancelAll() {
     }
 }
 
-int AsyncScheduler::WaitingCount() { return static_cast<int>(S().waiting.size() + S().incoming.size()); }
+int AsyncScheduler::WaitingCount() {
+    return static_cast<int>(S().waiting.size() + S().incoming.size());
+}
 
 AsyncScheduler::UnobservedHandler AsyncScheduler::SetUnobservedHandler(UnobservedHandler handler) {
     UnobservedHandler previous = std::move(S().unobserved);

@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
 #include "platform/async/Task.h"
 
 namespace hitch::platform {
@@ -23,14 +24,13 @@ public:
     bool IsCompleted() const { return state_->done; }
 
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    bool TrySetResult(U value) {
+    requires(!std::is_void_v<U>) bool TrySetResult(U value) {
         if (state_->done) return false;
         state_->value.emplace(std::move(value));
         return Complete();
     }
     template <class U = T>
-        requires std::is_void_v<U>
+    requires std::is_void_v<U>
     bool TrySetResult() {
         if (state_->done) return false;
         return Complete();
@@ -43,6 +43,9 @@ public:
     bool TrySetCanceled() { return TrySetException(std::make_exception_ptr(OperationCanceledException())); }
 
     struct Awaiter {
+        // A constructor, not an aggregate: GCC 12 destroys a braced temporary operand of
+        // co_await twice.
+        explicit Awaiter(std::shared_ptr<State> s) : state(std::move(s)) {}
         std::shared_ptr<State> state;
         bool await_ready() const noexcept { return state->done; }
         void await_suspend(std::coroutine_handle<> h) { state->waiting.push_back(h); }
@@ -51,13 +54,15 @@ public:
             if constexpr (!std::is_void_v<T>) return *state->value;
         }
     };
-    Awaiter operator co_await() const { return Awaiter{state_}; }
+    Awaiter operator co_await() const { return Awaiter(state_); }
 
     /// A task that completes with this source.
     platform::Task<T> Task() const { return AwaitState(state_); }
 
 private:
-    static platform::Task<T> AwaitState(std::shared_ptr<State> state) { co_return co_await Awaiter{std::move(state)}; }
+    static platform::Task<T> AwaitState(std::shared_ptr<State> state) {
+        co_return co_await Awaiter(std::move(state));
+    }
 
     bool Complete() {
         state_->done = true;

@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 #include <utility>
+
 #include "platform/async/AsyncScheduler.h"
 
 namespace hitch::platform {
