@@ -221,7 +221,9 @@ TEST_F(VehicleWheelTest, WheelModelsRideOnTheirSpringsAndSteer) {
             Quaternion::AngleAxis(steer, Vector3::up()) *
             Quaternion::AngleAxis(rotators[i].RotateAngle(), Vector3::right());
         EXPECT_EQ(w.view->LocalRotation(), expectedRotation) << i;
-        if (w.type != WheelType::NormalFixed) EXPECT_GT(steer, 5.0f) << i;
+        if (w.type != WheelType::NormalFixed) {
+            EXPECT_GT(steer, 5.0f) << i;
+        }
     }
 }
 
