@@ -4,7 +4,6 @@
 #include <exception>
 #include <stdexcept>
 
-#include "data/SettingsTypes.h"
 #include "flow/GameProcedure.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
@@ -13,6 +12,7 @@
 #include "runtime/Framework.h"
 #include "runtime/LightweightMonoManager.h"
 #include "runtime/SystemManager.h"
+#include "data/SettingsTypes.h"
 #include "scene/SceneComponents.h"
 #include "vehicle/VehicleComponents.h"
 
