@@ -172,6 +172,8 @@ TEST_F(VehicleWheelTest, WheelModelsSpinWithTheGroundAndAirborneOnlyWhenDriven) 
     Drive(CarControlType::Brake, 0, 120);
     truck->Rigidbody()->SetPosition(truck->Rigidbody()->Position() + Vector3(0, 30, 0));
     trailer->Rigidbody()->SetPosition(trailer->Rigidbody()->Position() + Vector3(0, 30, 0));
+    StepWheels(truck);  // no ground up there: the parked pin lets go
+    StepWheels(trailer);
     Drive(CarControlType::Reverse, 0, 3);
     before = angles(truck);
     const auto trailerBefore = angles(trailer);
