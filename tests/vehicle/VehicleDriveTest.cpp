@@ -183,6 +183,8 @@ TEST_F(VehicleDriveTest, ReachesTopSpeedThenStopsWhenReleased) {
     }
     ASSERT_GE(stopped, 0);
     EXPECT_LT(stopped, 5 * kStepsPerSecond);
+    RecordProperty("TopSpeedSteps", reached);
+    RecordProperty("StopSteps", stopped);
     EXPECT_LT(Speed(), 0.05f);
 }
 
