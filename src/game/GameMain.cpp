@@ -22,6 +22,7 @@
 #include "runtime/SystemManager.h"
 #include "data/SettingsTypes.h"
 #include "scene/SceneComponents.h"
+#include "vehicle/VehicleComponents.h"
 
 namespace hitch {
 
@@ -86,6 +87,7 @@ int GameMain(int argc, const char* const* argv) {
         RegisterSettingsTypes();
         RegisterSceneComponents();
         UIComponents::Register();
+        VehicleComponents::Register();
         RenderSystem render(app);  // outlives the loop; released after the window is gone
         UIRenderer ui(render);     // the canvases, drawn over the cameras' picture
         BuildStartScene();

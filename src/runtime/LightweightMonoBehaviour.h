@@ -1,6 +1,7 @@
 #pragma once
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/framework/EventPool.h"
@@ -54,6 +55,14 @@ public:
         return dynamic_cast<T*>(GetComponent(componentId));
     }
     bool ContainComponent(int componentId) const { return GetComponent(componentId) != nullptr; }
+    /// The available components in run order (ascending priority, ties in attach order).
+    void GetComponentsInRunOrder(std::vector<LightweightComponent*>& out) const {
+        out.clear();
+        for (int n = runningComponentLinkList_.Head(); n != ComponentLinkList::kNone;
+             n = runningComponentLinkList_.Next(n))
+            if (LightweightComponent* c = runningComponentLinkList_.At(n); c && c->Available())
+                out.push_back(c);
+    }
     void PauseComponent(int componentUniqueId);
     void PauseComponent(LightweightComponent* component);
     void ResumeComponent(int componentUniqueId);

@@ -1,5 +1,6 @@
 #include "vehicle/CarWheelFriction.h"
 
+#include "flow/LevelCarSystem.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -53,7 +54,10 @@ Vector3 CarWheelFriction::ForwardBrakeForce(Vector3 v, Vector3 rolling,
 }
 
 const CarEngine* CarWheelFriction::FindTruckEngine() const {
-    CarEntity* truck = dynamic_cast<CarEntity*>(OwnerTyped());
+    CarEntity* truck = nullptr;
+    if (LevelCarSystem* system = LevelCarSystem::Current()) truck = system->CarEntity();
+    // A truck outside a level (no level car system) drives with its own engine.
+    if (!truck) truck = dynamic_cast<CarEntity*>(OwnerTyped());
     return truck ? truck->GetComponent<CarEngine>(CarEngine::ClassId()) : nullptr;
 }
 
@@ -96,19 +100,25 @@ void CarWheelFriction::CancelSlopePull() {
     IWheelCar* car = OwnerTyped();
     platform::Rigidbody* body = car->Rigidbody();
     Vector3 sum;
+    float magnitudes = 0;
     int grounded = 0;
     for (const WheelInfo& info : car->AllWheelInfos()) {
         if (!info.controller || !info.controller->IsGrounded()) continue;
         sum += info.controller->CurrentSuspensionForce();
+        magnitudes += info.controller->CurrentSuspensionForce().magnitude();
         ++grounded;
     }
     if (grounded == 0) return;
     const Vector3 weight = platform::Physics::Gravity() * body->Mass();
+    // The shares are taken of the sum of the magnitudes, not of |S|: with the suspension forces
+    // pointing apart (a wheel against a kerb's or an obstacle's side) |S| is smaller and the
+    // shares would add up to more than 1, cancelling more than the weight and lifting the body.
+    // With parallel forces (any slope) both are the same.
     const float total = sum.magnitude();
     for (const WheelInfo& info : car->AllWheelInfos()) {
         if (!info.controller || !info.controller->IsGrounded()) continue;
         if (Mathf::Approximately(total, 0.0f)) return;
-        const float share = info.controller->CurrentSuspensionForce().magnitude() / total;
+        const float share = info.controller->CurrentSuspensionForce().magnitude() / magnitudes;
         body->AddForceAtPosition(Vector3::ProjectOnPlane(-(weight * share), info.controller->GroundNormal()),
                                  info.controller->GroundPoint());
     }
