@@ -32,10 +32,13 @@ void SoundSystem::OnSystemAttached() {
 }
 
 void SoundSystem::OnSystemDetached() {
-    auto* events = platform::FrameworkServices::Get<platform::EventService>();
-    const auto handler = StatusHandler(this, &SoundSystem::OnSoundStatusChanged);
-    if (events->Check(OnAudioStatusChangedEventArgs::UniqueId(), handler))
-        events->Unsubscribe(OnAudioStatusChangedEventArgs::UniqueId(), handler);
+    // At shutdown the framework may already be gone; asking for a service would make it anew.
+    if (platform::FrameworkServices::IsActive()) {
+        auto* events = platform::FrameworkServices::Get<platform::EventService>();
+        const auto handler = StatusHandler(this, &SoundSystem::OnSoundStatusChanged);
+        if (events->Check(OnAudioStatusChangedEventArgs::UniqueId(), handler))
+            events->Unsubscribe(OnAudioStatusChangedEventArgs::UniqueId(), handler);
+    }
     for (auto& entity : allEntities) entity->KillFade();
     platform::Object::Destroy(holder.Get());
     holder.Reset();

@@ -1,12 +1,9 @@
 #include "util/CommonUtility.h"
 #include "camera/UICamera.h"
-#include "platform/core/Application.h"
 #include "platform/math/Mathf.h"
-#include "platform/render/Camera.h"
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/RectTransformUtility.h"
 #include "platform/uikit/Screen.h"
-#include "runtime/CoroutineSystem.h"
 
 #include <chrono>
 

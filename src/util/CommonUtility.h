@@ -9,14 +9,15 @@
 #include "platform/core/Random.h"
 #include "platform/math/Color.h"
 #include "runtime/CoroutineSystem.h"
+
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 
 namespace hitch::platform {
 class Camera;
 class Collider;
-class RenderTexture;
 class RectTransform;
+class RenderTexture;
 }  // namespace hitch::platform
 
 namespace hitch {

@@ -1,4 +1,5 @@
 #include "util/ExtensionUtility.h"
+#include "platform/uikit/Graphic.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -7,9 +8,15 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderTexture.h"
 #include "runtime/EntityUtility.h"
-#include "platform/uikit/Graphic.h"
 
 namespace hitch {
+
+void ExtensionUtility::SetAlpha(platform::Graphic* graphic, float a) {
+    if (!graphic) return;
+    platform::Color c = graphic->GetColor();
+    c.a = a;
+    graphic->SetColor(c);
+}
 
 using namespace platform;
 
@@ -82,13 +89,6 @@ std::string ExtensionUtility::PathInScene(const GameObject* gameObject) {
 void ExtensionUtility::SetActive(const std::vector<GameObject*>& gameObjects, bool isActive) {
     for (GameObject* go : gameObjects)
         if (go && !go->IsDestroyed()) go->SetActive(isActive);
-}
-
-void ExtensionUtility::SetAlpha(platform::Graphic* graphic, float a) {
-    if (!graphic) return;
-    platform::Color c = graphic->GetColor();
-    c.a = a;
-    graphic->SetColor(c);
 }
 
 void ExtensionUtility::SetEnable(const std::vector<Collider*>* colliders, bool isEnable) {

@@ -176,7 +176,9 @@ void RenderSystem::RunOverlays(uint32_t target, int width, int height) {
     }
 }
 
-void RenderSystem::EndOfFrameHook() { DebugDrawLines::Get().Expire(); }
+void RenderSystem::EndOfFrameHook() {
+    DebugDrawLines::Get().Expire();
+}
 
 void RenderSystem::ReadScreen(std::vector<uint8_t>& rgba8) {
     rgba8.assign(static_cast<size_t>(screenW_) * screenH_ * 4, 0);
