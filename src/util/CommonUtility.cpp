@@ -5,6 +5,11 @@
 #include "platform/core/Application.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
+#include "camera/UICamera.h"
+#include "platform/math/Mathf.h"
+#include "platform/uikit/RectTransform.h"
+#include "platform/uikit/RectTransformUtility.h"
+#include "platform/uikit/Screen.h"
 #include "util/ExtensionUtility.h"
 
 namespace hitch {
@@ -88,6 +93,25 @@ void CommonUtility::RestoreCameraRect(platform::Camera* camera) {
 
 void CommonUtility::Clear(platform::RenderTexture* renderTexture) {
     ExtensionUtility::SetColor(renderTexture, platform::Color::clear());
+}
+
+bool CommonUtility::ScreenHaveNotch() {
+    const Rect safe = Screen::SafeArea();
+    return !Mathf::Approximately(safe.width, static_cast<float>(Screen::Width())) ||
+           !Mathf::Approximately(safe.height, static_cast<float>(Screen::Height()));
+}
+
+bool CommonUtility::ScreenPointToLocalPointInRectangle(RectTransform* rectTransform, Vector2 screenPosition,
+                                                       Vector2& localPoint) {
+    if (!rectTransform) return false;
+    UICamera* ui = UICamera::Current();
+    return RectTransformUtility::ScreenPointToLocalPointInRectangle(*rectTransform, screenPosition,
+                                                                    ui ? ui->GetCamera() : nullptr, localPoint);
+}
+
+bool CommonUtility::ScreenPointToLocalPointInRectangle(RectTransform* rectTransform, Vector3 screenPosition,
+                                                       Vector2& localPoint) {
+    return ScreenPointToLocalPointInRectangle(rectTransform, Vector2(screenPosition.x, screenPosition.y), localPoint);
 }
 
 }  // namespace hitch

@@ -8,11 +8,14 @@
 #include "platform/async/RoutineRunner.h"
 #include "platform/core/Random.h"
 #include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
 #include "runtime/CoroutineSystem.h"
 
 namespace hitch::platform {
 class Camera;
 class Collider;
+class RectTransform;
 class RenderTexture;
 }  // namespace hitch::platform
 
@@ -66,6 +69,15 @@ public:
     static void RestoreCameraRect(platform::Camera* camera);
     /// Clears the texture's colour and depth to transparent black (nothing for no texture).
     static void Clear(platform::RenderTexture* renderTexture);
+
+    /// The safe area differs from the full screen in width or height.
+    static bool ScreenHaveNotch();
+    /// The screen point in the rectangle's local space, through the UI camera.
+    static bool ScreenPointToLocalPointInRectangle(platform::RectTransform* rectTransform,
+                                                   platform::Vector2 screenPosition, platform::Vector2& localPoint);
+    /// The same for a 3-D screen position; z is ignored.
+    static bool ScreenPointToLocalPointInRectangle(platform::RectTransform* rectTransform,
+                                                   platform::Vector3 screenPosition, platform::Vector2& localPoint);
 };
 
 template <class T>

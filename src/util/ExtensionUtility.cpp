@@ -6,6 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/uikit/Graphic.h"
 #include "runtime/EntityUtility.h"
 
 namespace hitch {
@@ -83,7 +84,14 @@ void ExtensionUtility::SetActive(const std::vector<GameObject*>& gameObjects, bo
         if (go && !go->IsDestroyed()) go->SetActive(isActive);
 }
 
-void ExtensionUtility::SetEnable(const std::vector<Collider*>* colliders, bool isEnable) {
+void ExtensionUtility::SetAlpha(platform::Graphic* graphic, float a) {
+    if (!graphic) return;
+    platform::Color c = graphic->GetColor();
+    c.a = a;
+    graphic->SetColor(c);
+}
+
+void ExtensionUtility::SetEnable(const std::vector<platform::Collider*>* colliders, bool isEnable) {
     if (!colliders) return;
     for (Collider* c : *colliders)
         if (c && !c->IsDestroyed()) c->SetEnabled(isEnable);

@@ -18,6 +18,7 @@ namespace hitch::platform {
 class Collider;
 class ParticleSystem;
 class RenderTexture;
+class Graphic;
 }  // namespace hitch::platform
 
 namespace hitch {
@@ -73,6 +74,8 @@ public:
     /// The object's names from the root down, each followed by "/"; "null game object" for none.
     static std::string PathInScene(const platform::GameObject* gameObject);
     static void SetActive(const std::vector<platform::GameObject*>& gameObjects, bool isActive);
+    /// Keeps the graphic's colour and sets its alpha (nothing for no graphic).
+    static void SetAlpha(platform::Graphic* graphic, float a);
     /// Enables or disables each collider (missing entries, or a missing list, are skipped).
     static void SetEnable(const std::vector<platform::Collider*>* colliders, bool isEnable);
     static void SetEnable(const std::vector<platform::Collider*>& colliders, bool isEnable) {

@@ -132,6 +132,7 @@ void RenderSystem::RenderHook() {
         }
     }
     pipeline_->RenderFrame(screenTarget_, screenW_, screenH_);
+    RunOverlays(screenTarget_, screenW_, screenH_);
     const int frame = Time::FrameCount();
     for (Screenshot& s : screenshots_) {
         if (s.done || (s.frame >= 0 && s.frame != frame)) continue;
@@ -139,6 +140,25 @@ void RenderSystem::RenderHook() {
         s.done = true;
     }
     std::erase_if(screenshots_, [](const Screenshot& s) { return s.done && s.frame < 0; });
+}
+
+int RenderSystem::AddOverlayPass(OverlayPass pass) {
+    overlays_.emplace_back(nextOverlay_, std::move(pass));
+    return nextOverlay_++;
+}
+
+void RenderSystem::RemoveOverlayPass(int id) {
+    std::erase_if(overlays_, [id](auto& o) { return o.first == id; });
+}
+
+void RenderSystem::RunOverlays(uint32_t target, int width, int height) {
+    for (size_t i = 0; i < overlays_.size(); ++i) {
+        try {
+            overlays_[i].second(*device_, target, width, height);
+        } catch (const std::exception& e) {
+            Debug::LogException(e, "RenderSystem overlay pass");
+        }
+    }
 }
 
 void RenderSystem::EndOfFrameHook() { DebugDrawLines::Get().Expire(); }
@@ -159,6 +179,7 @@ std::shared_ptr<Texture2D> RenderSystem::RenderScreenToTexture(int superSize) {
     desc.height = h;
     const uint32_t target = device_->CreateTarget(desc);
     pipeline_->RenderFrame(target, w, h);
+    RunOverlays(target, w, h);
     std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4, 0);
     device_->SetTarget(target);
     device_->ReadPixels(0, 0, w, h, pixels.data());

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,12 @@ public:
     /// The picture of the last rendered frame (RGBA8, opaque, bottom row first; black without pixels).
     void ReadScreen(std::vector<uint8_t>& rgba8);
 
+    /// Drawing on top of every camera's picture, before screenshots are taken (the UI).
+    /// Passes run in the order they were added, with the target and its size in pixels.
+    using OverlayPass = std::function<void(RenderDevice&, uint32_t target, int width, int height)>;
+    int AddOverlayPass(OverlayPass pass);
+    void RemoveOverlayPass(int id);
+
     /// Registers the render components with the component registry (idempotent).
     static void RegisterComponents();
 
@@ -64,6 +71,9 @@ private:
     int screenW_ = 0, screenH_ = 0;
     std::vector<Screenshot> screenshots_;
     int renderHook_ = 0, endHook_ = 0;
+    std::vector<std::pair<int, OverlayPass>> overlays_;
+    int nextOverlay_ = 1;
+    void RunOverlays(uint32_t target, int width, int height);
 };
 
 }  // namespace hitch::platform

@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/math/Vector2.h"
+
+namespace hitch::platform {
+
+enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+/// Scales a root canvas so a layout made for the reference resolution fits the screen.
+/// With ScaleWithScreenSize the factor blends the width and height ratios logarithmically:
+/// match 0 follows the width, 1 the height.
+class CanvasScaler final : public Component {
+public:
+    ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    Vector2 referenceResolution{1080, 1920};  ///< canvas units
+    float matchWidthOrHeight = 0;             ///< 0 width … 1 height
+    float scaleFactor = 1;                    ///< ConstantPixelSize: pixels per unit
+
+    /// Pixels per canvas unit for a viewport of this size in pixels.
+    float ComputeScaleFactor(float pixelWidth, float pixelHeight) const;
+};
+
+}  // namespace hitch::platform

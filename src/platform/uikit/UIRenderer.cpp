@@ -1,0 +1,128 @@
+#include "platform/uikit/UIRenderer.h"
+#include <cmath>
+#include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Texture.h"
+#include "platform/uikit/Button.h"
+#include "platform/uikit/Canvas.h"
+#include "platform/uikit/Graphic.h"
+#include "platform/uikit/UIShaders.h"
+
+namespace hitch::platform {
+
+namespace {
+UIRenderer* current = nullptr;
+}
+
+UIRenderer::UIRenderer(RenderSystem& renderSystem) : renderSystem_(renderSystem) {
+    UIShaders::Register();
+    pass_ = renderSystem_.AddOverlayPass(
+        [this](RenderDevice& device, uint32_t target, int w, int h) { Render(device, target, w, h); });
+    current = this;
+}
+
+UIRenderer::~UIRenderer() {
+    renderSystem_.RemoveOverlayPass(pass_);
+    if (current == this) current = nullptr;
+}
+
+UIRenderer* UIRenderer::Current() { return current; }
+
+Mesh& UIRenderer::NextMesh() {
+    if (meshesUsed_ == meshes_.size()) {
+        auto m = std::make_shared<Mesh>("UI batch");
+        m->MarkDynamic();
+        meshes_.push_back(std::move(m));
+    }
+    return *meshes_[meshesUsed_++];
+}
+
+void UIRenderer::Render(RenderDevice& device, uint32_t target, int width, int height) {
+    drawCalls_ = 0;
+    meshesUsed_ = 0;
+    if (!device.ProducesPixels()) return;  // nothing to see: skip the mesh work
+    device.SetTarget(target);
+    Canvas::UpdateAllLayouts();
+    Canvas::SortedForDrawing(canvases_);
+    for (Canvas* canvas : canvases_) DrawCanvas(device, *canvas, width, height);
+}
+
+void UIRenderer::DrawCanvas(RenderDevice& device, Canvas& canvas, int width, int height) {
+    FrameConstants constants;
+    if (Camera* cam = canvas.EventCamera()) {
+        const Rect r = cam->GetRect();
+        device.SetViewport(static_cast<int>(std::lround(r.x * width)), static_cast<int>(std::lround(r.y * height)),
+                           static_cast<int>(std::lround(r.width * width)),
+                           static_cast<int>(std::lround(r.height * height)));
+        constants.viewProjection = cam->ViewProjectionMatrix();
+        constants.cameraPosition = cam->GetTransform()->Position();
+    } else {
+        // Pixel space of the screen, drawn into a target of any size.
+        const float sw = static_cast<float>(Application::ScreenWidth());
+        const float sh = static_cast<float>(Application::ScreenHeight());
+        device.SetViewport(0, 0, width, height);
+        constants.viewProjection = Matrix4x4::Ortho(0, sw, 0, sh, -100000, 100000);
+    }
+    device.SetScissor(0, 0, 0, 0);
+    device.SetFrameConstants(constants);
+    const Matrix4x4 identity;
+    device.UploadInstances(&identity, 1);
+
+    const std::shared_ptr<Material>& defaultMaterial = UIShaders::DefaultMaterial();
+    for (Graphic* g : canvas.CollectGraphics()) {
+        g->PopulateMesh(vh_);
+        if (vh_.CurrentIndexCount() == 0) continue;
+        const std::shared_ptr<Texture> texture = g->MainTexture();
+        const Material* material = g->GetMaterial() ? g->GetMaterial().get() : defaultMaterial.get();
+        if (!indices_.empty() && (texture != batchTexture_ || material != batchMaterial_)) Flush(device);
+        batchTexture_ = texture;
+        batchMaterial_ = material;
+        Color tint = Color::white();
+        if (auto* button = g->GetComponent<Button>(); button && button->TargetGraphic() == g) tint = button->CurrentTint();
+        const Matrix4x4& m = g->GetTransform()->LocalToWorldMatrix();
+        const auto base = static_cast<uint32_t>(positions_.size());
+        for (const UIVertex& v : vh_.Vertices()) {
+            positions_.push_back(m.MultiplyPoint3x4(v.position));
+            uvs_.push_back(v.uv0);
+            colors_.push_back(v.color * tint);
+            shapes_.push_back({v.shape.x, v.shape.y, v.shape.w});
+        }
+        for (uint32_t i : vh_.Indices()) indices_.push_back(base + i);
+    }
+    Flush(device);
+}
+
+void UIRenderer::Flush(RenderDevice& device) {
+    if (indices_.empty()) return;
+    Mesh& mesh = NextMesh();
+    mesh.EditVertices().assign(positions_.begin(), positions_.end());
+    mesh.EditNormals().assign(shapes_.begin(), shapes_.end());
+    mesh.EditUV().assign(uvs_.begin(), uvs_.end());
+    mesh.EditColors().assign(colors_.begin(), colors_.end());
+    mesh.EditIndices(0).assign(indices_.begin(), indices_.end());
+    mesh.MarkChanged();
+    positions_.clear();
+    shapes_.clear();
+    uvs_.clear();
+    colors_.clear();
+    indices_.clear();
+
+    DrawItem item;
+    const Material* material = batchMaterial_;
+    item.program = material->GetShader() ? material->GetShader()->DeviceProgram() : 0;
+    item.lighting = ShaderLighting::UI;
+    item.mesh = mesh.DeviceMesh();
+    mesh.SubMeshRange(0, item.firstIndex, item.indexCount);
+    item.material = material;
+    item.texture = batchTexture_ ? batchTexture_->DeviceTexture() : 0;
+    item.receiveShadows = false;
+    device.Draw(item);
+    ++drawCalls_;
+}
+
+}  // namespace hitch::platform

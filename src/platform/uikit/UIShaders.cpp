@@ -1,0 +1,130 @@
+#include "platform/uikit/UIShaders.h"
+#include <string>
+#include "platform/render/Material.h"
+#include "platform/render/Shader.h"
+
+namespace hitch::platform {
+
+namespace {
+// Normal carries the sprite shape: x kind (see SpriteShape), y parameter, z quad aspect.
+const char* const kVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec2 aUV0;
+layout(location = 5) in vec4 aColor;
+layout(location = 6) in mat4 aModel;
+uniform mat4 uViewProj;
+uniform vec4 uBaseMapST;
+out vec2 vUV;
+out vec4 vColor;
+out vec3 vShape;
+void main() {
+    vUV = aUV0 * uBaseMapST.xy + uBaseMapST.zw;
+    vColor = aColor;
+    vShape = aNormal;
+    gl_Position = uViewProj * (aModel * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const kShapes = R"(
+in vec2 vUV;
+in vec4 vColor;
+in vec3 vShape;
+layout(location = 0) out vec4 fragColor;
+uniform vec4 uBaseColor;
+uniform sampler2D uBaseMap;
+
+float dot2(vec2 v) { return dot(v, v); }
+float sdBox(vec2 p, vec2 b, float r) {
+    vec2 q = abs(p) - b + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+float sdCapsule(vec2 p, vec2 a, vec2 b, float r) {
+    vec2 pa = p - a, ba = b - a;
+    float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0);
+    return length(pa - ba * h) - r;
+}
+float sdHeart(vec2 p) {
+    p.x = abs(p.x);
+    if (p.y + p.x > 1.0) return sqrt(dot2(p - vec2(0.25, 0.75))) - sqrt(2.0) / 4.0;
+    return sqrt(min(dot2(p - vec2(0.0, 1.0)), dot2(p - 0.5 * max(p.x + p.y, 0.0)))) * sign(p.x - p.y);
+}
+// A hand pointing up: palm, index finger, thumb and the folded fingers' knuckles.
+float sdHand(vec2 p) {
+    float d = sdBox(p - vec2(0.08, -0.42), vec2(0.40, 0.38), 0.16);
+    d = min(d, sdCapsule(p, vec2(-0.18, -0.1), vec2(-0.18, 0.82), 0.13));
+    d = min(d, sdCapsule(p, vec2(-0.30, -0.42), vec2(-0.62, -0.10), 0.11));
+    d = min(d, sdCapsule(p, vec2(0.06, -0.12), vec2(0.06, 0.18), 0.12));
+    d = min(d, sdCapsule(p, vec2(0.30, -0.16), vec2(0.30, 0.08), 0.11));
+    return d;
+}
+// Distance in units of half the quad's height (negative inside).
+float ShapeDistance(float kind, float param, float aspect) {
+    vec2 q = (vUV - 0.5) * 2.0 * vec2(aspect, 1.0);
+    float m = min(aspect, 1.0);
+    if (kind < 1.5) return length(q) - m;
+    if (kind < 2.5) {
+        float t = clamp(param, 0.01, 1.0) * m;
+        return abs(length(q) - (m - t * 0.5)) - t * 0.5;
+    }
+    if (kind < 3.5) return sdBox(q, vec2(aspect, 1.0), clamp(param, 0.0, 0.5) * 2.0 * m);
+    float s = 0.62 / m;
+    if (kind < 4.5) return sdHeart(q * s + vec2(0.0, 0.55)) / s;
+    return sdHand(q / m) * m;
+}
+vec4 SpriteColor() {
+    if (vShape.x < 0.5) return texture(uBaseMap, vUV);
+    float d = ShapeDistance(vShape.x, vShape.y, max(vShape.z, 0.0001));
+    float w = max(fwidth(d), 0.0001);
+    return vec4(1.0, 1.0, 1.0, clamp(0.5 - d / w, 0.0, 1.0));
+}
+)";
+
+const char* const kFragment = R"(
+void main() {
+    vec4 c = uBaseColor * SpriteColor() * vColor;
+    if (c.a <= 0.0) discard;
+    fragColor = c;
+}
+)";
+
+const char* const kGrayFragment = R"(
+void main() {
+    vec4 c = uBaseColor * SpriteColor() * vColor;
+    if (c.a <= 0.0) discard;
+    float g = dot(c.rgb, vec3(0.299, 0.587, 0.114));
+    fragColor = vec4(g, g, g, c.a);
+}
+)";
+
+std::shared_ptr<Material> MakeMaterial(const char* shaderName) {
+    UIShaders::Register();
+    auto m = std::make_shared<Material>(Shader::Find(shaderName));
+    m->SetBlend(BlendMode::Alpha);
+    m->SetDepthTest(false);
+    m->SetDepthWrite(false);
+    m->SetCull(CullMode::Off);
+    m->SetCastsShadows(false);
+    m->SetName(shaderName);
+    return m;
+}
+}  // namespace
+
+void UIShaders::Register() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Shader::Register(std::make_shared<Shader>("Hitch/UISprite", kVertex, std::string(kShapes) + kFragment,
+                                              ShaderLighting::UI));
+    Shader::Register(std::make_shared<Shader>("Hitch/UISpriteGray", kVertex, std::string(kShapes) + kGrayFragment,
+                                              ShaderLighting::UI));
+}
+
+const std::shared_ptr<Material>& UIShaders::DefaultMaterial() {
+    static const std::shared_ptr<Material> m = MakeMaterial("Hitch/UISprite");
+    return m;
+}
+
+std::shared_ptr<Material> UIShaders::MakeGrayMaterial() { return MakeMaterial("Hitch/UISpriteGray"); }
+
+}  // namespace hitch::platform

@@ -1,0 +1,81 @@
+#include "ui/CommonForm.h"
+#include <memory>
+#include "data/GameDataSystem.h"
+#include "platform/framework/EventService.h"
+#include "platform/framework/FrameworkServices.h"
+#include "platform/tween/Tweens.h"
+#include "platform/uikit/RectTransform.h"
+#include "platform/uikit/Text.h"
+#include "runtime/Framework.h"
+#include "runtime/events/OnCoinCountChangedEventArgs.h"
+#include "ui/BurstItemAnimator.h"
+
+namespace hitch {
+
+using namespace platform;
+
+namespace {
+platform::EventService* Events() {
+    return Framework::EventService() ? Framework::EventService() : FrameworkServices::Get<platform::EventService>();
+}
+}  // namespace
+
+CommonForm::CommonForm() = default;
+CommonForm::~CommonForm() = default;
+
+void CommonForm::OnInit(const std::any& userData) {
+    GameUIFormLogic::OnInit(userData);
+    burstCoinAnimator = std::make_unique<BurstItemAnimator>(burstCoinTemplate);
+}
+
+void CommonForm::OnOpen(const std::any& userData) {
+    GameUIFormLogic::OnOpen(userData);
+    if (!subscribed_) {
+        Events()->Subscribe(OnCoinCountChangedEventArgs::UniqueId(),
+                            EventService::Handler(this, &CommonForm::OnCoinCountChanged));
+        subscribed_ = true;
+    }
+    GameDataSystem* data = GameDataSystem::Current();
+    if (coinCountText) coinCountText->SetText(std::to_string(data ? data->Coin() : 0));
+}
+
+void CommonForm::OnClose(bool isShutdown, const std::any& userData) {
+    GameUIFormLogic::OnClose(isShutdown, userData);
+    if (subscribed_) {
+        if (platform::EventService* e = Events())
+            e->Unsubscribe(OnCoinCountChangedEventArgs::UniqueId(),
+                           EventService::Handler(this, &CommonForm::OnCoinCountChanged));
+        subscribed_ = false;
+    }
+}
+
+void CommonForm::OnCoinCountChanged(void* /*sender*/, EventArgs& e) {
+    if (!coinCountText) return;
+    coinCountText->SetText(std::to_string(static_cast<OnCoinCountChangedEventArgs&>(e).Count()));
+    Transform* t = coinCountText->GetTransform();
+    Tweens::Kill(t);
+    t->SetLocalScale(Vector3::one() * scaleDownWhenCoinCountChanged);
+    Tweens::Scale(t, 1.0f, scaleDurationWhenCoinCountChanged).SetEase(Ease::OutBack);
+}
+
+void CommonForm::BurstCoinAndDiamondAnimation(int coinCount, int diamondCount, Vector3 burstPoint,
+                                              std::function<void()> onComplete) {
+    if (coinCount <= 0 && diamondCount <= 0) {
+        if (onComplete) onComplete();
+        return;
+    }
+    // Diamonds have no burst and no currency: a positive diamond count never completes.
+    auto pending = std::make_shared<int>((coinCount > 0 ? 1 : 0) + (diamondCount > 0 ? 1 : 0));
+    if (coinCount <= 0 || !burstCoinAnimator) return;
+    const Vector3 end = burstCoinEndPoint ? burstCoinEndPoint->Position() : burstPoint;
+    burstCoinAnimator->PlayAnimation(
+        burstCoinCount, burstPoint, burstCoinStartSpawnRange, burstCoinStartControlPointRange, end, burstCoinEndRange,
+        burstCoinEndControlPointRange, burstCoinAnimTime, burstCoinSpawnInterval,
+        [coinCount, pending, onComplete] {
+            if (GameDataSystem* data = GameDataSystem::Current()) data->IncreaseCoin(coinCount);
+            if (--*pending == 0 && onComplete) onComplete();
+        },
+        nullptr);
+}
+
+}  // namespace hitch

@@ -1,0 +1,12 @@
+#pragma once
+#include "platform/uikit/Image.h"
+
+namespace hitch {
+
+/// An image whose quad also carries a 0–1 coordinate in its second uv channel.
+class ImageWithUV2 final : public platform::Image {
+protected:
+    void OnPopulateMesh(platform::VertexHelper& vh) override;
+};
+
+}  // namespace hitch

@@ -1,0 +1,26 @@
+#pragma once
+#include <any>
+#include <functional>
+#include "platform/framework/ReferencePool.h"
+
+namespace hitch {
+
+class GameUIFormLogic;
+
+/// The form service's user data of one open request, from the reference pool.
+class OpenFormData final : public platform::IReference {
+public:
+    std::any openUserData;
+    int formType = -1;
+    std::function<void(GameUIFormLogic*)> onComplete;
+    std::function<void()> onFailure;
+
+    void Clear() override {
+        openUserData.reset();
+        onComplete = nullptr;
+        onFailure = nullptr;
+        formType = -1;
+    }
+};
+
+}  // namespace hitch

@@ -1,0 +1,33 @@
+#pragma once
+#include "platform/tween/Tween.h"
+#include "runtime/events/CarControlType.h"
+#include "ui/StaticUIElement.h"
+
+namespace hitch::platform {
+class GameObject;
+class RectTransform;
+}  // namespace hitch::platform
+
+namespace hitch {
+
+/// The gear knob: a click toggles drive and reverse and slides the knob to its slot.
+class ShiftKnob final : public StaticUIElement {
+public:
+    platform::GameObject* clickArea = nullptr;
+    platform::RectTransform* driveSlotTransform = nullptr;
+    platform::RectTransform* reverseSlotTransform = nullptr;
+    platform::RectTransform* knobTransform = nullptr;
+    float shiftAnimationDuration = 0.5f;  ///< seconds
+
+    CarControlType ControlType() const { return controlType; }
+
+    void OnInit(const std::any& userData) override;
+    void OnOpen(const std::any& userData) override;
+    void OnClick();
+
+private:
+    CarControlType controlType = CarControlType::Drive;
+    platform::TweenHandle knobTween;
+};
+
+}  // namespace hitch

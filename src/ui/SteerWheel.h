@@ -1,0 +1,46 @@
+#pragma once
+#include <memory>
+#include "platform/math/Vector3.h"
+#include "ui/StaticUIElement.h"
+
+namespace hitch::platform {
+class GameObject;
+class PointerEventData;
+class RectTransform;
+}  // namespace hitch::platform
+
+namespace hitch {
+
+/// The on-screen steering wheel: one finger turns it by dragging around its centre
+/// (clockwise positive, clamped to the limit); released, it springs back to centre.
+class SteerWheel final : public StaticUIElement {
+public:
+    platform::GameObject* touchArea = nullptr;
+    platform::RectTransform* wheelRectTransform = nullptr;
+    float steerWheelResetRotateSpeed = 90;  ///< degrees per second back to centre when released
+    float steerWheelRotateAngleLimit = 100;  ///< degrees either way
+
+    float SteerWheelRotateAngleLimit() const { return steerWheelRotateAngleLimit; }
+    float AccumulateRotateAngle() const { return accumulateRotateAngle; }
+    bool IsTouching() const { return static_cast<bool>(currentPointerEventData); }
+
+    void OnInit(const std::any& userData) override;
+    void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
+    void OnClose() override;
+
+private:
+    void OnPointerDown(platform::PointerEventData& data);
+    void OnPointerUp(platform::PointerEventData& data);
+    void OnDrag(platform::PointerEventData& data);
+    void HandlePlayerTouchDown(platform::PointerEventData& data);
+    void HandlePlayerTouchUp(platform::PointerEventData& data);
+    void HandlePlayerDrag(platform::PointerEventData& data);
+    /// Unit direction from the wheel's centre to the pointer, in the wheel parent's space.
+    platform::Vector3 DirectionTo(const platform::PointerEventData& data) const;
+
+    platform::Vector3 lastDragSteerWheelTransformToDragPointDirection;
+    float accumulateRotateAngle = 0;  ///< degrees, positive clockwise on screen
+    std::shared_ptr<platform::PointerEventData> currentPointerEventData;
+};
+
+}  // namespace hitch
