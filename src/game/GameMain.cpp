@@ -21,6 +21,7 @@
 #include "runtime/SystemManager.h"
 #include "data/SettingsTypes.h"
 #include "scene/SceneComponents.h"
+#include "vehicle/VehicleComponents.h"
 
 namespace hitch {
 
@@ -86,6 +87,7 @@ int GameMain(int argc, const char* const* argv) {
         RegisterSceneComponents();
         RenderSystem render(app);  // outlives the loop; released after the window is gone
         UIComponents::Register();
+        VehicleComponents::Register();
         BuildStartScene();
         return app.Run();
     } catch (const std::invalid_argument& e) {

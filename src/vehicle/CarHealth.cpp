@@ -1,6 +1,7 @@
 #include "vehicle/CarHealth.h"
 
 #include "data/TruckSetting.h"
+#include "platform/core/Transform.h"
 #include "platform/framework/EventService.h"
 #include "platform/framework/FrameworkServices.h"
 #include "platform/physics/Rigidbody.h"
@@ -9,6 +10,7 @@
 #include "runtime/events/OnCarGetCollisionDamageEventArgs.h"
 #include "runtime/events/OnTrailerCollisionEventArgs.h"
 #include "runtime/events/OnTruckCollisionEventArgs.h"
+#include "services/ReportEventSystem.h"
 #include "vehicle/CarEntity.h"
 
 namespace hitch {
@@ -58,6 +60,8 @@ void CarHealth::OnTruckTrailerCollision(void*, platform::EventArgs& e) {
     if (collision->RelativeSpeed() < parameter.DecreaseHealthMinCollisionSpeed()) return;
     hp -= 1;
     canGetCollisionDamageTimer = parameter.CollisionDamageInterval();
+    if (ReportEventSystem* report = ReportEventSystem::Current())
+        report->ReportCarHit(OwnerTyped()->GetTransform()->Position());
     auto* events = platform::FrameworkServices::Get<platform::EventService>();
     events->Fire(this, OnCarGetCollisionDamageEventArgs::Create(hp));
     if (hp > 0) return;

@@ -1,5 +1,6 @@
 #include "vehicle/CarWheelFriction.h"
 
+#include "flow/LevelCarSystem.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -53,7 +54,10 @@ Vector3 CarWheelFriction::ForwardBrakeForce(Vector3 v, Vector3 rolling,
 }
 
 const CarEngine* CarWheelFriction::FindTruckEngine() const {
-    CarEntity* truck = dynamic_cast<CarEntity*>(OwnerTyped());
+    CarEntity* truck = nullptr;
+    if (LevelCarSystem* system = LevelCarSystem::Current()) truck = system->CarEntity();
+    // A truck outside a level (no level car system) drives with its own engine.
+    if (!truck) truck = dynamic_cast<CarEntity*>(OwnerTyped());
     return truck ? truck->GetComponent<CarEngine>(CarEngine::ClassId()) : nullptr;
 }
 

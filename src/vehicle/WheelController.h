@@ -46,6 +46,8 @@ public:
     platform::Vector3 RootPosition() const { return rootPosition; }
     platform::Vector3 GroundPoint() const { return groundPoint; }
     platform::Vector3 GroundNormal() const { return groundNormal; }
+    /// The ray batch of the last step (the cast ones first, the rest empty).
+    std::span<const platform::RaycastCommand> RaycastCommands() const { return raycastCommands; }
 
     /// Number of rays cast: a third of the batch, rounded up (at least one).
     static int CastRayCount(int raycastCount);

@@ -5,6 +5,7 @@
 #include "VehicleEventLog.h"
 #include "VehicleTestSupport.h"
 #include "data/GameDataSystem.h"
+#include "data/SettingUtility.h"
 #include "platform/render/ParticleSystem.h"
 #include "runtime/events/OnCarEnterLevelCompleteAreaEventArgs.h"
 #include "runtime/events/OnCarTouchReleaseGuideAreaEventArgs.h"
@@ -118,7 +119,7 @@ TEST_F(CarAreaDetectorTest, ZeroDetectionRadiusIsAContentError) {
 }
 
 TEST_F(CarAreaDetectorTest, EngineSmokeFollowsChangesOnly) {
-    truck->AddComponent(MakeLightweightComponent<CarFxEffectEngineSmoke>());
+    ASSERT_TRUE(truck->ContainComponent(CarFxEffectEngineSmoke::ClassId()));  // from loading
     truck->AddComponent(MakeLightweightComponent<CarEngine>());
     platform::ParticleSystem* smoke = truck->EngineSmokeFx().at(0);
     Frames(3);
@@ -145,20 +146,24 @@ TEST_F(CarAreaDetectorTest, EngineSmokeFollowsChangesOnly) {
 }
 
 TEST_F(CarAreaDetectorTest, FireworksWaitTheDelayAndASecondEventRestartsIt) {
-    truck->AddComponent(MakeLightweightComponent<CarFxEffectFirework>());
+    ASSERT_TRUE(truck->ContainComponent(CarFxEffectFirework::ClassId()));  // from loading
     auto* events = platform::FrameworkServices::Get<platform::EventService>();
     const auto playing = [this] {
         for (auto* fx : truck->FireworkFx())
             if (!fx->IsPlaying()) return false;
         return true;
     };
+    const auto& setting = SettingUtility::GameSetting();
+    const float delay = setting ? setting->FxParam().FireworkPlayDelay() : 1.0f;
+    const int delayFrames = static_cast<int>(delay * 60);
+    ASSERT_GE(delayFrames, 6);
     events->Fire(nullptr, OnCarEnterLevelCompleteAreaEventArgs::Create());
-    Frames(31);  // delivered, then half a second
+    Frames(1 + delayFrames / 2);  // delivered, then half the delay
     EXPECT_FALSE(playing());
     events->Fire(nullptr, OnCarEnterLevelCompleteAreaEventArgs::Create());
-    Frames(40);  // 1.2 s after the first event, 0.67 s after the second
+    Frames(1 + delayFrames * 3 / 4);  // past the first event's delay, not the second's
     EXPECT_FALSE(playing());
-    Frames(30);
+    Frames(delayFrames / 2);
     EXPECT_TRUE(playing());
     truck->RemoveComponent(CarFxEffectFirework::ClassId());
     EXPECT_FALSE(playing());

@@ -5,16 +5,20 @@
 #include <string>
 
 #include "../runtime/RuntimeTestSupport.h"
+#include "flow/LevelCarSystem.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/ObjectLoader.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Transform.h"
+#include "platform/framework/EntityService.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "runtime/EntitySystem.h"
+#include "scene/SceneElementSystem.h"
 #include "vehicle/CarEngine.h"
 #include "vehicle/CarEntity.h"
 #include "vehicle/CarFixedBeforeStart.h"
@@ -50,6 +54,13 @@ protected:
         RegisterForTests();
     }
     void TearDown() override {
+        if (LevelCarSystem::Current()) systemManager->RemoveComponent(LevelCarSystem::ClassId());
+        if (EntitySystem::Current()) systemManager->RemoveComponent(EntitySystem::ClassId());
+        // Scene elements leave their system as they are destroyed, so the system goes last.
+        for (platform::GameObject* go : levelObjects) platform::Object::Destroy(go);
+        levelObjects.clear();
+        Frames(1);
+        if (SceneElementSystem::Current()) systemManager->RemoveComponent(SceneElementSystem::ClassId());
         RuntimeFixture::TearDown();
         platform::Physics::ResetSettings();
     }
@@ -92,22 +103,17 @@ protected:
         trailer->OnShow(nullptr);
         return trailer;
     }
-    /// Truck and trailer coupled at `position`, with their load-time components.
+    /// Truck and trailer loaded by the level car system at a spawn point, coupled, with their
+    /// load-time components; `holdInPlace` false removes the two hold-in-place ones.
     void SpawnRig(platform::Vector3 position,
-                  platform::Quaternion rotation = platform::Quaternion::identity(), bool holdInPlace = true) {
-        SpawnTruck(position, rotation);
-        AttachTruckLoadComponents(holdInPlace);
-        SpawnTrailer();
-        LevelCarCoupling();
-        AttachTrailerLoadComponents(holdInPlace);
-    }
+                  platform::Quaternion rotation = platform::Quaternion::identity(), bool holdInPlace = true);
     static void RegisterForTests();
-    void LevelCarCoupling();
     void AttachTruckLoadComponents(bool holdInPlace);
     void AttachTrailerLoadComponents(bool holdInPlace);
 
     void Drive(CarControlType control, float steer, int frames);
 
+    std::vector<platform::GameObject*> levelObjects;
     CarEntity* truck = nullptr;
     TrailerEntity* trailer = nullptr;
 };
