@@ -4,7 +4,9 @@
 #include <exception>
 #include <stdexcept>
 
+#include "camera/CameraComponents.h"
 #include "camera/UICamera.h"
+#include "camera/UICameraRenderFeature.h"
 #include "platform/core/Application.h"
 #include "platform/framework/FormService.h"
 #include "platform/framework/FrameworkServices.h"
@@ -15,6 +17,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/vcam/VirtualCameraComponents.h"
 #include "flow/GameProcedure.h"
 #include "runtime/Framework.h"
 #include "runtime/LightweightMonoManager.h"
@@ -63,6 +66,8 @@ void BuildStartScene() {
     camera->SetCullingMask(1u << kUILayer);
     camera->SetFarClipPlane(1001);
     camera->SetDepth(100);
+    // Below native size the level is drawn off-screen; this pass puts it under the UI.
+    UICameraRenderFeature::EnsureOn(camera);
     uiCamera->AddComponent<UICamera>();
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
 }
@@ -88,6 +93,8 @@ int GameMain(int argc, const char* const* argv) {
         RenderSystem render(app);  // outlives the loop; released after the window is gone
         UIComponents::Register();
         VehicleComponents::Register();
+        RegisterVirtualCameraComponents();
+        CameraComponents::Register();
         BuildStartScene();
         return app.Run();
     } catch (const std::invalid_argument& e) {

@@ -59,8 +59,9 @@ public:
     /// The available components in run order (ascending priority, ties in attach order).
     void GetComponentsInRunOrder(std::vector<LightweightComponent*>& out) const {
         out.clear();
-        for (const auto& c : runningComponentLinkList_)
-            if (c && c->Available()) out.push_back(c.get());
+        for (int n = runningComponentLinkList_.Head(); n != ComponentLinkList::kNone;
+             n = runningComponentLinkList_.Next(n))
+            if (LightweightComponent* c = runningComponentLinkList_.At(n); c && c->Available()) out.push_back(c);
     }
     void PauseComponent(int componentUniqueId);
     void PauseComponent(LightweightComponent* component);
