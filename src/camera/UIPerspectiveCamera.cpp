@@ -26,7 +26,7 @@ void UIPerspectiveCamera::OnInit(const std::any& userData) {
 
 void UIPerspectiveCamera::OnOpen(const std::any& userData) {
     StaticUIElement::OnOpen(userData);
-    if (!camera || !renderTargetImage) return;
+    if (!camera || !renderTargetImage || !renderTargetImage->GetRectTransform()) return;
     const Rect rect = renderTargetImage->GetRectTransform()->GetRect();
     UICamera* ui = UICamera::Current();
     const float k = ui && ui->GetCamera() ? ui->GetCamera()->GetRect().width : 1.0f;
@@ -44,7 +44,7 @@ void UIPerspectiveCamera::OnOpen(const std::any& userData) {
 }
 
 void UIPerspectiveCamera::CameraAlignToImage() {
-    if (!camera || !renderTargetImage || !formCanvas) return;
+    if (!camera || !renderTargetImage || !formCanvas || !renderTargetImage->GetRectTransform()) return;
     Transform* cameraTransform = camera->GetTransform();
     const Transform* image = renderTargetImage->GetTransform();
     const Vector3 imagePosition = image->Position();
