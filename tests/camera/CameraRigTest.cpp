@@ -158,8 +158,8 @@ class CameraJudderTest : public CameraFixture, public ::testing::WithParamInterf
 protected:
     void SetUp() override {
         appConfig.frameTime = 1.0 / GetParam();
-        appConfig.width = 540;
-        appConfig.height = 960;
+        appConfig.width = 270;  // points: a 540 x 960 pixel picture
+        appConfig.height = 480;
         CameraFixture::SetUp();
     }
 };

@@ -21,8 +21,6 @@ using platform::Vector2Int;
 class GameMainCameraTest : public RuntimeFixture {
 protected:
     void SetUp() override {
-        appConfig.width = 1080;
-        appConfig.height = 1920;
         RuntimeFixture::SetUp();
         platform::GameObject* ui = platform::GameObject::Create("UICamera");
         uiCamera = ui->AddComponent<platform::Camera>();
