@@ -65,23 +65,27 @@ private:
     void Build() {
         RenderSettings::Current().fog = true;
         auto box = Mesh::CreateBox(), rounded = Mesh::CreateRoundedBox({1, 1, 1}, 0.15f, 2);
-        auto cyl = Mesh::CreateCylinder(0.5f, 1, 10), cone = Mesh::CreateCone(0.5f, 1, 8), sphere = Mesh::CreateSphere(0.5f, 10, 6);
+        auto cyl = Mesh::CreateCylinder(0.5f, 1, 10), cone = Mesh::CreateCone(0.5f, 1, 8),
+             sphere = Mesh::CreateSphere(0.5f, 10, 6);
         auto plane = Mesh::CreatePlane(1, 1, 1);
-        const Color wallColors[6] = {{0.9f, 0.8f, 0.6f}, {0.7f, 0.75f, 0.8f}, {0.85f, 0.55f, 0.45f},
+        const Color wallColors[6] = {{0.9f, 0.8f, 0.6f},  {0.7f, 0.75f, 0.8f},  {0.85f, 0.55f, 0.45f},
                                      {0.6f, 0.7f, 0.55f}, {0.95f, 0.9f, 0.85f}, {0.5f, 0.55f, 0.7f}};
         std::shared_ptr<Material> walls[6];
         for (int i = 0; i < 6; ++i) walls[i] = Mat(wallColors[i]);
-        auto grass = Mat({0.45f, 0.7f, 0.35f}), road = Mat({0.3f, 0.3f, 0.33f}), line = Mat({0.95f, 0.95f, 0.9f});
-        auto trunk = Mat({0.45f, 0.3f, 0.2f}), leaves = Mat({0.25f, 0.55f, 0.3f}), pole = Mat({0.25f, 0.25f, 0.28f});
+        auto grass = Mat({0.45f, 0.7f, 0.35f}), road = Mat({0.3f, 0.3f, 0.33f}),
+             line = Mat({0.95f, 0.95f, 0.9f});
+        auto trunk = Mat({0.45f, 0.3f, 0.2f}), leaves = Mat({0.25f, 0.55f, 0.3f}),
+             pole = Mat({0.25f, 0.25f, 0.28f});
         auto lamp = Mat({1, 0.95f, 0.8f});
         lamp->SetEmission({0.8f, 0.75f, 0.5f});
-        auto stripe = Mat({0.95f, 0.75f, 0.1f}), orange = Mat({1, 0.45f, 0.1f}), truckRed = Mat({0.85f, 0.15f, 0.12f});
+        auto stripe = Mat({0.95f, 0.75f, 0.1f}), orange = Mat({1, 0.45f, 0.1f}),
+             truckRed = Mat({0.85f, 0.15f, 0.12f});
         auto trailerGrey = Mat({0.8f, 0.8f, 0.82f});
 
         Add(plane, grass, {0, 0, 60}, {120, 1, 200});
         Add(box, road, {0, 0.01f, 60}, {8, 0.02f, 200});
         for (int i = 0; i < 20; ++i) Add(box, line, {0, 0.03f, i * 10.0f - 30}, {0.2f, 0.02f, 3});  // 22
-        for (int i = 0; i < 60; ++i) {  // 82
+        for (int i = 0; i < 60; ++i) {                                                              // 82
             const float side = i % 2 ? 1.0f : -1.0f;
             const float h = 4 + (i * 7 % 5) * 2.0f;
             Add(box, walls[i % 6], {side * (14 + (i * 3 % 4)), h / 2, (i / 2) * 7.0f - 30}, {8, h, 6});
@@ -105,12 +109,17 @@ private:
             Add(cyl, trunk, base + Vector3(0, 0.75f, 0), {0.4f, 1.5f, 0.4f});
             Add(cone, leaves, base + Vector3(0, 1.5f, 0), {2.2f, 3.5f, 2.2f});
         }
-        for (int i = 0; i < 40; ++i) Add(rounded, stripe, {(i % 2 ? 3.2f : -3.2f), 0.5f, i * 4.0f - 20}, {0.4f, 1, 2});  // 270
-        for (int i = 0; i < 24; ++i) Add(cone, orange, {(i % 3) * 1.2f - 1.2f, 0, 20.0f + (i / 3) * 2.0f}, {0.4f, 0.7f, 0.4f});  // 294
-        Add(rounded, truckRed, {0, 1.4f, 0}, {2.4f, 2.2f, 2.6f});  // cab
+        for (int i = 0; i < 40; ++i)
+            Add(rounded, stripe, {(i % 2 ? 3.2f : -3.2f), 0.5f, i * 4.0f - 20}, {0.4f, 1, 2});  // 270
+        for (int i = 0; i < 24; ++i)
+            Add(cone, orange, {(i % 3) * 1.2f - 1.2f, 0, 20.0f + (i / 3) * 2.0f}, {0.4f, 0.7f, 0.4f});  // 294
+        Add(rounded, truckRed, {0, 1.4f, 0}, {2.4f, 2.2f, 2.6f});                                       // cab
         Add(box, pole, {0, 0.7f, 0.4f}, {2.2f, 0.5f, 4});
         Add(box, trailerGrey, {0, 1.8f, -6}, {2.5f, 2.6f, 8});
-        for (int i = 0; i < 3; ++i) Add(cyl, pole, {0, 0.5f, -1.5f - i * 3.0f}, {1, 2.6f, 1}, 0)->GetTransform()->SetEulerAngles({0, 0, 90});
+        for (int i = 0; i < 3; ++i)
+            Add(cyl, pole, {0, 0.5f, -1.5f - i * 3.0f}, {1, 2.6f, 1}, 0)
+                ->GetTransform()
+                ->SetEulerAngles({0, 0, 90});
 
         GameObject* smoke = GameObject::Create("EngineSmoke");
         smoke->GetTransform()->SetPosition({0.9f, 2.8f, -0.8f});
@@ -174,4 +183,3 @@ void BM_LevelFrame_SoftwareGL(benchmark::State& state) {
 BENCHMARK(BM_LevelFrame_SoftwareGL)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

@@ -105,19 +105,7 @@ private:
     template <class Fn>
     void RunPass(Fn&& call, const char* passName);
 
-    ComponentLinkList runningComponentLinkList_;
-    std::unordered_map<int, LightweightComponent*> componentDic_;
-    bool componentContentInit_ = false;
-    bool componentListIsDirty_ = false;
-    platform::Transform* cachedTransform_ = nullptr;
-    bool componentsUpdateEnabled_ = false;
-    bool componentsLateUpdateEnabled_ = false;
-    bool componentsFixedUpdateEnabled_ = false;
-    int loopingComponentNode_ = ComponentLinkList::kNone;
-    bool looping_ = false;
-    bool haveComponentBeenRemovedInLoop_ = false;
-    platform::EventPool componentEventPool_;
-
+    // What the passes read comes first, so that a walk touches few cache lines per behaviour.
     // Membership in the manager's three pass lists (update, late, fixed), linked through
     // the behaviours themselves so that a walk touches no separate nodes.
     struct PassLink {
@@ -126,7 +114,19 @@ private:
         bool isInSequence = false;
     };
     PassLink passLinks_[3];
+    ComponentLinkList runningComponentLinkList_;
+    int loopingComponentNode_ = ComponentLinkList::kNone;
+    bool componentContentInit_ = false;
+    bool componentListIsDirty_ = false;
+    bool componentsUpdateEnabled_ = false;
+    bool componentsLateUpdateEnabled_ = false;
+    bool componentsFixedUpdateEnabled_ = false;
+    bool looping_ = false;
+    bool haveComponentBeenRemovedInLoop_ = false;
     bool isInDirtySet_ = false;
+    platform::Transform* cachedTransform_ = nullptr;
+    std::unordered_map<int, LightweightComponent*> componentDic_;
+    platform::EventPool componentEventPool_;
 };
 
 template <class T>

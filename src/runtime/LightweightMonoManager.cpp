@@ -110,7 +110,9 @@ void LightweightMonoManager::Walk(Pass pass, EnabledFn&& enabled, CallFn&& call)
     for (LightweightMonoBehaviour* b = list.head; b; b = list.walkNext) {
         list.walkNext = b->passLinks_[pass].next;
         if (list.walkNext) __builtin_prefetch(list.walkNext);  // behaviours live apart in memory
-        if (!b->IsDestroyed() && b->IsActiveAndEnabled() && enabled(b))
+        // IsActiveAndEnabled, spelled out so that it inlines into the walk.
+        const GameObject* go = b->GetGameObject();
+        if (b->Enabled() && !b->IsDestroyed() && go && go->ActiveInHierarchy() && enabled(b))
             call(b);
         else
             Unlink(pass, b);

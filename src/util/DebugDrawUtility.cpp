@@ -27,20 +27,22 @@ void DebugDrawUtility::DrawLine(Vector3 from, Vector3 to, Color color, float dur
     DebugDraw::Line(from, to, color, duration);
 }
 
-void DebugDrawUtility::DrawArrow(Vector3 from, Vector3 direction, Color color, float headLength, float headAngle,
-                                 float duration) {
+void DebugDrawUtility::DrawArrow(Vector3 from, Vector3 direction, Color color, float headLength,
+                                 float headAngle, float duration) {
     if (!DebugDraw::Enabled()) return;
     const Vector3 tip = from + direction;
     DebugDraw::Line(from, tip, color, duration);
     if (direction.sqrMagnitude() == 0) return;
     Vector3 a, b;
     Basis(direction, a, b);
-    const Vector3 back = -direction.normalized() * headLength * std::cos(headAngle * platform::Mathf::Deg2Rad);
+    const Vector3 back =
+        -direction.normalized() * headLength * std::cos(headAngle * platform::Mathf::Deg2Rad);
     const float spread = headLength * std::sin(headAngle * platform::Mathf::Deg2Rad);
     for (Vector3 side : {a, -a, b, -b}) DebugDraw::Line(tip, tip + back + side * spread, color, duration);
 }
 
-void DebugDrawUtility::DrawCircle(Vector3 centre, Vector3 normal, float radius, Color color, int segments, float duration) {
+void DebugDrawUtility::DrawCircle(Vector3 centre, Vector3 normal, float radius, Color color, int segments,
+                                  float duration) {
     if (!DebugDraw::Enabled() || segments < 3) return;
     Vector3 a, b;
     Basis(normal.sqrMagnitude() > 0 ? normal : Vector3::up(), a, b);
@@ -53,7 +55,8 @@ void DebugDrawUtility::DrawCircle(Vector3 centre, Vector3 normal, float radius, 
     }
 }
 
-void DebugDrawUtility::DrawWireCube(Vector3 centre, Vector3 size, Quaternion rotation, Color color, float duration) {
+void DebugDrawUtility::DrawWireCube(Vector3 centre, Vector3 size, Quaternion rotation, Color color,
+                                    float duration) {
     if (!DebugDraw::Enabled()) return;
     const Vector3 h = size * 0.5f;
     auto corner = [&](int i) {
@@ -64,10 +67,12 @@ void DebugDrawUtility::DrawWireCube(Vector3 centre, Vector3 size, Quaternion rot
             if (!(i & bit)) DebugDraw::Line(corner(i), corner(i | bit), color, duration);
 }
 
-void DebugDrawUtility::DrawCone(Vector3 apex, Vector3 direction, float angle, Color color, int segments, float duration) {
+void DebugDrawUtility::DrawCone(Vector3 apex, Vector3 direction, float angle, Color color, int segments,
+                                float duration) {
     if (!DebugDraw::Enabled() || direction.sqrMagnitude() == 0) return;
     const float height = direction.magnitude();
-    const float radius = height * std::tan(platform::Mathf::Clamp(angle, 0.0f, 89.0f) * platform::Mathf::Deg2Rad);
+    const float radius =
+        height * std::tan(platform::Mathf::Clamp(angle, 0.0f, 89.0f) * platform::Mathf::Deg2Rad);
     const Vector3 baseCentre = apex + direction;
     DrawCircle(baseCentre, direction, radius, color, segments, duration);
     Vector3 a, b;

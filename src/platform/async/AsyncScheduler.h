@@ -36,7 +36,8 @@ public:
     static void PostReady(std::coroutine_handle<> handle);
     /// The AsyncResume stage (hooked into the loop on first use).
     static void Run();
-    /// Ends every wait with OperationCanceledException (shutdown and between tests).
+    /// Ends every wait with OperationCanceledException (shutdown and between tests; not from
+    /// inside a continuation).
     static void CancelAll();
     static int WaitingCount();
 

@@ -62,18 +62,28 @@ std::shared_ptr<Mesh> ReadMesh(FieldReader& r, const char* field) {
         m.Read("segments", segments);
         m.Read("rings", rings);
         m.Read("subdivisions", subdivisions);
-        if (name == "Box" || name == "Cube") mesh = Mesh::CreateBox(size);
-        else if (name == "Cylinder") mesh = Mesh::CreateCylinder(radius, m.Has("height") ? height : 2.0f, segments);
-        else if (name == "Cone") mesh = Mesh::CreateCone(radius, height, segments);
-        else if (name == "Sphere") mesh = Mesh::CreateSphere(radius, segments, rings);
-        else if (name == "Capsule") mesh = Mesh::CreateCapsule(radius, m.Has("height") ? height : 2.0f, segments);
-        else if (name == "Plane") mesh = Mesh::CreatePlane(width, depth, subdivisions);
+        if (name == "Box" || name == "Cube")
+            mesh = Mesh::CreateBox(size);
+        else if (name == "Cylinder")
+            mesh = Mesh::CreateCylinder(radius, m.Has("height") ? height : 2.0f, segments);
+        else if (name == "Cone")
+            mesh = Mesh::CreateCone(radius, height, segments);
+        else if (name == "Sphere")
+            mesh = Mesh::CreateSphere(radius, segments, rings);
+        else if (name == "Capsule")
+            mesh = Mesh::CreateCapsule(radius, m.Has("height") ? height : 2.0f, segments);
+        else if (name == "Plane")
+            mesh = Mesh::CreatePlane(width, depth, subdivisions);
         else if (name == "Grid") {
             if (spacing <= 0) m.Fail("spacing", "must be positive");
             mesh = Mesh::CreateGrid(width, depth, spacing);
-        } else if (name == "RoundedBox") mesh = Mesh::CreateRoundedBox(size, m.Has("radius") ? radius : 0.1f, m.Has("segments") ? segments : 3);
-        else if (name == "Quad") mesh = Mesh::CreateQuad();
-        else m.Fail("primitive", "unknown mesh '" + name + "'");
+        } else if (name == "RoundedBox")
+            mesh = Mesh::CreateRoundedBox(size, m.Has("radius") ? radius : 0.1f,
+                                          m.Has("segments") ? segments : 3);
+        else if (name == "Quad")
+            mesh = Mesh::CreateQuad();
+        else
+            m.Fail("primitive", "unknown mesh '" + name + "'");
     });
     return mesh;
 }
@@ -110,11 +120,14 @@ void ReadRendererCommon(Renderer& renderer, FieldReader& r) {
     int order = 0;
     if (r.Read("sortingOrder", order)) renderer.SetSortingOrder(order);
     bool b = false;
-    if (r.Read("castShadows", b)) renderer.SetShadowCasting(b ? ShadowCastingMode::On : ShadowCastingMode::Off);
+    if (r.Read("castShadows", b))
+        renderer.SetShadowCasting(b ? ShadowCastingMode::On : ShadowCastingMode::Off);
     if (r.Read("receiveShadows", b)) renderer.SetReceiveShadows(b);
 }
 
-void ReadMeshRenderer(MeshRenderer& m, FieldReader& r) { ReadRendererCommon(m, r); }
+void ReadMeshRenderer(MeshRenderer& m, FieldReader& r) {
+    ReadRendererCommon(m, r);
+}
 
 void ReadLight(Light& l, FieldReader& r) {
     LightType type = l.Type();
@@ -194,20 +207,23 @@ void RenderSystem::RegisterComponents() {
         ComponentRegistry::Register<MeshRenderer>("MeshRenderer", ReadMeshRenderer);
         ComponentRegistry::Register<Light>("Light", ReadLight);
         ComponentRegistry::Register<ParticleSystem>("ParticleSystem", ReadParticleSystem);
-        AssetDatabase::RegisterLoader(typeid(Material), TypeName<Material>(), [](const std::string& assetPath) {
-            const std::vector<uint8_t> bytes = AssetDatabase::ReadBytes(assetPath);
-            return std::static_pointer_cast<Object>(
-                Material::FromJson(std::string(bytes.begin(), bytes.end()), assetPath, AssetDatabase::Root()));
-        });
-        AssetDatabase::RegisterLoader(typeid(Texture2D), TypeName<Texture2D>(), [](const std::string& assetPath) {
-            try {
-                return std::static_pointer_cast<Object>(Texture2D::LoadFromFile(AssetDatabase::FilePath(assetPath)));
-            } catch (const AssetError&) {
-                throw;
-            } catch (const std::exception& e) {
-                throw AssetError(assetPath, "", e.what());
-            }
-        });
+        AssetDatabase::RegisterLoader(
+            typeid(Material), TypeName<Material>(), [](const std::string& assetPath) {
+                const std::vector<uint8_t> bytes = AssetDatabase::ReadBytes(assetPath);
+                return std::static_pointer_cast<Object>(Material::FromJson(
+                    std::string(bytes.begin(), bytes.end()), assetPath, AssetDatabase::Root()));
+            });
+        AssetDatabase::RegisterLoader(
+            typeid(Texture2D), TypeName<Texture2D>(), [](const std::string& assetPath) {
+                try {
+                    return std::static_pointer_cast<Object>(
+                        Texture2D::LoadFromFile(AssetDatabase::FilePath(assetPath)));
+                } catch (const AssetError&) {
+                    throw;
+                } catch (const std::exception& e) {
+                    throw AssetError(assetPath, "", e.what());
+                }
+            });
     });
 }
 

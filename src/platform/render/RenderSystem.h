@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+
 #include "platform/render/RenderPipeline.h"
 
 namespace hitch::platform {

@@ -1,11 +1,11 @@
-#include "platform/render/Camera.h"
-
-#include "RenderTestSupport.h"
-#include "platform/core/ComponentRegistry.h"
-#include "platform/render/RenderTexture.h"
-#include "platform/assets/AssetDatabase.h"
 #include <filesystem>
 #include <fstream>
+
+#include "RenderTestSupport.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderTexture.h"
 
 namespace hitch::platform::test {
 
@@ -24,10 +24,12 @@ TEST_F(CameraTest, PointConversionsRoundTrip) {
     // The centre of the screen looks straight ahead.
     const Ray ray = camera->ScreenPointToRay({Width() / 2.0f, Height() / 2.0f, 0});
     EXPECT_NEAR(Vector3::Dot(ray.direction, camera->GetTransform()->Forward()), 1, 1e-4f);
-    EXPECT_NEAR(Vector3::Distance(ray.origin, camera->GetTransform()->Position()), camera->NearClipPlane(), 1e-3f);
+    EXPECT_NEAR(Vector3::Distance(ray.origin, camera->GetTransform()->Position()), camera->NearClipPlane(),
+                1e-3f);
     // +x of the camera is the right of the picture.
-    const Vector3 right = camera->WorldToScreenPoint(camera->GetTransform()->Position() + camera->GetTransform()->Forward() * 5 +
-                                                     camera->GetTransform()->Right());
+    const Vector3 right =
+        camera->WorldToScreenPoint(camera->GetTransform()->Position() +
+                                   camera->GetTransform()->Forward() * 5 + camera->GetTransform()->Right());
     EXPECT_GT(right.x, Width() / 2.0f);
 }
 
@@ -62,8 +64,11 @@ TEST_F(CameraTest, StackIgnoresDuplicatesAndSelf) {
 TEST_F(CameraTest, RegistryReadsCameraFieldsAndReportsBadOnes) {
     Start(RenderBackend::Null);
     GameObject* go = GameObject::Create("Cam");
-    nlohmann::json fields = {{"fieldOfView", 40.0}, {"clearFlags", "Depth"}, {"renderType", "Overlay"},
-                             {"rect", {0.0, 0.0, 0.5, 1.0}}, {"cullingMask", 32}};
+    nlohmann::json fields = {{"fieldOfView", 40.0},
+                             {"clearFlags", "Depth"},
+                             {"renderType", "Overlay"},
+                             {"rect", {0.0, 0.0, 0.5, 1.0}},
+                             {"cullingMask", 32}};
     Component* c = ComponentRegistry::Create("Camera", *go, "Cam");
     FieldReader reader(fields, "test.prefab", "Cam");
     ComponentRegistry::Read("Camera", *c, reader);
@@ -88,14 +93,16 @@ TEST_F(CameraTest, RegistryReadsCameraFieldsAndReportsBadOnes) {
 }
 
 TEST(MaterialTest, JsonDescriptionAndErrors) {
-    auto m = Material::FromJson(R"({"shader":"Hitch/Unlit","color":"#FF000080","blend":"Alpha","renderQueue":3100})",
-                                "Shader/Glass.mat", "/nonexistent");
+    auto m = Material::FromJson(
+        R"({"shader":"Hitch/Unlit","color":"#FF000080","blend":"Alpha","renderQueue":3100})",
+        "Shader/Glass.mat", "/nonexistent");
     EXPECT_EQ(m->GetShader()->Name(), "Hitch/Unlit");
     EXPECT_TRUE(m->IsTransparent());
     EXPECT_FALSE(m->DepthWrite());
     EXPECT_EQ(m->RenderQueue(), 3100);
     EXPECT_NEAR(m->GetColor().a, 0.5f, 0.01f);
-    const std::vector<std::string> bad = {R"({"shader":"Nope"})", R"({"color":12})", "{broken", R"({"baseMap":"missing.png"})"};
+    const std::vector<std::string> bad = {R"({"shader":"Nope"})", R"({"color":12})", "{broken",
+                                          R"({"baseMap":"missing.png"})"};
     for (const std::string& text : bad) {
         try {
             Material::FromJson(text, "Shader/Bad.mat", "/nonexistent");

@@ -1,7 +1,6 @@
-#include "platform/render/gl/GLDevice.h"
-
 #include "platform/render/RenderTestSupport.h"
 #include "platform/render/gl/EglContext.h"
+#include "platform/render/gl/GLDevice.h"
 
 namespace hitch::platform::test {
 
@@ -20,7 +19,8 @@ TEST(GLDeviceTest, BuiltInShadersRunOnEsAndDesktopCore) {
             ASSERT_TRUE(shader) << name;
             EXPECT_NE(shader->DeviceProgram(), 0u) << name << " on " << device.Name();
         }
-        Shader broken("Test/Broken", "void main() { gl_Position = vec4(0.0); }", "this is not glsl", ShaderLighting::Unlit);
+        Shader broken("Test/Broken", "void main() { gl_Position = vec4(0.0); }", "this is not glsl",
+                      ShaderLighting::Unlit);
         try {
             broken.DeviceProgram();
             ADD_FAILURE() << "a broken shader compiled";
