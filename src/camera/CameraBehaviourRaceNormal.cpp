@@ -26,7 +26,8 @@ void CameraBehaviourRaceNormal::OnComponentAttach() {
     auto* mixing = dynamic_cast<MixingCamera*>(current);
     if (!mixing)
         throw GameLogicException(std::string("混合相机") +
-                                 (current ? current->GetGameObject()->Name() : std::string("null")) + "配置有误");
+                                 (current ? current->GetGameObject()->Name() : std::string("null")) +
+                                 "配置有误");
     raceNormalMixingCamera = mixing;
     for (int i = 0; i < mixing->ChildCameraCount(); ++i) {
         auto* child = dynamic_cast<VirtualCamera*>(mixing->GetChildCamera(i));

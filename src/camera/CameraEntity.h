@@ -31,7 +31,9 @@ public:
     platform::Camera* Camera() const { return camera; }
     platform::CameraBrain* CineBrain() const { return cineBrain; }
     const hitch::CameraSetting* CameraSetting() const { return cameraSetting.get(); }
-    const std::vector<VirtualCameraCorrespond>& EntityVirtualCameraList() const { return entityVirtualCameraList; }
+    const std::vector<VirtualCameraCorrespond>& EntityVirtualCameraList() const {
+        return entityVirtualCameraList;
+    }
     /// The switcher's current virtual camera; the switcher must be attached.
     platform::VirtualCameraBase* CurrentVirtualCamera() const;
     /// Does nothing without a CameraVirtualCameraSwitcher.

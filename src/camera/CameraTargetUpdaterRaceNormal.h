@@ -17,8 +17,8 @@ public:
     void OnLateUpdate(float elapseSeconds, float realElapseSeconds) override;
 
     /// The level pose for a truck at `position` with `rotation`.
-    static void LevelPose(platform::Vector3 position, platform::Quaternion rotation, platform::Vector3& outPosition,
-                          platform::Quaternion& outRotation);
+    static void LevelPose(platform::Vector3 position, platform::Quaternion rotation,
+                          platform::Vector3& outPosition, platform::Quaternion& outRotation);
 };
 
 }  // namespace hitch

@@ -56,7 +56,8 @@ void CameraVirtualCameraSwitcher::SwitchToVirtualCamera(CameraType cameraType) {
         entry.virtualCamera->SetPriority(isMatch ? HighPriority : LowPriority);
         if (isMatch) match = entry.virtualCamera;
     }
-    if (!match) throw GameLogicException(std::string("没找到类型为") + CameraTypeName(cameraType) + "虚拟相机对象");
+    if (!match)
+        throw GameLogicException(std::string("没找到类型为") + CameraTypeName(cameraType) + "虚拟相机对象");
     currentVirtualCamera = match;
     HandleSwitchCameraBlendIn(cameraType);
 }

@@ -24,7 +24,9 @@ GameMainCamera* current = nullptr;
 constexpr int kNativeWidth = 1080;  ///< pixels
 }  // namespace
 
-GameMainCamera* GameMainCamera::Current() { return current; }
+GameMainCamera* GameMainCamera::Current() {
+    return current;
+}
 
 void GameMainCamera::Awake() {
     camera = GetComponent<platform::Camera>();
@@ -34,8 +36,8 @@ void GameMainCamera::Awake() {
 
 void GameMainCamera::OnEnable() {
     if (current && current != this)
-        throw GameLogicException("场景中只能存在一个主相机。冲突: " + current->GetGameObject()->Name() + " and " +
-                                 GetGameObject()->Name());
+        throw GameLogicException("场景中只能存在一个主相机。冲突: " + current->GetGameObject()->Name() +
+                                 " and " + GetGameObject()->Name());
     current = this;
     CheckWillRendering();
     if (auto* events = FrameworkServices::Get<EventService>()) {
@@ -58,7 +60,9 @@ void GameMainCamera::OnDisable() {
     current = nullptr;
 }
 
-void GameMainCamera::OnFormChanged(void*, EventArgs&) { CheckWillRendering(); }
+void GameMainCamera::OnFormChanged(void*, EventArgs&) {
+    CheckWillRendering();
+}
 
 void GameMainCamera::EnableRendering(bool isEnable) {
     disableRenderingManually = !isEnable;
@@ -82,7 +86,8 @@ void GameMainCamera::InternalEnableRendering(bool isEnable) {
     if (camera) camera->SetEnabled(isEnable);
     if (isEnable) {
         QualitySystem* quality = QualitySystem::Current();
-        ApplyRenderSize(quality ? quality->GameCameraPreferRenderingSize() : QualitySystem::DefaultRenderingSize());
+        ApplyRenderSize(quality ? quality->GameCameraPreferRenderingSize()
+                                : QualitySystem::DefaultRenderingSize());
         return;
     }
     if (UICamera* ui = UICamera::Current(); ui && ui->GetCamera())
@@ -107,7 +112,8 @@ void GameMainCamera::ApplyRenderSize(Vector2Int renderSize) {
     camera->ClearStack();
     camera->SetTargetTexture(nullptr);
     ReleaseTargetTexture();
-    targetRenderTexture = std::make_shared<RenderTexture>(renderSize.x, renderSize.y, 32, RenderTextureFormat::Default);
+    targetRenderTexture =
+        std::make_shared<RenderTexture>(renderSize.x, renderSize.y, 32, RenderTextureFormat::Default);
     targetRenderTexture->SetName("GameCameraTarget_(" + std::to_string(renderSize.x) + ", " +
                                  std::to_string(renderSize.y) + ")");
     camera->SetTargetTexture(targetRenderTexture);

@@ -23,7 +23,9 @@ public:
     /// The pipeline data (camera type and stack) live on the camera itself.
     platform::Camera* CameraData() const { return camera; }
     platform::RenderTexture* TargetRenderTexture() const { return targetRenderTexture.get(); }
-    const std::shared_ptr<platform::RenderTexture>& TargetRenderTextureShared() const { return targetRenderTexture; }
+    const std::shared_ptr<platform::RenderTexture>& TargetRenderTextureShared() const {
+        return targetRenderTexture;
+    }
     bool IsRenderingEnabled() const { return isRenderingEnabled; }
 
     void EnableRendering(bool isEnable);

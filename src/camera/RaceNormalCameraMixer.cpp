@@ -52,12 +52,13 @@ void RaceNormalCameraMixer::OnCarContactAccurateArea(void*, EventArgs& e) {
 }
 
 void RaceNormalCameraMixer::OnKnobShift(void*, EventArgs& e) {
-    isCarInReversingKnob = static_cast<const OnKnobShiftEventArgs&>(e).ControlType() == CarControlType::Reverse;
+    isCarInReversingKnob =
+        static_cast<const OnKnobShiftEventArgs&>(e).ControlType() == CarControlType::Reverse;
 }
 
 void RaceNormalCameraMixer::OnLateUpdate(float elapseSeconds, float) {
-    currentMixRatio =
-        Mathf::Lerp(currentMixRatio, TargetMixRatio(), Param().CamerasMixingWeightChangeSpeed() * elapseSeconds);
+    currentMixRatio = Mathf::Lerp(currentMixRatio, TargetMixRatio(),
+                                  Param().CamerasMixingWeightChangeSpeed() * elapseSeconds);
     WriteWeights();
 }
 

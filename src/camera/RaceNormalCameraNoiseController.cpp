@@ -20,7 +20,8 @@ void RaceNormalCameraNoiseController::OnComponentAttach() {
     RaceNormalCameraControllerBase::OnComponentAttach();
     CameraBehaviourRaceNormal* behaviour = Behaviour();
     if (!behaviour) return;
-    if (behaviour->FollowCamera()) noiseChannelPerlinFollow = behaviour->FollowCamera()->GetStage<PerlinNoise>();
+    if (behaviour->FollowCamera())
+        noiseChannelPerlinFollow = behaviour->FollowCamera()->GetStage<PerlinNoise>();
     if (behaviour->LookDownCamera())
         noiseChannelPerlinLookDown = behaviour->LookDownCamera()->GetStage<PerlinNoise>();
     for (PerlinNoise* n : {noiseChannelPerlinFollow, noiseChannelPerlinLookDown})

@@ -54,7 +54,8 @@ void RaceNormalFollowCameraBiasController::OnComponentDetach() {
 }
 
 void RaceNormalFollowCameraBiasController::OnSteerWheelParameterChanged(void*, EventArgs& e) {
-    steerWheelRotateAngle = static_cast<const hitch::OnSteerWheelParameterChanged&>(e).SteerWheelRotateAngle();
+    steerWheelRotateAngle =
+        static_cast<const hitch::OnSteerWheelParameterChanged&>(e).SteerWheelRotateAngle();
 }
 
 void RaceNormalFollowCameraBiasController::OnLateUpdate(float elapseSeconds, float) {
@@ -73,7 +74,8 @@ void RaceNormalFollowCameraBiasController::OnLateUpdate(float elapseSeconds, flo
         const float a = Mathf::Clamp(Vector3::SignedAngle(forward, currentCameraForward, up), -limit, limit);
         currentCameraForward = Quaternion::AngleAxis(a, up) * forward;
         const float b = Vector3::SignedAngle(forward, currentCameraForward, up);
-        currentCameraBias = Mathf::Lerp(currentCameraBias, b, param.BiasChangeSpeedTurnState() * elapseSeconds);
+        currentCameraBias =
+            Mathf::Lerp(currentCameraBias, b, param.BiasChangeSpeedTurnState() * elapseSeconds);
     }
     if (followCameraTransposer && !followCameraTransposer->IsDestroyed())
         followCameraTransposer->SetHeadingBias(currentCameraBias);

@@ -28,9 +28,9 @@ void RaceNormalFollowCameraOffsetController::OnComponentAttach() {
     if (followCameraComposer) followCameraComposer->SetTrackedObjectOffset(Param().LookAtOffsetNormal());
 }
 
-void RaceNormalFollowCameraOffsetController::OffsetsByBias(const CameraSetting::RaceNormalCameraParameter& param,
-                                                           float bias, Vector3& followByBias,
-                                                           Vector3& lookAtByBias) {
+void RaceNormalFollowCameraOffsetController::OffsetsByBias(
+    const CameraSetting::RaceNormalCameraParameter& param, float bias, Vector3& followByBias,
+    Vector3& lookAtByBias) {
     const float r = bias / param.MaxAngleDeviateFromTruckForward();
     const float s = r >= 0 ? 1.0f : -1.0f;
     const float w = param.OffsetCurveByBias().Evaluate(Mathf::Clamp01(r * s));

@@ -14,8 +14,8 @@ int RaceNormalFollowCameraSpeedInfluenceUpdater::ClassId() {
     return id;
 }
 
-float RaceNormalFollowCameraSpeedInfluenceUpdater::Factor(const CameraSetting::RaceNormalCameraParameter& param,
-                                                          float speed) {
+float RaceNormalFollowCameraSpeedInfluenceUpdater::Factor(
+    const CameraSetting::RaceNormalCameraParameter& param, float speed) {
     const RangeFloat& range = param.TruckSpeedInfluenceRange();
     const float span = range.max - range.min;
     if (span <= 0) throw GameLogicException("车速影响范围配置有误");

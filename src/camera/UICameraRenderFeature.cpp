@@ -22,7 +22,8 @@ void UICameraRenderFeature::AddRenderPasses(ScriptableRenderer& renderer, const 
     renderer.EnqueuePass(customPass.get());
 }
 
-void UICameraRenderFeature::CustomRenderPass::Execute(ScriptableRenderContext& context, const RenderingData&) {
+void UICameraRenderFeature::CustomRenderPass::Execute(ScriptableRenderContext& context,
+                                                      const RenderingData&) {
     GameMainCamera* main = GameMainCamera::Current();
     if (!main || !main->TargetRenderTexture()) return;
     static const std::string name = PassName;

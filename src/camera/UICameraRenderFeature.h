@@ -17,7 +17,8 @@ public:
     public:
         static constexpr const char* PassName = "MainGameCameraBlit";
         /// Nothing unless a main game camera renders off-screen.
-        void Execute(platform::ScriptableRenderContext& context, const platform::RenderingData& data) override;
+        void Execute(platform::ScriptableRenderContext& context,
+                     const platform::RenderingData& data) override;
         platform::RenderTargetIdentifier sourceRenderTargetIdentifier;
         int ExecutedBlitCount() const { return executedBlitCount; }
 
@@ -26,7 +27,8 @@ public:
     };
 
     void Create() override;
-    void AddRenderPasses(platform::ScriptableRenderer& renderer, const platform::RenderingData& data) override;
+    void AddRenderPasses(platform::ScriptableRenderer& renderer,
+                         const platform::RenderingData& data) override;
     const CustomRenderPass* Pass() const { return customPass.get(); }
 
     /// Adds the feature to the camera unless it already carries one; returns it.

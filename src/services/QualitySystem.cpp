@@ -24,8 +24,8 @@ int QualitySystem::EffectiveScreenWidth(int screenWidth, int screenHeight) {
         std::lround(screenWidth * CommonUtility::WidthScreenWidthScale(screenWidth, screenHeight)));
 }
 
-Vector2Int QualitySystem::PreferredRenderingSize(const QualitySetting::QualityConfig& config, float renderScale,
-                                                 int screenWidth, int screenHeight) {
+Vector2Int QualitySystem::PreferredRenderingSize(const QualitySetting::QualityConfig& config,
+                                                 float renderScale, int screenWidth, int screenHeight) {
     const float effectiveWidth = static_cast<float>(EffectiveScreenWidth(screenWidth, screenHeight));
     const float nativeWidth = renderScale * effectiveWidth;  // what the native path renders
     const auto heightFor = [&](float width) {
@@ -50,7 +50,8 @@ void QualitySystem::OnSystemAttached() {
     renderSettingsModifier = std::make_unique<RenderSettingsModifier>(RenderPipelineSettings::Current());
     const int effectiveWidth = EffectiveScreenWidth(Application::ScreenWidth(), Application::ScreenHeight());
     if (effectiveWidth > MaxResolution)
-        renderSettingsModifier->SetRenderScale(static_cast<float>(MaxResolution) / static_cast<float>(effectiveWidth));
+        renderSettingsModifier->SetRenderScale(static_cast<float>(MaxResolution) /
+                                               static_cast<float>(effectiveWidth));
     if (!sortedConfigs.empty()) ApplyQualityLevel(currentQualityLevel);
 }
 
@@ -63,9 +64,11 @@ void QualitySystem::ApplyQualityLevel(const QualitySetting::QualityConfig& confi
     renderSettingsModifier->SetHDR(config.enableHDR);
     renderSettingsModifier->SetShadow(config.enableShadow);
     renderSettingsModifier->SetSoftShadow(config.enableSoftShadow);
-    gameCameraPreferRenderingSize = PreferredRenderingSize(config, renderSettingsModifier->RenderScale(),
-                                                           Application::ScreenWidth(), Application::ScreenHeight());
-    if (GameMainCamera* camera = GameMainCamera::Current()) camera->ApplyRenderSize(gameCameraPreferRenderingSize);
+    gameCameraPreferRenderingSize =
+        PreferredRenderingSize(config, renderSettingsModifier->RenderScale(), Application::ScreenWidth(),
+                               Application::ScreenHeight());
+    if (GameMainCamera* camera = GameMainCamera::Current())
+        camera->ApplyRenderSize(gameCameraPreferRenderingSize);
 }
 
 void QualitySystem::ApplyQualityLevel(int level) {
@@ -99,7 +102,8 @@ void QualitySystem::OnUpdate(float elapseSeconds, float realElapseSeconds) {
             degradeTimer = 0;
         }
     }
-    if (recordingRaceFrameRate) averageRaceFrameRate = (averageRaceFrameRate + static_cast<float>(frameRate)) * 0.5f;
+    if (recordingRaceFrameRate)
+        averageRaceFrameRate = (averageRaceFrameRate + static_cast<float>(frameRate)) * 0.5f;
 }
 
 void QualitySystem::StartRecordAverageFrameRate() {

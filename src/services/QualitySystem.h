@@ -30,7 +30,9 @@ public:
 
     int FrameRate() const { return frameRate; }
     int CurrentQualityLevel() const { return currentQualityLevel; }
-    const QualitySetting::QualityConfig* CurrentConfig() const { return currentConfig ? &*currentConfig : nullptr; }
+    const QualitySetting::QualityConfig* CurrentConfig() const {
+        return currentConfig ? &*currentConfig : nullptr;
+    }
     platform::Vector2Int GameCameraPreferRenderingSize() const { return gameCameraPreferRenderingSize; }
     float DegradeTimer() const { return degradeTimer; }  ///< seconds
     const RenderSettingsModifier& RenderSettings() const { return *renderSettingsModifier; }
@@ -43,8 +45,8 @@ public:
     /// The width of the screen's 9:16 part (the whole width on a narrower screen).
     static int EffectiveScreenWidth(int screenWidth, int screenHeight);
     /// The preferred camera size for a config on a screen at a render scale.
-    static platform::Vector2Int PreferredRenderingSize(const QualitySetting::QualityConfig& config, float renderScale,
-                                                       int screenWidth, int screenHeight);
+    static platform::Vector2Int PreferredRenderingSize(const QualitySetting::QualityConfig& config,
+                                                       float renderScale, int screenWidth, int screenHeight);
 
 protected:
     void OnSystemAttached() override;

@@ -7,6 +7,7 @@
 #include "camera/CameraTargetUpdaterRaceNormal.h"
 #include "camera/RaceNormalCameraMixer.h"
 #include "camera/RaceNormalFollowCameraBiasController.h"
+#include "platform/vcam/ImpulseSource.h"
 #include "platform/vcam/OrbitalFollow.h"
 #include "runtime/events/OnLevelEvaluationEventArgs.h"
 
@@ -90,15 +91,17 @@ TEST_F(CameraFixture, SwitchingHandlesNoneDuplicatesMissingTypesAndCuts) {
         EXPECT_STREQ(e.what(), "没找到类型为Evaluation虚拟相机对象");
     }
     // A type with a camera but no blend-in entry.
-    camera->cameraSetting->cameraBlendInProperties.erase(camera->cameraSetting->cameraBlendInProperties.begin());
+    camera->cameraSetting->cameraBlendInProperties.erase(
+        camera->cameraSetting->cameraBlendInProperties.begin());
     try {
         again->SwitchToVirtualCamera(CameraType::RaceNormal);
         ADD_FAILURE() << "no blend-in for RaceNormal";
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "没找到类型为RaceNormal虚拟相机的相关CameraSetting配置");
     }
-    camera->cameraSetting->cameraBlendInProperties.insert(camera->cameraSetting->cameraBlendInProperties.begin(),
-                                                           {CameraType::RaceNormal, 0, platform::BlendStyle::Cut});
+    camera->cameraSetting->cameraBlendInProperties.insert(
+        camera->cameraSetting->cameraBlendInProperties.begin(),
+        {CameraType::RaceNormal, 0, platform::BlendStyle::Cut});
     camera->entityVirtualCameraList[1].cameraType = CameraType::Evaluation;
 }
 
@@ -125,13 +128,15 @@ TEST_F(CameraFixture, AWinSwitchesToTheEvaluationCamera) {
 // once the wheel is centred, and the truck stays in the middle of the picture.
 TEST_F(CameraFixture, TurningSwingsTheFollowCameraWithinTheLimit) {
     LoadLevel();
-    auto* bias = Component<RaceNormalFollowCameraBiasController>(RaceNormalFollowCameraBiasController::ClassId());
+    auto* bias =
+        Component<RaceNormalFollowCameraBiasController>(RaceNormalFollowCameraBiasController::ClassId());
     ASSERT_NE(bias, nullptr);
     const float limit = camera->CameraSetting()->CameraRaceNormalParam().MaxAngleDeviateFromTruckForward();
     const int width = camera->Camera()->PixelWidth(), height = camera->Camera()->PixelHeight();
     const auto inCentreHalf = [&] {
         const Vector3 s = TruckOnScreen();
-        return s.z > 0 && s.x > width * 0.25f && s.x < width * 0.75f && s.y > height * 0.25f && s.y < height * 0.75f;
+        return s.z > 0 && s.x > width * 0.25f && s.x < width * 0.75f && s.y > height * 0.25f &&
+               s.y < height * 0.75f;
     };
     Drive(CarControlType::Drive, 0, 90);
     EXPECT_NEAR(bias->CurrentCameraBias(), 0, 0.5f);
@@ -141,7 +146,8 @@ TEST_F(CameraFixture, TurningSwingsTheFollowCameraWithinTheLimit) {
         Drive(CarControlType::Drive, 1, 1);
         largest = std::max(largest, std::fabs(bias->CurrentCameraBias()));
         ASSERT_LE(std::fabs(bias->CurrentCameraBias()), limit + 1e-3f);
-        ASSERT_TRUE(inCentreHalf()) << "frame " << i << " truck at " << TruckOnScreen().x << ", " << TruckOnScreen().y;
+        ASSERT_TRUE(inCentreHalf()) << "frame " << i << " truck at " << TruckOnScreen().x << ", "
+                                    << TruckOnScreen().y;
     }
     EXPECT_GT(largest, 5.0f);
     auto* follow = RaceNormal()->FollowCamera()->GetStage<platform::OrbitalFollow>();
@@ -150,6 +156,25 @@ TEST_F(CameraFixture, TurningSwingsTheFollowCameraWithinTheLimit) {
     Drive(CarControlType::Drive, 0, 150);
     EXPECT_LT(std::fabs(bias->CurrentCameraBias()), turned * 0.25f);
     EXPECT_TRUE(inCentreHalf());
+}
+
+TEST_F(CameraFixture, ADamagingHitShakesTheCameraBriefly) {
+    LoadLevel();
+    Frames(180);  // settled behind the truck at rest: no speed noise
+    platform::Transform* view = camera->Camera()->GetTransform();
+    const Vector3 rest = view->Position();
+    Frames(1);
+    ASSERT_LT((view->Position() - rest).magnitude(), 1e-3f);
+    ASSERT_NE(truck->CameraShakeSource(), nullptr);
+    truck->CameraShakeSource()->GenerateImpulse();
+    float largest = 0;
+    for (int i = 0; i < 12; ++i) {
+        Frames(1);
+        largest = std::max(largest, (view->Position() - rest).magnitude());
+    }
+    EXPECT_GT(largest, 0.05f);  // felt
+    Frames(30);                 // and over within about half a second
+    EXPECT_LT((view->Position() - rest).magnitude(), 0.01f);
 }
 
 /// Frame-to-frame change of the truck's projected position at a constant speed on a straight

@@ -28,7 +28,8 @@ protected:
         VehicleFixture::TearDown();
     }
     /// Loads the rig at the origin (free to drive) and then the camera.
-    void LoadLevel(platform::Vector3 position = {}, platform::Quaternion rotation = platform::Quaternion::identity()) {
+    void LoadLevel(platform::Vector3 position = {},
+                   platform::Quaternion rotation = platform::Quaternion::identity()) {
         FlatGround();
         SpawnRig(position, rotation, false);
         auto* entities = platform::FrameworkServices::Get<platform::EntityService>();
@@ -62,7 +63,9 @@ protected:
     platform::Vector3 TruckOnScreen() const {
         return camera->Camera()->WorldToScreenPoint(truck->GetTransform()->Position());
     }
-    void Fire(platform::EventArgs* e) { platform::FrameworkServices::Get<platform::EventService>()->Fire(nullptr, e); }
+    void Fire(platform::EventArgs* e) {
+        platform::FrameworkServices::Get<platform::EventService>()->Fire(nullptr, e);
+    }
 
     CameraEntity* camera = nullptr;
 };

@@ -63,7 +63,8 @@ protected:
                 mark->GetTransform()->SetPosition({x, 0.01f, i * 6.0f});
                 mark->GetTransform()->SetLocalScale({0.25f, 0.02f, 2.5f});
                 mark->AddComponent<platform::MeshFilter>()->SetSharedMesh(platform::Mesh::CreateBox());
-                mark->AddComponent<platform::MeshRenderer>()->SetSharedMaterial(Colour({0.95f, 0.95f, 0.9f, 1}));
+                mark->AddComponent<platform::MeshRenderer>()->SetSharedMaterial(
+                    Colour({0.95f, 0.95f, 0.9f, 1}));
                 levelObjects.push_back(mark);
             }
         platform::GameObject* sun = platform::GameObject::Create("Sun");

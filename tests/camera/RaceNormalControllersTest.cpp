@@ -64,7 +64,8 @@ protected:
 
 TEST_F(RaceNormalControllersTest, TurnStateHoldsTheHeadingUpToTheLimitAndStraightenDecays) {
     LoadWithDefaults();
-    auto* bias = Component<RaceNormalFollowCameraBiasController>(RaceNormalFollowCameraBiasController::ClassId());
+    auto* bias =
+        Component<RaceNormalFollowCameraBiasController>(RaceNormalFollowCameraBiasController::ClassId());
     Steer(10);  // exactly the limit: turn state
     EXPECT_FALSE(bias->ShouldAutoStraightenCamera());
     Steer(9.9f);
@@ -87,7 +88,8 @@ TEST_F(RaceNormalControllersTest, AttachSetsRestValuesAndTheMixerFollowsKnobAndA
     camera->AddComponent(MakeLightweightComponent<CameraBehaviourRaceNormal>());
     behaviour = RaceNormal();
     EXPECT_FLOAT_EQ(behaviour->FollowCamera()->FieldOfView(), 60);
-    EXPECT_EQ(behaviour->FollowCamera()->GetStage<platform::OrbitalFollow>()->FollowOffset(), Vector3(0, 10, -15));
+    EXPECT_EQ(behaviour->FollowCamera()->GetStage<platform::OrbitalFollow>()->FollowOffset(),
+              Vector3(0, 10, -15));
     EXPECT_EQ(behaviour->FollowCamera()->GetStage<platform::PerlinNoise>()->AmplitudeGain(), 0);
     platform::MixingCamera* mixing = behaviour->RaceNormalMixingCamera();
     auto* mixer = Component<RaceNormalCameraMixer>(RaceNormalCameraMixer::ClassId());

@@ -15,7 +15,8 @@ using platform::Vector2Int;
 /// A quality system on a headless screen of the given size in pixels; frames are fed by hand.
 class QualitySystemTest : public RuntimeFixture {
 protected:
-    void Start(int width, int height, std::shared_ptr<QualitySetting> setting = std::make_shared<QualitySetting>()) {
+    void Start(int width, int height,
+               std::shared_ptr<QualitySetting> setting = std::make_shared<QualitySetting>()) {
         // A headless screen has two pixels per point.
         appConfig.width = width / 2;
         appConfig.height = height / 2;
@@ -32,7 +33,8 @@ protected:
         platform::RenderPipelineSettings::Current().Reset();
     }
     void Feed(float seconds, float frameSeconds, float timeScale = 1) {
-        for (float t = 0; t < seconds - 1e-4f; t += frameSeconds) quality->OnUpdate(frameSeconds * timeScale, frameSeconds);
+        for (float t = 0; t < seconds - 1e-4f; t += frameSeconds)
+            quality->OnUpdate(frameSeconds * timeScale, frameSeconds);
     }
     QualitySystem* quality = nullptr;
 };
