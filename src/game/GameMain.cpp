@@ -7,18 +7,19 @@
 #include "camera/CameraComponents.h"
 #include "camera/UICamera.h"
 #include "camera/UICameraRenderFeature.h"
+#include "flow/GameProcedure.h"
 #include "platform/core/Application.h"
 #include "platform/framework/FormService.h"
 #include "platform/framework/FrameworkServices.h"
 #include "platform/render/Camera.h"
 #include "platform/uikit/EventSystem.h"
+#include "platform/uikit/UIRenderer.h"
 #include "ui/CustomUIFormHelper.h"
 #include "ui/UIComponents.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/vcam/VirtualCameraComponents.h"
-#include "flow/GameProcedure.h"
 #include "runtime/Framework.h"
 #include "runtime/LightweightMonoManager.h"
 #include "runtime/SystemManager.h"
@@ -90,11 +91,12 @@ int GameMain(int argc, const char* const* argv) {
         // Asset files name these classes; they must be known before the first load.
         RegisterSettingsTypes();
         RegisterSceneComponents();
-        RenderSystem render(app);  // outlives the loop; released after the window is gone
         UIComponents::Register();
         VehicleComponents::Register();
         RegisterVirtualCameraComponents();
         CameraComponents::Register();
+        RenderSystem render(app);  // outlives the loop; released after the window is gone
+        UIRenderer ui(render);     // the canvases, drawn over the cameras' picture
         BuildStartScene();
         return app.Run();
     } catch (const std::invalid_argument& e) {

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
 #include "platform/async/Task.h"
 #include "runtime/SystemBase.h"
 
@@ -16,6 +17,7 @@ class UIForm;
 namespace hitch {
 
 class GameUIFormLogic;
+class OpenFormData;
 
 /// Every form open and close goes through here: refuses duplicate opens, tracks loading and
 /// open forms, runs the queue of forms shown one after another, spaces the open forms'
@@ -35,7 +37,8 @@ public:
     /// opening, and "无法打开UI: {type}" for an unregistered type.
     void OpenForm(int formType, OpenCallback onOpenComplete = nullptr, std::any userData = {});
     /// The same with a callback for a form that fails to load (the plain open leaves it empty).
-    void OpenForm(int formType, OpenCallback onOpenComplete, std::any userData, std::function<void()> onFailure);
+    void OpenForm(int formType, OpenCallback onOpenComplete, std::any userData,
+                  std::function<void()> onFailure);
     void OpenFormInQueue(int formType, OpenCallback onOpenComplete = nullptr, std::any userData = {});
     void CloseForm(int formType);
     bool IsFormOpened(int formType) const { return openedUiFormDic.count(formType) != 0; }
@@ -70,7 +73,8 @@ private:
     void OnOpenFailure(const std::string& error, const std::any& userData);
     void SortOpenedFormZPosition();
     /// Static: the system may be gone when the wait ends.
-    static platform::Task<void> OpenSameFormAgainAsync(int formType, OpenCallback openedCallback, std::any userData);
+    static platform::Task<void> OpenSameFormAgainAsync(int formType, OpenCallback openedCallback,
+                                                       std::any userData);
 
     std::unordered_set<int> openingFormTypeSet;
     std::unordered_map<int, platform::Ref<GameUIFormLogic>> openedUiFormDic;
@@ -78,7 +82,9 @@ private:
     std::deque<WaitingOpenFormInfo> waitingOpenFormInfoQueue;
     std::vector<GameUIFormLogic*> cacheFormList;
     std::unordered_map<int, int> serialIds_;
-    std::unordered_map<int, std::string> lastOpenError_;  ///< form type → the form service's serial id
+    std::unordered_map<int, std::string> lastOpenError_;
+    /// Open requests not yet answered; given back to the pool if the system goes first.
+    std::unordered_map<int, OpenFormData*> pendingData_;  ///< form type → the form service's serial id
     int listener_ = 0;
 };
 

@@ -1,10 +1,4 @@
 #include "util/CommonUtility.h"
-
-#include <chrono>
-
-#include "platform/core/Application.h"
-#include "platform/render/Camera.h"
-#include "platform/render/RenderTexture.h"
 #include "camera/GameMainCamera.h"
 #include "camera/UICamera.h"
 #include "util/GameLogicException.h"
@@ -12,6 +6,12 @@
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/RectTransformUtility.h"
 #include "platform/uikit/Screen.h"
+
+#include <chrono>
+
+#include "platform/core/Application.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderTexture.h"
 #include "util/ExtensionUtility.h"
 
 namespace hitch {

@@ -8,9 +8,10 @@
 #include "platform/async/RoutineRunner.h"
 #include "platform/core/Random.h"
 #include "platform/math/Color.h"
+#include "runtime/CoroutineSystem.h"
+
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
-#include "runtime/CoroutineSystem.h"
 
 namespace hitch::platform {
 class Camera;

@@ -1,4 +1,5 @@
 #include "util/ExtensionUtility.h"
+#include "platform/uikit/Graphic.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -6,10 +7,16 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderTexture.h"
-#include "platform/uikit/Graphic.h"
 #include "runtime/EntityUtility.h"
 
 namespace hitch {
+
+void ExtensionUtility::SetAlpha(platform::Graphic* graphic, float a) {
+    if (!graphic) return;
+    platform::Color c = graphic->GetColor();
+    c.a = a;
+    graphic->SetColor(c);
+}
 
 using namespace platform;
 
@@ -84,14 +91,7 @@ void ExtensionUtility::SetActive(const std::vector<GameObject*>& gameObjects, bo
         if (go && !go->IsDestroyed()) go->SetActive(isActive);
 }
 
-void ExtensionUtility::SetAlpha(platform::Graphic* graphic, float a) {
-    if (!graphic) return;
-    platform::Color c = graphic->GetColor();
-    c.a = a;
-    graphic->SetColor(c);
-}
-
-void ExtensionUtility::SetEnable(const std::vector<platform::Collider*>* colliders, bool isEnable) {
+void ExtensionUtility::SetEnable(const std::vector<Collider*>* colliders, bool isEnable) {
     if (!colliders) return;
     for (Collider* c : *colliders)
         if (c && !c->IsDestroyed()) c->SetEnabled(isEnable);

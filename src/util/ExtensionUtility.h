@@ -15,10 +15,10 @@
 #include "platform/math/Color.h"
 
 namespace hitch::platform {
+class Graphic;
 class Collider;
 class ParticleSystem;
 class RenderTexture;
-class Graphic;
 }  // namespace hitch::platform
 
 namespace hitch {
@@ -28,6 +28,8 @@ class GameEntityLogic;
 /// Helpers over engine and standard types shared across the game.
 class ExtensionUtility {
 public:
+    /// Keeps the graphic's colour and sets its alpha (nothing for no graphic).
+    static void SetAlpha(platform::Graphic* graphic, float a);
     /// Whole seconds from 1970-01-01 00:00:00 UTC to `time`, rounded down.
     static double ConvertToUnixTimestamp(std::chrono::system_clock::time_point time);
     /// A uniform integer from min to max, both included.
@@ -74,8 +76,6 @@ public:
     /// The object's names from the root down, each followed by "/"; "null game object" for none.
     static std::string PathInScene(const platform::GameObject* gameObject);
     static void SetActive(const std::vector<platform::GameObject*>& gameObjects, bool isActive);
-    /// Keeps the graphic's colour and sets its alpha (nothing for no graphic).
-    static void SetAlpha(platform::Graphic* graphic, float a);
     /// Enables or disables each collider (missing entries, or a missing list, are skipped).
     static void SetEnable(const std::vector<platform::Collider*>* colliders, bool isEnable);
     static void SetEnable(const std::vector<platform::Collider*>& colliders, bool isEnable) {

@@ -4,21 +4,20 @@
 #include <vector>
 
 #include "../runtime/RuntimeTestSupport.h"
+#include "../ui/UiFormTestSupport.h"
+#include "platform/uikit/Canvas.h"
+#include "platform/uikit/CanvasScaler.h"
+#include "platform/uikit/RectTransformUtility.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "runtime/SimpleObjectPool.h"
+#include "platform/render/Camera.h"
+#include "platform/uikit/Image.h"
+#include "platform/uikit/RectTransform.h"
 #include "util/CommonUtility.h"
 #include "util/ExtensionUtility.h"
 #include "util/RangeFloat.h"
 #include "util/RangeInt.h"
-#include "../ui/UiFormTestSupport.h"
-#include "platform/uikit/Canvas.h"
-#include "platform/uikit/CanvasScaler.h"
-#include "platform/uikit/Image.h"
-#include "platform/uikit/RectTransform.h"
-#include "platform/uikit/RectTransformUtility.h"
-#include "util/CommonUtility.h"
-#include "util/ExtensionUtility.h"
 
 using namespace hitch;
 using namespace hitch::platform;
@@ -212,7 +211,8 @@ TEST(SimpleObjectPoolTest, ReusesTheLastReleasedObjectAndRunsTheCallbacks) {
     withDispose.Dispose();
     EXPECT_EQ(disposes, 1);
 }
-TEST(CommonUtilityTest, ScreenShapes) {
+
+TEST(CommonUtilityTest, CameraViewportsFollowTheScreenShape) {
     struct Case {
         int w, h;  // pixels
         bool wide;
