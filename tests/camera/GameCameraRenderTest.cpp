@@ -13,6 +13,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Texture.h"
+#include "runtime/events/OnLevelEvaluationEventArgs.h"
 
 namespace hitch::test {
 namespace {
@@ -141,6 +142,17 @@ TEST_F(GameCameraRenderTest, TheRigIsFramedOnTheNativePath) {
     Frames(1);
     EXPECT_EQ(feature->Pass()->ExecutedBlitCount(), blits);  // nothing to blit natively
     ExpectFramedLikeADrivingGame(Shot("game_camera_native"));
+
+    // The win: the camera swings round to the front, the cab now nearer than the trailer.
+    Drive(CarControlType::Brake, 0, 30);
+    Fire(OnLevelEvaluationEventArgs::Create(true));
+    Frames(150);
+    const auto pixels = Shot("game_camera_evaluation");
+    const Blob cab = Find(pixels, Color(0.85f, 0.25f, 0.18f, 1), 0.2f);
+    const Blob box = Find(pixels, Color(0.23f, 0.46f, 0.77f, 1), 0.2f);
+    EXPECT_GT(cab.share, 0.01);
+    EXPECT_GT(cab.share, box.share * 0.5);
+    EXPECT_LT(cab.y, box.y + 0.05);  // the cab is not behind the trailer any more
 }
 
 TEST_F(GameCameraRenderTest, TheRigIsFramedOnTheOffScreenPath) {
