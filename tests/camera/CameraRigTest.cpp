@@ -204,8 +204,8 @@ TEST_P(CameraJudderTest, TheTruckMovesLessThanTwoPixelsPerFrame) {
         previous = now;
     }
     EXPECT_LT(worst, 2.0f) << "at " << fps << " frames per second";
-    // Without the interpolated target the brain's damping alone leaves about 1.3 px at 45 fps.
-    EXPECT_LT(worst, 0.5f) << "at " << fps << " frames per second";
+    // Without the interpolated target the brain's damping alone leaves about 0.6 px at 45 fps.
+    EXPECT_LT(worst, 0.3f) << "at " << fps << " frames per second";
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, CameraJudderTest, ::testing::Values(45, 60));
