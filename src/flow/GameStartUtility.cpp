@@ -24,6 +24,7 @@
 #include "scene/SceneSystem.h"
 #include "services/AdvertisementSystem.h"
 #include "services/GameVariantSystem.h"
+#include "services/QualitySystem.h"
 #include "services/ReportEventSystem.h"
 #include "services/ResourceUtility.h"
 #include "services/SoundSystem.h"
@@ -32,10 +33,6 @@
 #include "ui/UISystem.h"
 #include "ui/UIUtility.h"
 #include "ui/UiDepth.h"
-#if __has_include("services/QualitySystem.h")  // arrives with the camera branch
-#include "services/QualitySystem.h"
-#define HITCH_HAS_QUALITY_SYSTEM 1
-#endif
 
 namespace hitch {
 
@@ -92,9 +89,7 @@ Task<void> GameStartUtility::GameStartUpAsync() {
     UISystem::Create();
     CoroutineSystem::Create();
     DebugConsoleSystem::Create();
-#ifdef HITCH_HAS_QUALITY_SYSTEM
-    QualitySystem::Create();
-#endif
+    QualitySystem::Create(SettingUtility::QualitySetting());
     SoundSystem::Create();
     SceneElementSystem::Create();
     SceneLoadSystem::Create();

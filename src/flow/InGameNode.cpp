@@ -11,6 +11,7 @@
 #include "runtime/events/OnCarCrashedEventArgs.h"
 #include "runtime/events/OnCarEnterLevelCompleteAreaEventArgs.h"
 #include "runtime/events/OnCarTouchReleaseGuideAreaEventArgs.h"
+#include "services/QualitySystem.h"
 #include "services/ReportEventSystem.h"
 #include "ui/FirstLevelReleaseGuideForm.h"
 #include "ui/UIUtility.h"
@@ -27,10 +28,6 @@
 #include "vehicle/TrailerCollisionDetector.h"
 #include "vehicle/TrailerEntity.h"
 #include "vehicle/TrailerFixedBeforeStart.h"
-#if __has_include("services/QualitySystem.h")  // arrives with the camera branch
-#include "services/QualitySystem.h"
-#define HITCH_HAS_QUALITY_SYSTEM 1
-#endif
 
 namespace hitch {
 
@@ -54,9 +51,7 @@ void InGameNode::OnEnter(NodeTransitionParameter* parameter) {
 
 void InGameNode::StartGame() {
     LevelTimerSystem::Create()->StartWatch();
-#ifdef HITCH_HAS_QUALITY_SYSTEM
     QualitySystem::Current()->StartRecordAverageFrameRate();
-#endif
     CarEntity* car = LevelCarSystem::Current()->CarEntity();
     car->RemoveComponent(CarFixedBeforeStart::ClassId());
     car->AddComponent(MakeLightweightComponent<CarEngine>());
@@ -94,10 +89,7 @@ void InGameNode::OnCarCrashed(void*, EventArgs&) {
 void InGameNode::OnLevelEnd(bool isWin) {
     float seconds = 0, realSeconds = 0;
     LevelTimerSystem::Current()->StopWatch(seconds, realSeconds);
-    int fps = 0;
-#ifdef HITCH_HAS_QUALITY_SYSTEM
-    fps = QualitySystem::Current()->StopRecordAverageFrameRate();
-#endif
+    const int fps = QualitySystem::Current()->StopRecordAverageFrameRate();
     const Vector3 carPosition = LevelCarSystem::Current()->CarEntity()->GetTransform()->Position();
     ReportEventSystem::Current()->ReportLevelResult(fps, static_cast<int32_t>(std::lround(realSeconds)),
                                                     carPosition, isWin ? "victory" : "fail");

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "data/GameDataSystem.h"
+#include "flow/LevelCameraSystem.h"
 #include "flow/LevelCarSystem.h"
 #include "flow/LevelPlayerOperationReportSystem.h"
 #include "platform/core/Time.h"
@@ -14,10 +15,6 @@
 #include "ui/HomeForm.h"
 #include "ui/LoadingForm.h"
 #include "ui/UIUtility.h"
-#if __has_include("flow/LevelCameraSystem.h")  // arrives with the camera branch
-#include "flow/LevelCameraSystem.h"
-#define HITCH_HAS_LEVEL_CAMERA_SYSTEM 1
-#endif
 
 namespace hitch {
 
@@ -64,9 +61,7 @@ Task<void> LoadLevelBaseNode::LoadLevelContentAsync() {
     co_await SceneLoadSystem::Current()->LoadCurrentLevelSceneAsync(std::move(sceneProgress));
     std::function<void(float)> carProgress = [show](float p) { show(static_cast<int>(30 + 20 * p)); };
     co_await LevelCarSystem::Create()->LoadAsync(std::move(carProgress));
-#ifdef HITCH_HAS_LEVEL_CAMERA_SYSTEM
     co_await LevelCameraSystem::Create()->LoadAsync();
-#endif
     show(70);
     co_await UIUtility::OpenFormAsync(BattleForm::UniqueId());
     co_await UIUtility::OpenFormAsync(CommonForm::UniqueId());

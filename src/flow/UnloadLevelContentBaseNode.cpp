@@ -1,14 +1,11 @@
 #include "flow/UnloadLevelContentBaseNode.h"
 
+#include "flow/LevelCameraSystem.h"
 #include "flow/LevelCarSystem.h"
 #include "flow/LevelPlayerOperationReportSystem.h"
 #include "flow/LevelTimerSystem.h"
 #include "ui/CommonForm.h"
 #include "ui/UIUtility.h"
-#if __has_include("flow/LevelCameraSystem.h")  // arrives with the camera branch
-#include "flow/LevelCameraSystem.h"
-#define HITCH_HAS_LEVEL_CAMERA_SYSTEM 1
-#endif
 
 namespace hitch {
 
@@ -35,9 +32,7 @@ void UnloadLevelContentBaseNode::CloseCommonForms() {
 
 void UnloadLevelContentBaseNode::RemoveCommonSystems() {
     LevelCarSystem::Current()->RemoveSelf();
-#ifdef HITCH_HAS_LEVEL_CAMERA_SYSTEM
     LevelCameraSystem::Current()->RemoveSelf();
-#endif
     LevelTimerSystem::Current()->RemoveSelf();
     LevelPlayerOperationReportSystem::Current()->RemoveSelf();
 }

@@ -4,7 +4,9 @@
 #include <exception>
 #include <stdexcept>
 
+#include "camera/CameraComponents.h"
 #include "camera/UICamera.h"
+#include "camera/UICameraRenderFeature.h"
 #include "data/SettingsTypes.h"
 #include "flow/GameProcedure.h"
 #include "platform/audio/Audio.h"
@@ -56,6 +58,7 @@ void RegisterGameComponents() {
     RenderSystem::RegisterComponents();  // cameras, meshes, lights, particles
     Audio::RegisterComponents();         // audio sources and listeners
     RegisterVirtualCameraComponents();   // virtual cameras, brain, mixing camera, impulses
+    CameraComponents::Register();        // the game camera rig and its controllers
     RegisterSettingsTypes();             // the settings records of every subsystem
     RegisterSceneComponents();           // scene parameters and scene elements
     VehicleComponents::Register();       // wheel controllers, truck and trailer logic
@@ -86,6 +89,8 @@ void BuildStartScene() {
     camera->SetCullingMask(1u << kUILayer);
     camera->SetFarClipPlane(1001);
     camera->SetDepth(100);
+    // Below native size the level is drawn off-screen; this pass puts it under the UI.
+    UICameraRenderFeature::EnsureOn(camera);
     uiCamera->AddComponent<UICamera>();
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
 }
