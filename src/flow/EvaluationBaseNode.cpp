@@ -14,10 +14,10 @@ namespace hitch {
 
 void EvaluationBaseNode::OnEnter(NodeTransitionParameter* parameter) {
     ProcedureNodeBase::OnEnter(parameter);
-    CarEntity* car = LevelCarSystem::Current()->CarEntity();
+    CarEntity* car = Require<LevelCarSystem>().CarEntity();
     car->RemoveComponent(CarPlayerInput::ClassId());
     car->RemoveComponent(CarCollisionDetector::ClassId());
-    LevelCarSystem::Current()->TrailerEntity()->RemoveComponent(TrailerCollisionDetector::ClassId());
+    Require<LevelCarSystem>().TrailerEntity()->RemoveComponent(TrailerCollisionDetector::ClassId());
     UIUtility::CloseForm(BattleForm::UniqueId());
     UIUtility::OpenForm(CommonForm::UniqueId());
 }

@@ -41,7 +41,7 @@ Task<void> EvaluationFailNode::EvaluateAsync(std::shared_ptr<EvaluationFailNode>
     WaitUntil untilRetry([completed] { return *completed; });
     co_await untilRetry;
     // The level counters stay: the same level loads again.
-    ReportEventSystem::Current()->ReportLevelFinish("fail", 0);
+    ProcedureNodeBase::Require<ReportEventSystem>().ReportLevelFinish("fail", 0);
     self->ExitProcedure(0, nullptr);
 }
 

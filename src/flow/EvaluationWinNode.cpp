@@ -42,8 +42,8 @@ Task<void> EvaluationWinNode::EvaluateAsync(std::shared_ptr<EvaluationWinNode> s
     co_await UIUtility::OpenFormAsync(VictoryForm::UniqueId(), std::move(userData));
     WaitUntil untilCollected([completed] { return *completed; });
     co_await untilCollected;
-    ReportEventSystem::Current()->ReportLevelFinish("victory", WinRewardCoin);
-    GameDataSystem::Current()->IncreaseLevel();
+    ProcedureNodeBase::Require<ReportEventSystem>().ReportLevelFinish("victory", WinRewardCoin);
+    ProcedureNodeBase::Require<GameDataSystem>().IncreaseLevel();
     self->ExitProcedure(0, nullptr);
 }
 

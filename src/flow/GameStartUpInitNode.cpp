@@ -27,7 +27,7 @@ platform::Task<void> GameStartUpInitNode::InitAsync(std::shared_ptr<GameStartUpI
     // by code reach the physics world at once (the engine layer always works that way).
     std::locale::global(std::locale::classic());
     co_await GameStartUtility::StartLoadAsync();
-    ReportEventSystem::Current()->ReportGameLaunch();
+    ProcedureNodeBase::Require<ReportEventSystem>().ReportGameLaunch();
     self->ExitProcedure(0, nullptr);
 }
 

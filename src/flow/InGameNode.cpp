@@ -51,8 +51,8 @@ void InGameNode::OnEnter(NodeTransitionParameter* parameter) {
 
 void InGameNode::StartGame() {
     LevelTimerSystem::Create()->StartWatch();
-    QualitySystem::Current()->StartRecordAverageFrameRate();
-    CarEntity* car = LevelCarSystem::Current()->CarEntity();
+    ProcedureNodeBase::Require<QualitySystem>().StartRecordAverageFrameRate();
+    CarEntity* car = ProcedureNodeBase::Require<LevelCarSystem>().CarEntity();
     car->RemoveComponent(CarFixedBeforeStart::ClassId());
     car->AddComponent(MakeLightweightComponent<CarEngine>());
     car->AddComponent(MakeLightweightComponent<CarLevelCompleteAreaDetector>());
@@ -60,9 +60,9 @@ void InGameNode::StartGame() {
     car->AddComponent(MakeLightweightComponent<CarHealth>());
     car->AddComponent(MakeLightweightComponent<CarCollisionDetector>());
     car->AddComponent(MakeLightweightComponent<CarCameraImpulseGenerator>());
-    if (GameDataSystem::Current()->VirtualLevel() == 1)
+    if (ProcedureNodeBase::Require<GameDataSystem>().VirtualLevel() == 1)
         car->AddComponent(MakeLightweightComponent<CarReleaseGuideAreaDetector>());
-    TrailerEntity* trailer = LevelCarSystem::Current()->TrailerEntity();
+    TrailerEntity* trailer = ProcedureNodeBase::Require<LevelCarSystem>().TrailerEntity();
     trailer->RemoveComponent(TrailerFixedBeforeStart::ClassId());
     trailer->AddComponent(MakeLightweightComponent<TrailerCollisionDetector>());
 
@@ -73,7 +73,7 @@ void InGameNode::StartGame() {
                       EventService::Handler(this, &InGameNode::OnCarCrashed));
     events->Subscribe(OnCarTouchReleaseGuideAreaEventArgs::UniqueId(),
                       EventService::Handler(this, &InGameNode::OnCarTouchReleaseGuideArea));
-    ReportEventSystem::Current()->ReportGameStart();
+    ProcedureNodeBase::Require<ReportEventSystem>().ReportGameStart();
 }
 
 void InGameNode::OnLevelComplete(void*, EventArgs&) {
@@ -88,11 +88,12 @@ void InGameNode::OnCarCrashed(void*, EventArgs&) {
 
 void InGameNode::OnLevelEnd(bool isWin) {
     float seconds = 0, realSeconds = 0;
-    LevelTimerSystem::Current()->StopWatch(seconds, realSeconds);
-    const int fps = QualitySystem::Current()->StopRecordAverageFrameRate();
-    const Vector3 carPosition = LevelCarSystem::Current()->CarEntity()->GetTransform()->Position();
-    ReportEventSystem::Current()->ReportLevelResult(fps, static_cast<int32_t>(std::lround(realSeconds)),
-                                                    carPosition, isWin ? "victory" : "fail");
+    ProcedureNodeBase::Require<LevelTimerSystem>().StopWatch(seconds, realSeconds);
+    const int fps = ProcedureNodeBase::Require<QualitySystem>().StopRecordAverageFrameRate();
+    const Vector3 carPosition =
+        ProcedureNodeBase::Require<LevelCarSystem>().CarEntity()->GetTransform()->Position();
+    ProcedureNodeBase::Require<ReportEventSystem>().ReportLevelResult(
+        fps, static_cast<int32_t>(std::lround(realSeconds)), carPosition, isWin ? "victory" : "fail");
 }
 
 void InGameNode::OnCarTouchReleaseGuideArea(void*, EventArgs&) {

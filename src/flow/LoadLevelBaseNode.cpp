@@ -36,7 +36,7 @@ void LoadLevelBaseNode::OnEnter(NodeTransitionParameter* parameter) {
 }
 
 Task<void> LoadLevelBaseNode::LoadLevelAsync(std::shared_ptr<LoadLevelBaseNode> self) {
-    GameDataSystem::Current()->IncreaseLoadGameTimes();
+    ProcedureNodeBase::Require<GameDataSystem>().IncreaseLoadGameTimes();
     co_await UIUtility::HideBlackMaskAsync(BlackMaskFadeDuration);
     co_await UIUtility::OpenFormAsync(LoadingForm::UniqueId());
     // The simulated clock in headless runs, the real one otherwise.
@@ -45,7 +45,7 @@ Task<void> LoadLevelBaseNode::LoadLevelAsync(std::shared_ptr<LoadLevelBaseNode> 
     UIUtility::CloseForm(LoadingForm::UniqueId());
     LevelPlayerOperationReportSystem::Create();
     const double milliseconds = (Time::RealtimeSinceStartupAsDouble() - started) * 1000.0;
-    ReportEventSystem::Current()->ReportLevelLoadingTime(
+    ProcedureNodeBase::Require<ReportEventSystem>().ReportLevelLoadingTime(
         static_cast<int32_t>(std::lround(milliseconds / 1000.0)));
     self->ExitProcedure(0, nullptr);
 }
@@ -58,7 +58,8 @@ Task<void> LoadLevelBaseNode::LoadLevelContentAsync() {
     };
     // Named awaitables and arguments: GCC 12 destroys some temporaries of a co_await twice.
     std::function<void(float)> sceneProgress = [show](float p) { show(static_cast<int>(0 + 30 * p)); };
-    co_await SceneLoadSystem::Current()->LoadCurrentLevelSceneAsync(std::move(sceneProgress));
+    co_await ProcedureNodeBase::Require<SceneLoadSystem>().LoadCurrentLevelSceneAsync(
+        std::move(sceneProgress));
     std::function<void(float)> carProgress = [show](float p) { show(static_cast<int>(30 + 20 * p)); };
     co_await LevelCarSystem::Create()->LoadAsync(std::move(carProgress));
     co_await LevelCameraSystem::Create()->LoadAsync();

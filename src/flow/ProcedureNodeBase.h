@@ -4,7 +4,9 @@
 
 #include "flow/NodeTransitionParameter.h"
 #include "flow/ProcedureNodeAttributes.h"
+#include "platform/core/TypeName.h"
 #include "platform/framework/Trackable.h"
+#include "util/GameLogicException.h"
 
 namespace hitch {
 
@@ -29,6 +31,16 @@ public:
 
     /// Leaves through the numbered flow-out port (GameProcedure::ChangeProcedure).
     void ExitProcedure(int flowOutPortId, NodeTransitionParameter* parameter);
+
+    /// The current system T, or a GameLogicException naming it: a node's preconditions fail
+    /// loudly instead of crashing.
+    template <class T>
+    static T& Require() {
+        T* system = T::Current();
+        if (!system)
+            throw GameLogicException(platform::TypeName<T>() + " is required here but does not exist");
+        return *system;
+    }
 
 protected:
     template <class T>

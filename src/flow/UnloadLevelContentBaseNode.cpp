@@ -31,10 +31,10 @@ void UnloadLevelContentBaseNode::CloseCommonForms() {
 }
 
 void UnloadLevelContentBaseNode::RemoveCommonSystems() {
-    LevelCarSystem::Current()->RemoveSelf();
-    LevelCameraSystem::Current()->RemoveSelf();
-    LevelTimerSystem::Current()->RemoveSelf();
-    LevelPlayerOperationReportSystem::Current()->RemoveSelf();
+    ProcedureNodeBase::Require<LevelCarSystem>().RemoveSelf();
+    ProcedureNodeBase::Require<LevelCameraSystem>().RemoveSelf();
+    ProcedureNodeBase::Require<LevelTimerSystem>().RemoveSelf();
+    ProcedureNodeBase::Require<LevelPlayerOperationReportSystem>().RemoveSelf();
 }
 
 }  // namespace hitch

@@ -26,7 +26,7 @@ const std::vector<NodeFlowOutPortAttribute>& WaitGameStartNode::FlowOutPorts() {
 
 void WaitGameStartNode::OnEnter(NodeTransitionParameter* parameter) {
     ProcedureNodeBase::OnEnter(parameter);
-    if (GameDataSystem::Current()->VirtualLevel() == 1)
+    if (Require<GameDataSystem>().VirtualLevel() == 1)
         UIUtility::OpenForm(FirstLevelHoldGuideForm::UniqueId());
     Framework::EventService()->Subscribe(OnPlayerTouchDownEventArgs::UniqueId(),
                                          EventService::Handler(this, &WaitGameStartNode::OnPlayerTouchDown));

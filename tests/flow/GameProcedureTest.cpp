@@ -62,11 +62,14 @@ TEST_F(GameProcedureTest, TheFlowMapWiresTheLoop) {
         {0, 4, typeid(EvaluationWinNode)}, {0, 5, typeid(UnloadLevelNode)},
         {0, 1, typeid(LoadLevelBaseNode)},
     };
-    runner->StartProcedure();
-    ProcedureNodeBase* previousLoad = nullptr;
+    // The factories alone: entering the real nodes would start their work.
+    std::shared_ptr<ProcedureNodeBase> node = ProcedureFlowMap::GetEntranceNode();
+    std::shared_ptr<ProcedureNodeBase> previousLoad;
     for (const Step& s : steps) {
-        GameProcedure::RunningNode()->ExitProcedure(s.port, nullptr);
-        ProcedureNodeBase* node = GameProcedure::RunningNode();
+        const ProcedureFlowMap::Factory* factory = ProcedureFlowMap::Find(typeid(*node), node->ID());
+        ASSERT_NE(factory, nullptr);
+        node = (*factory)(s.port);
+        ASSERT_NE(node, nullptr);
         EXPECT_EQ(typeid(*node), s.expectedType);
         EXPECT_EQ(node->ID(), s.expectedId);
         if (s.expectedId == 1) {

@@ -56,6 +56,7 @@ namespace {
 class GameFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        platform::AsyncScheduler::CancelAll();  // nothing left over from an earlier test of this process
         // The analytics stand-ins write into the data folder of the run that made them.
         platform::SocialSdk::Install(nullptr);
         platform::AttributionAnalytics::Install(nullptr);

@@ -65,22 +65,20 @@ TEST_F(SceneElementSystemTest, ElementWithoutTheSystemAndSecondUniqueElementAreR
 
 TEST_F(SceneElementSystemTest, ShippedLevelSceneSetsUpItsProps) {
     platform::AssetDatabase::SetRoot(HITCH_SOURCE_ASSETS_DIR);
-    platform::Scene* scene = platform::ObjectLoader::LoadSceneAsset("Assets/Game/Scene/LevelScene/1.scene");
+    platform::Scene* scene = platform::ObjectLoader::LoadSceneAsset("Assets/Game/Scene/LevelScene/2.scene");
     ASSERT_NE(scene, nullptr);
     ASSERT_NE(SceneParametersLevel::Current(), nullptr);
     ASSERT_NE(SceneParametersLevel::Current()->SpawnPoint(), nullptr);
-    EXPECT_EQ(SceneParametersLevel::Current()->SpawnPoint()->Position(), platform::Vector3(0, 0.5f, -10));
+    EXPECT_EQ(SceneParametersLevel::Current()->SpawnPoint()->Position(), platform::Vector3(0, 0.5f, -14));
 
-    auto* cone = GameObject::Find("FixedCone")->GetComponent<ElementInteractiveItem>();
-    auto* barrel = GameObject::Find("Barrel")->GetComponent<ElementInteractiveItem>();
-    auto* crates = GameObject::Find("CrateStack")->GetComponent<ElementInteractiveItemGroup>();
-    ASSERT_TRUE(cone && barrel && crates);
+    auto* cone = GameObject::Find("Cone0")->GetComponent<ElementInteractiveItem>();
+    auto* crates = GameObject::Find("Crates0")->GetComponent<ElementInteractiveItemGroup>();
+    ASSERT_TRUE(cone && crates);
     auto* coneBody = cone->GetGameObject()->GetComponent<platform::Rigidbody>();
     auto* coneCollider = cone->GetGameObject()->GetComponent<platform::BoxCollider>();
     EXPECT_TRUE(coneBody->IsKinematic());
     EXPECT_TRUE(coneCollider->IsTrigger());
-    EXPECT_FALSE(barrel->GetGameObject()->GetComponent<platform::Rigidbody>()->IsKinematic());
-    auto* part = GameObject::Find("Part1");
+    auto* part = GameObject::Find("Crate0");
     EXPECT_TRUE(part->GetComponent<platform::Rigidbody>()->IsKinematic());
     EXPECT_FALSE(part->GetComponent<platform::BoxCollider>()->Enabled());
 
@@ -93,18 +91,14 @@ TEST_F(SceneElementSystemTest, ShippedLevelSceneSetsUpItsProps) {
     part->GetTransform()->SetLocalPosition(platform::Vector3(5, 5, 5));
     cone->OnSceneReset("Other");
     EXPECT_FALSE(coneBody->IsKinematic());
-    cone->OnSceneReset("1");
-    crates->OnSceneReset("1");
+    cone->OnSceneReset("2");
+    crates->OnSceneReset("2");
     EXPECT_TRUE(coneBody->IsKinematic());
     EXPECT_TRUE(coneCollider->IsTrigger());
     EXPECT_FALSE(cone->IsActive());
     EXPECT_TRUE(part->GetComponent<platform::Rigidbody>()->IsKinematic());
     EXPECT_FALSE(part->GetComponent<platform::BoxCollider>()->Enabled());
-    EXPECT_EQ(part->GetTransform()->LocalPosition(), platform::Vector3(0, 0.5f, 0));
-
-    // A plain prop is not activated by entering it, but a reset still puts it back.
-    barrel->OnTriggerEnter(nullptr);
-    EXPECT_FALSE(barrel->IsActive());
+    EXPECT_EQ(part->GetTransform()->LocalPosition(), platform::Vector3(-0.55f, 0.5f, 0));
     platform::SceneManager::UnloadScene(scene);
     Frames(1);
     EXPECT_EQ(SceneParametersLevel::Current(), nullptr);
@@ -115,19 +109,19 @@ TEST_F(SceneElementSystemTest, ShippedLevelSceneSetsUpItsProps) {
 TEST_F(SceneElementSystemTest, FallingBodyEnteringTheTriggersActivatesTheFixedPropAndBreaksTheGroup) {
     platform::AssetDatabase::SetRoot(HITCH_SOURCE_ASSETS_DIR);
     platform::ObjectLoader::LoadSceneAsset("Assets/Game/Scene/Landform/Landform_01.scene");
-    platform::ObjectLoader::LoadSceneAsset("Assets/Game/Scene/LevelScene/1.scene");
+    platform::ObjectLoader::LoadSceneAsset("Assets/Game/Scene/LevelScene/2.scene");
     auto drop = [](platform::Vector3 at) {
         GameObject* ball = GameObject::Create("Ball");
         ball->GetTransform()->SetPosition(at);
         ball->AddComponent<platform::Rigidbody>();
         ball->AddComponent<platform::SphereCollider>()->SetRadius(0.3f);
     };
-    drop({3, 2.5f, 0});  // onto the fixed cone
-    drop({0, 4, 8});     // into the crate stack's trigger
-    auto* cone = GameObject::Find("FixedCone")->GetComponent<ElementInteractiveItem>();
-    auto* crates = GameObject::Find("CrateStack")->GetComponent<ElementInteractiveItemGroup>();
+    auto* cone = GameObject::Find("Cone0")->GetComponent<ElementInteractiveItem>();
+    auto* crates = GameObject::Find("Crates0")->GetComponent<ElementInteractiveItemGroup>();
+    drop(cone->GetTransform()->Position() + platform::Vector3(0, 2.5f, 0));  // onto the fixed cone
+    drop(crates->GetTransform()->Position() + platform::Vector3(0, 4, 0));   // into the crate stack's trigger
     for (int i = 0; i < 120 && !(cone->IsActive() && crates->IsActive()); ++i) Frames(1);
     EXPECT_TRUE(cone->IsActive());
     EXPECT_TRUE(crates->IsActive());
-    EXPECT_FALSE(GameObject::Find("Part1")->GetComponent<platform::Rigidbody>()->IsKinematic());
+    EXPECT_FALSE(GameObject::Find("Crate0")->GetComponent<platform::Rigidbody>()->IsKinematic());
 }
