@@ -179,7 +179,7 @@ TEST_F(GameProcedureTest, ANodesRunningTaskKeepsItAliveAfterTheGraphMovesOn) {
     ProcedureFlowMap::Factory original = *ProcedureFlowMap::Find(entrance.type, entrance.id);
     ProcedureFlowMap::SetFactory(entrance, [&finished](int) { return std::make_shared<Working>(&finished); });
     ProcedureFlowMap::SetFactory({typeid(Working), Working::NodeId},
-                                 [](int) { return std::make_shared<UnloadLevelNode>(5); });
+                                 [](int) { return std::make_shared<Unmapped>(); });  // does no work
     runner->StartProcedure();
     GameProcedure::RunningNode()->ExitProcedure(0, nullptr);  // enters Working
     std::weak_ptr<ProcedureNodeBase> working = GameProcedure::RunningNode()->shared_from_this();

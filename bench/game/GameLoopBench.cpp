@@ -1,0 +1,106 @@
+// The whole game, headless, driven by the autopilot: start-up time, simulation speed of a
+// level, allocations per frame while driving, and peak resident memory.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "../AllocationCounter.h"
+#include "flow/EvaluationWinNode.h"
+#include "flow/GameProcedure.h"
+#include "flow/InGameNode.h"
+#include "flow/WaitGameStartNode.h"
+#include "game/GameMain.h"
+#include "platform/core/Application.h"
+#include "platform/core/Time.h"
+
+namespace {
+
+using namespace hitch;
+using Clock = std::chrono::steady_clock;
+
+template <class Node>
+bool At() {
+    return dynamic_cast<Node*>(GameProcedure::RunningNode()) != nullptr;
+}
+
+long PeakResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
+struct Game {
+    platform::Application app;
+    explicit Game(platform::AppConfig config) : app(Prepare(std::move(config))) {
+        app.Initialise();
+        RegisterGameComponents();
+        BuildStartScene();
+        platform::AppConfig autopilot;
+        autopilot.extra = {"--autopilot"};
+        StartAutopilot(autopilot);
+    }
+    static platform::AppConfig Prepare(platform::AppConfig c) {
+        c.headless = true;
+        c.quiet = true;
+        c.dataDir = std::filesystem::temp_directory_path() / "hitch-bench-game";
+        std::filesystem::remove_all(c.dataDir);
+        std::filesystem::create_directories(c.dataDir);
+        return c;
+    }
+    template <class P>
+    int RunUntil(P p, int limit) {
+        int frames = 0;
+        while (!p() && frames < limit) {
+            app.Step();
+            ++frames;
+        }
+        return frames;
+    }
+};
+
+// Wall time from an empty process state to the first frame that waits for the first touch.
+void BM_StartUpToFirstTouchWait(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        Game game{{}};
+        game.RunUntil([] { return At<WaitGameStartNode>(); }, 2000);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_StartUpToFirstTouchWait)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Simulated seconds of level 1 per real second, start of play to the win.
+void BM_Level1SimulationSpeed(benchmark::State& state) {
+    for (auto _ : state) {
+        Game game{{}};
+        game.RunUntil([] { return At<InGameNode>(); }, 2000);
+        const float simulatedStart = platform::Time::UnscaledTime();
+        const auto start = Clock::now();
+        game.RunUntil([] { return At<EvaluationWinNode>(); }, 6000);
+        const double real = std::chrono::duration<double>(Clock::now() - start).count();
+        state.counters["x_real_time"] = (platform::Time::UnscaledTime() - simulatedStart) / real;
+        state.counters["peak_rss_MB"] = PeakResidentKb() / 1024.0;
+    }
+}
+BENCHMARK(BM_Level1SimulationSpeed)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Heap allocations over 600 frames of driving (steady state, after the first seconds of play).
+void BM_AllocationsWhileDriving(benchmark::State& state) {
+    for (auto _ : state) {
+        Game game{{}};
+        game.RunUntil([] { return At<InGameNode>(); }, 2000);
+        game.RunUntil([] { return false; }, 60);
+        const uint64_t before = hitch::bench::AllocationCount();
+        game.RunUntil([] { return false; }, 600);
+        state.counters["allocations_per_600_frames"] =
+            static_cast<double>(hitch::bench::AllocationCount() - before);
+    }
+}
+BENCHMARK(BM_AllocationsWhileDriving)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
