@@ -54,11 +54,17 @@ ProcedureFlowMap::Map& MutableMap() {
 
 }  // namespace
 
-const ProcedureFlowMap::Map& ProcedureFlowMap::FlowMap() { return MutableMap(); }
+const ProcedureFlowMap::Map& ProcedureFlowMap::FlowMap() {
+    return MutableMap();
+}
 
-void ProcedureFlowMap::SetFactory(const FlowMapKey& key, Factory factory) { MutableMap()[key] = std::move(factory); }
+void ProcedureFlowMap::SetFactory(const FlowMapKey& key, Factory factory) {
+    MutableMap()[key] = std::move(factory);
+}
 
-void ProcedureFlowMap::RemoveFactory(const FlowMapKey& key) { MutableMap().erase(key); }
+void ProcedureFlowMap::RemoveFactory(const FlowMapKey& key) {
+    MutableMap().erase(key);
+}
 
 const ProcedureFlowMap::Factory* ProcedureFlowMap::Find(std::type_index nodeType, int nodeId) {
     const Map& map = FlowMap();

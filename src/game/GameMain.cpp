@@ -4,15 +4,18 @@
 #include <exception>
 #include <stdexcept>
 
+#include "data/SettingsTypes.h"
+#include "flow/GameProcedure.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/sdk/DebugConsole.h"
-#include "flow/GameProcedure.h"
 #include "runtime/Framework.h"
 #include "runtime/LightweightMonoManager.h"
 #include "runtime/SystemManager.h"
+#include "scene/SceneComponents.h"
+#include "vehicle/VehicleComponents.h"
 
 namespace hitch {
 
@@ -56,6 +59,10 @@ int GameMain(int argc, const char* const* argv) {
     try {
         Application app(config);
         app.Initialise();
+        // Asset files name these classes; they must be known before the first load.
+        RegisterSettingsTypes();
+        RegisterSceneComponents();
+        VehicleComponents::Register();
         Audio::RegisterComponents();
         DebugConsole::Install();
         BuildStartScene();

@@ -1,5 +1,6 @@
 #include "runtime/EntityUtility.h"
 
+#include "platform/async/CompletionSource.h"
 #include "runtime/EntitySystem.h"
 
 namespace hitch {
@@ -10,6 +11,24 @@ std::shared_ptr<EntityLoadResult> EntityUtility::ShowEntity(
     EntitySystem* system = EntitySystem::Current();
     if (!system) return nullptr;
     return system->ShowEntity(entityAssetPath, groupName, std::move(onShowComplete));
+}
+
+platform::Task<GameEntityLogic*> EntityUtility::ShowEntityAsync(std::string entityAssetPath,
+                                                                std::string groupName,
+                                                                std::function<void()> onComplete) {
+    EntitySystem* system = EntitySystem::Current();
+    if (!system) co_return nullptr;
+    platform::CompletionSource<GameEntityLogic*> source;
+    system->ShowEntity(
+        entityAssetPath, groupName,
+        [source, onComplete](GameEntityLogic* logic) mutable {
+            source.TrySetResult(logic);
+            if (onComplete) onComplete();
+        },
+        [source](const std::string& error) mutable {
+            source.TrySetException(std::make_exception_ptr(GameLogicException(error)));
+        });
+    co_return co_await source;
 }
 
 void EntityUtility::HideEntity(int entityId) {

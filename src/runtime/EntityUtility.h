@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/async/Task.h"
 #include "runtime/EntityLoadResult.h"
+#include "util/GameLogicException.h"
 
 namespace hitch {
 
@@ -16,6 +18,21 @@ public:
     static std::shared_ptr<EntityLoadResult> ShowEntity(const std::string& entityAssetPath,
                                                         const std::string& groupName,
                                                         std::function<void(GameEntityLogic*)> onShowComplete);
+    /// Completes with the shown logic (then calls `onComplete`), or faults with an error naming
+    /// the asset when it cannot be shown. Null at once without an entity system.
+    static platform::Task<GameEntityLogic*> ShowEntityAsync(std::string entityAssetPath,
+                                                            std::string groupName,
+                                                            std::function<void()> onComplete = nullptr);
+    /// As above, cast to T; a logic of another type is an error.
+    template <class T>
+    static platform::Task<T*> ShowEntityAsync(std::string entityAssetPath, std::string groupName,
+                                              std::function<void()> onComplete = nullptr) {
+        GameEntityLogic* logic = co_await ShowEntityAsync(entityAssetPath, groupName, std::move(onComplete));
+        T* typed = dynamic_cast<T*>(logic);
+        if (logic && !typed)
+            throw GameLogicException("The entity " + entityAssetPath + " is not the logic asked for");
+        co_return typed;
+    }
     static void HideEntity(int entityId);
     static void HideEntity(GameEntityLogic* entity);
     /// Cancels a show that has not completed yet.

@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 #include <list>
 #include <unordered_map>
 #include <unordered_set>
@@ -53,6 +54,12 @@ public:
         return dynamic_cast<T*>(GetComponent(componentId));
     }
     bool ContainComponent(int componentId) const { return GetComponent(componentId) != nullptr; }
+    /// The available components in run order (ascending priority, ties in attach order).
+    void GetComponentsInRunOrder(std::vector<LightweightComponent*>& out) const {
+        out.clear();
+        for (const auto& c : runningComponentLinkList_)
+            if (c && c->Available()) out.push_back(c.get());
+    }
     void PauseComponent(int componentUniqueId);
     void PauseComponent(LightweightComponent* component);
     void ResumeComponent(int componentUniqueId);

@@ -1,4 +1,6 @@
 #include "runtime/OnCollisionEventDispatcherBase.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace hitch {
 

@@ -1,4 +1,6 @@
 #include "runtime/OnTriggerEventDispatcherBase.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace hitch {
 

@@ -1,6 +1,8 @@
 #include "services/GameVariantSystem.h"
 
 #include "services/AssetPathUtility.h"
+#include "services/ResourceUtility.h"
+#include "util/GameLogicException.h"
 
 namespace hitch {
 
@@ -17,6 +19,19 @@ GameVariantLogic GameVariantSystem::CurrentLogic() {
 std::string GameVariantSystem::VariantAssetDataPath() const {
     if (!currentVariantConfig_) return {};
     return "Assets/Game/Variants/" + currentVariantConfig_->folder + "/VariantAssetData.asset";
+}
+
+platform::Task<void> GameVariantSystem::LoadVariantAssetDataAsync() {
+    if (!currentVariantConfig_) co_return;
+    const std::string path = VariantAssetDataPath();
+    std::shared_ptr<VariantAssetData> data;
+    try {
+        data = co_await ResourceUtility::LoadAssetAsync<VariantAssetData>(path, false);
+    } catch (const ResourceLoadException&) {
+        data.reset();
+    }
+    if (!data) throw GameLogicException("无法载入" + path);
+    SetVariantAssetData(std::move(data));
 }
 
 void GameVariantSystem::SetVariantAssetData(std::shared_ptr<VariantAssetData> data) {

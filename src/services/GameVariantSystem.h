@@ -5,6 +5,7 @@
 
 #include "data/GameVariantSetting.h"
 #include "data/VariantAssetData.h"
+#include "platform/async/Task.h"
 #include "runtime/SystemBase.h"
 
 namespace hitch {
@@ -23,6 +24,9 @@ public:
     const VariantAssetData* CurrentVariantAssetData() const { return currentVariantAssetData_.get(); }
     /// "Assets/Game/Variants/<folder>/VariantAssetData.asset" of the variant; empty for none.
     std::string VariantAssetDataPath() const;
+    /// Loads and prepares the variant's asset list; completes at once for the default game.
+    /// Fails with "无法载入" + path when the list cannot be loaded.
+    platform::Task<void> LoadVariantAssetDataAsync();
     /// Takes the loaded asset list of the variant (calls Init on it).
     void SetVariantAssetData(std::shared_ptr<VariantAssetData> data);
 

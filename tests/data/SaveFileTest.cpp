@@ -214,3 +214,33 @@ TEST(SaveFileTest, FaultInTheMiddleOfASaveLeavesTheLastGoodSave) {
     file.Save(second);
     EXPECT_EQ(SaveFile(dir + "/save.dat", Key("device"), true).Load().data.coin, 999);
 }
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+TEST(SaveFileTest, ProcessKilledWhileSavingLeavesALoadableSave) {
+    const std::string dir = TempDir();
+    const std::string path = dir + "/save.dat";
+    SaveFile(path, Key("device"), true).Save(Sample());
+    for (int round = 0; round < 12; ++round) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // The child saves as fast as it can until it is killed at a random moment.
+            SaveFile file(path, Key("device"), true);
+            PersistenceData d = Sample();
+            for (int n = 0;; ++n) {
+                d.coin = n;
+                file.Save(d);
+            }
+        }
+        usleep(static_cast<useconds_t>(2000 + round * 700));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        auto loaded = SaveFile(path, Key("device"), true).Load();
+        ASSERT_EQ(loaded.status, SaveFile::LoadStatus::Loaded) << "round " << round << ": " << loaded.error;
+        EXPECT_EQ(loaded.data.variantName, "变体B");
+    }
+}

@@ -53,10 +53,12 @@ TEST_F(GameProcedureTest, TheFlowMapWiresTheLoop) {
         const std::type_info& expectedType;
     };
     const Step steps[] = {
-        {0, 1, typeid(LoadLevelBaseNode)}, {0, 2, typeid(WaitGameStartNode)}, {0, 3, typeid(InGameNode)},
-        {1, 6, typeid(EvaluationFailNode)}, {0, 5, typeid(UnloadLevelNode)},   {0, 1, typeid(LoadLevelBaseNode)},
-        {0, 2, typeid(WaitGameStartNode)},  {0, 3, typeid(InGameNode)},        {0, 4, typeid(EvaluationWinNode)},
-        {0, 5, typeid(UnloadLevelNode)},    {0, 1, typeid(LoadLevelBaseNode)},
+        {0, 1, typeid(LoadLevelBaseNode)}, {0, 2, typeid(WaitGameStartNode)},
+        {0, 3, typeid(InGameNode)},        {1, 6, typeid(EvaluationFailNode)},
+        {0, 5, typeid(UnloadLevelNode)},   {0, 1, typeid(LoadLevelBaseNode)},
+        {0, 2, typeid(WaitGameStartNode)}, {0, 3, typeid(InGameNode)},
+        {0, 4, typeid(EvaluationWinNode)}, {0, 5, typeid(UnloadLevelNode)},
+        {0, 1, typeid(LoadLevelBaseNode)},
     };
     runner->StartProcedure();
     ProcedureNodeBase* previousLoad = nullptr;

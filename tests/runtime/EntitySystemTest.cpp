@@ -131,3 +131,24 @@ TEST_F(EntitySystemTest, WithoutASystemTheUtilityDoesNothing) {
     EntityUtility::HideEntity(3);
     system = EntitySystem::Create();
 }
+
+TEST_F(EntitySystemTest, AwaitableShowCompletesWithTheLogicOrFaultsWithTheAsset) {
+    bool completed = false;
+    auto task =
+        EntityUtility::ShowEntityAsync<TestTruckLogic>("Car/Truck_01", "Car", [&] { completed = true; });
+    for (int i = 0; i < 5 && !task.IsCompleted(); ++i) Frames(1);
+    ASSERT_TRUE(task.IsCompleted());
+    TestTruckLogic* logic = task.await_resume();
+    ASSERT_NE(logic, nullptr);
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(logic->inits, 1);
+
+    auto missing = EntityUtility::ShowEntityAsync("Car/Nothing", "Car");
+    for (int i = 0; i < 5 && !missing.IsCompleted(); ++i) Frames(1);
+    ASSERT_TRUE(missing.IsFaulted());  // never an endless wait
+    try {
+        (void)missing.await_resume();
+    } catch (const GameLogicException& e) {
+        EXPECT_NE(std::string(e.what()).find("Assets/Game/Entity/Car/Nothing.prefab"), std::string::npos);
+    }
+}

@@ -44,3 +44,33 @@ TEST_F(AssetPathUtilityTest, ListedPathsGoToTheVariantFolderByExactText) {
     EXPECT_EQ(AssetPathUtility::GetEntityAssetPath("trailer/Trailer_02"),
               "Assets/Game/Entity/trailer/Trailer_02.prefab");
 }
+
+#include "../platform/assets/AssetTestSupport.h"
+#include "services/ResourceUtility.h"
+
+TEST_F(AssetPathUtilityTest, VariantAssetListLoadsOrFailsWithItsPath) {
+    platform::test::TempAssets assets;
+    assets.Write("Assets/Game/Variants/VariantB/VariantAssetData.asset",
+                 R"({"rootFolderName": "VariantB", "variantAssetPaths": ["Entity/Car/Truck_01.prefab"]})");
+    GameVariantSetting::VariantConfig config;
+    config.folder = "VariantB";
+    GameVariantSystem* system = GameVariantSystem::Create(&config);
+    auto task = system->LoadVariantAssetDataAsync();
+    for (int i = 0; i < 5 && !task.IsCompleted(); ++i) Frames(1);
+    ASSERT_TRUE(task.IsCompleted());
+    task.await_resume();
+    EXPECT_EQ(AssetPathUtility::GetEntityAssetPath("Car/Truck_01"),
+              "Assets/Game/Variants/VariantB/Entity/Car/Truck_01.prefab");
+    systemManager->RemoveComponent(GameVariantSystem::ClassId());
+    Frames(1);
+
+    config.folder = "Gone";
+    auto failing = GameVariantSystem::Create(&config)->LoadVariantAssetDataAsync();
+    for (int i = 0; i < 5 && !failing.IsCompleted(); ++i) Frames(1);
+    ASSERT_TRUE(failing.IsFaulted());
+    try {
+        failing.await_resume();
+    } catch (const GameLogicException& e) {
+        EXPECT_STREQ(e.what(), "无法载入Assets/Game/Variants/Gone/VariantAssetData.asset");
+    }
+}

@@ -155,17 +155,11 @@ void EntityService::CarryOut(Request& r) {
             events->Fire(this, ShowEntityFailureEventArgs::Create(r.entityId, r.assetPath, r.groupName, error,
                                                                   r.userData));
     };
-    // Drop instances whose objects were destroyed behind the pool's back.
     auto& instances = group->instances_;
-    for (size_t i = 0; i < instances.size();) {
-        if (!instances[i].inUse && (!instances[i].gameObject || !instances[i].entity))
-            instances.erase(instances.begin() + static_cast<long>(i));
-        else
-            ++i;
-    }
     size_t index = instances.size();
     for (size_t i = 0; i < instances.size(); ++i)
-        if (!instances[i].inUse && instances[i].assetPath == r.assetPath) {
+        if (!instances[i].inUse && instances[i].assetPath == r.assetPath && instances[i].gameObject &&
+            instances[i].entity) {
             index = i;
             break;
         }
@@ -234,7 +228,9 @@ void EntityService::ReleaseUnused(EntityGroup& group, bool all) {
     std::vector<size_t> release;
     for (size_t i : unused) {
         bool expired = now - group.instances_[i].lastUseTime >= group.expireTime_;
-        if (all || over > 0 || expired) {
+        // Instances destroyed behind the pool's back are dropped at any pass.
+        bool dead = !group.instances_[i].gameObject || !group.instances_[i].entity;
+        if (all || over > 0 || expired || dead) {
             release.push_back(i);
             --over;
         }

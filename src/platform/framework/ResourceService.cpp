@@ -1,13 +1,15 @@
 #include "platform/framework/ResourceService.h"
 
 #include "platform/assets/AssetDatabase.h"
+#include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
 #include "platform/framework/FrameworkServices.h"
 
 namespace hitch::platform {
 
-ResourceService::ResourceService() = default;
+// With --editor the assets are read straight from the source tree: nothing to initialise.
+ResourceService::ResourceService() : editorResourceMode_(Application::IsEditor()) {}
 
 ResourceService::~ResourceService() {}
 

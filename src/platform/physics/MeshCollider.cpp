@@ -55,6 +55,14 @@ struct NearestTriangle : btTriangleCallback {
 
 }  // namespace
 
+MeshCollider::~MeshCollider() {
+    // Leave the world while the mesh (which the shape points into) still exists.
+    if (PhysicsWorld* w = PhysicsWorld::Current()) {
+        w->Forget(*this);
+        w->Unregister(*this);
+    }
+}
+
 void MeshCollider::SetMeshResolver(MeshResolver resolver) {
     Resolver() = std::move(resolver);
 }

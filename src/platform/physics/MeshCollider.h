@@ -14,6 +14,7 @@ namespace hitch::platform {
 /// normal even when they hit its back.
 class MeshCollider : public Collider {
 public:
+    ~MeshCollider() override;
     const std::shared_ptr<const CollisionMesh>& SharedMesh() const { return mesh_; }
     void SetSharedMesh(std::shared_ptr<const CollisionMesh> mesh);
     bool Convex() const { return convex_; }

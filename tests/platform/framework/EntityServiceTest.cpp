@@ -131,3 +131,23 @@ TEST_F(EntityServiceTest, UnusedInstancesBeyondCapacityAreReleasedByTheReleasePa
     EXPECT_EQ(service.GetEntityGroup("Car")->InstanceCount(), 0);
     EXPECT_EQ(CountingEntity::recycledTotal, 2);
 }
+
+TEST_F(EntityServiceTest, PooledInstanceDestroyedBehindThePoolsBackIsNotReused) {
+    service.ShowEntity(1, "Assets/Game/Entity/Car/Truck.prefab", "Car");
+    service.ShowEntity(2, "Assets/Game/Entity/Car/Truck.prefab", "Car");
+    app.Frames(1);
+    ASSERT_EQ(shown.size(), 2u);
+    Entity* second = shown[1];
+    service.HideEntity(1);
+    Object::Destroy(shown[0]->GetGameObject());
+    app.Frames(1);
+    service.ShowEntity(3, "Assets/Game/Entity/Car/Truck.prefab", "Car");
+    app.Frames(1);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_NE(shown[2], nullptr);
+    EXPECT_EQ(service.GetEntity(2), second);  // the shown one is untouched
+    app.Frames(60 * 11);
+    EXPECT_EQ(service.GetEntity(2), second);
+    EXPECT_EQ(service.GetEntity(3), shown[2]);
+    EXPECT_EQ(service.GetEntityGroup("Car")->InstanceCount(), 2);
+}

@@ -128,6 +128,27 @@ TEST_F(QueryTest, RaysHitTheChildCollidersOfABody) {
     EXPECT_FALSE(Physics::Raycast({3, 10, 0}, Vector3::down(), hit, 20, ~(1 << 4)));
 }
 
+TEST_F(QueryTest, MovingOrScalingAChildColliderReshapesItsBody) {
+    GameObject* body = Box("Body", {0, 5, 0}, {1, 1, 1}, true);
+    body->GetComponent<Rigidbody>()->SetUseGravity(false);
+    GameObject* arm = GameObject::Create("Arm", body->GetTransform());
+    arm->GetTransform()->SetLocalPosition({3, 0, 0});
+    arm->AddComponent<BoxCollider>();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({3, 10, 0}, Vector3::down(), hit, 20));
+    arm->GetTransform()->SetLocalPosition({-3, 0, 0});
+    EXPECT_FALSE(Physics::Raycast({3, 10, 0}, Vector3::down(), hit, 20));
+    ASSERT_TRUE(Physics::Raycast({-3, 10, 0}, Vector3::down(), hit, 20));
+    EXPECT_NEAR(hit.point.y, 5.5f, 1e-3f);
+    arm->GetTransform()->SetLocalScale({1, 3, 1});
+    ASSERT_TRUE(Physics::Raycast({-3, 10, 0}, Vector3::down(), hit, 20));
+    EXPECT_NEAR(hit.point.y, 6.5f, 1e-3f);
+    // Moving the whole body moves the child with it.
+    body->GetTransform()->SetPosition({0, 0, 0});
+    ASSERT_TRUE(Physics::Raycast({-3, 10, 0}, Vector3::down(), hit, 20));
+    EXPECT_NEAR(hit.point.y, 1.5f, 1e-3f);
+}
+
 TEST_F(QueryTest, BadMeshDataIsAClearError) {
     EXPECT_THROW(CollisionMesh("broken", {{0, 0, 0}}, {0, 1, 2}), std::invalid_argument);
     EXPECT_THROW(CollisionMesh("short", {{0, 0, 0}, {1, 0, 0}}, {0, 1}), std::invalid_argument);

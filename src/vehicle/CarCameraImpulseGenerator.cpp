@@ -1,0 +1,36 @@
+#include "vehicle/CarCameraImpulseGenerator.h"
+
+#include "platform/framework/EventService.h"
+#include "platform/framework/FrameworkServices.h"
+#include "platform/vcam/ImpulseSource.h"
+#include "runtime/UniqueIdGenerator.h"
+#include "runtime/events/OnCarGetCollisionDamageEventArgs.h"
+#include "vehicle/CarEntity.h"
+
+namespace hitch {
+
+int CarCameraImpulseGenerator::ClassId() {
+    static const int id = UniqueIdGenerator::GetUniqueId();
+    return id;
+}
+
+void CarCameraImpulseGenerator::OnComponentAttach() {
+    SpecificLightweightComponent<CarEntity>::OnComponentAttach();
+    platform::FrameworkServices::Get<platform::EventService>()->Subscribe(
+        OnCarGetCollisionDamageEventArgs::UniqueId(),
+        {this, &CarCameraImpulseGenerator::OnCarGetCollisionDamage});
+}
+
+void CarCameraImpulseGenerator::OnComponentDetach() {
+    SpecificLightweightComponent<CarEntity>::OnComponentDetach();
+    auto* events = platform::FrameworkServices::Get<platform::EventService>();
+    const platform::EventService::Handler handler{this, &CarCameraImpulseGenerator::OnCarGetCollisionDamage};
+    if (events->Check(OnCarGetCollisionDamageEventArgs::UniqueId(), handler))
+        events->Unsubscribe(OnCarGetCollisionDamageEventArgs::UniqueId(), handler);
+}
+
+void CarCameraImpulseGenerator::OnCarGetCollisionDamage(void*, platform::EventArgs&) {
+    if (auto* source = OwnerTyped()->CameraShakeSource()) source->GenerateImpulse();
+}
+
+}  // namespace hitch

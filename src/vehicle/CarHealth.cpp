@@ -1,0 +1,72 @@
+#include "vehicle/CarHealth.h"
+
+#include "data/TruckSetting.h"
+#include "platform/core/Transform.h"
+#include "platform/framework/EventService.h"
+#include "platform/framework/FrameworkServices.h"
+#include "platform/physics/Rigidbody.h"
+#include "runtime/UniqueIdGenerator.h"
+#include "runtime/events/OnCarCrashedEventArgs.h"
+#include "runtime/events/OnCarGetCollisionDamageEventArgs.h"
+#include "runtime/events/OnTrailerCollisionEventArgs.h"
+#include "runtime/events/OnTruckCollisionEventArgs.h"
+#include "services/ReportEventSystem.h"
+#include "vehicle/CarEntity.h"
+
+namespace hitch {
+
+int CarHealth::ClassId() {
+    static const int id = UniqueIdGenerator::GetUniqueId();
+    return id;
+}
+
+void CarHealth::OnComponentAttach() {
+    SpecificLightweightComponent<CarEntity>::OnComponentAttach();
+    const auto& collision = OwnerTyped()->CarSetting()->CollisionParameter();
+    hp = collision.InitialHp();
+    canGetCollisionDamageTimer = collision.CollisionDamageInterval();
+    auto* events = platform::FrameworkServices::Get<platform::EventService>();
+    events->Subscribe(OnTruckCollisionEventArgs::UniqueId(), {this, &CarHealth::OnTruckTrailerCollision});
+    events->Subscribe(OnTrailerCollisionEventArgs::UniqueId(), {this, &CarHealth::OnTruckTrailerCollision});
+    subscribed = true;
+}
+
+void CarHealth::OnComponentDetach() {
+    SpecificLightweightComponent<CarEntity>::OnComponentDetach();
+    Unsubscribe();
+}
+
+void CarHealth::Unsubscribe() {
+    if (!subscribed) return;
+    auto* events = platform::FrameworkServices::Get<platform::EventService>();
+    const platform::EventService::Handler handler{this, &CarHealth::OnTruckTrailerCollision};
+    if (events->Check(OnTruckCollisionEventArgs::UniqueId(), handler))
+        events->Unsubscribe(OnTruckCollisionEventArgs::UniqueId(), handler);
+    if (events->Check(OnTrailerCollisionEventArgs::UniqueId(), handler))
+        events->Unsubscribe(OnTrailerCollisionEventArgs::UniqueId(), handler);
+    subscribed = false;
+}
+
+void CarHealth::OnUpdate(float elapseSeconds, float) {
+    if (canGetCollisionDamageTimer > 0) canGetCollisionDamageTimer -= elapseSeconds;
+}
+
+void CarHealth::OnTruckTrailerCollision(void*, platform::EventArgs& e) {
+    if (canGetCollisionDamageTimer > 0) return;
+    const auto* collision = dynamic_cast<const OnCarCollisionEventArgs*>(&e);
+    if (!collision) return;
+    if (IsHarmlessLayer(collision->GameLayerIndex())) return;
+    const auto& parameter = OwnerTyped()->CarSetting()->CollisionParameter();
+    if (collision->RelativeSpeed() < parameter.DecreaseHealthMinCollisionSpeed()) return;
+    hp -= 1;
+    canGetCollisionDamageTimer = parameter.CollisionDamageInterval();
+    if (ReportEventSystem* report = ReportEventSystem::Current())
+        report->ReportCarHit(OwnerTyped()->GetTransform()->Position());
+    auto* events = platform::FrameworkServices::Get<platform::EventService>();
+    events->Fire(this, OnCarGetCollisionDamageEventArgs::Create(hp));
+    if (hp > 0) return;
+    events->Fire(this, OnCarCrashedEventArgs::Create());
+    Unsubscribe();
+}
+
+}  // namespace hitch
