@@ -4,9 +4,16 @@
 #include <exception>
 #include <stdexcept>
 
+#include "camera/UICamera.h"
 #include "data/SettingsTypes.h"
 #include "flow/GameProcedure.h"
 #include "platform/core/Application.h"
+#include "platform/framework/FormService.h"
+#include "platform/framework/FrameworkServices.h"
+#include "platform/render/Camera.h"
+#include "platform/uikit/EventSystem.h"
+#include "ui/CustomUIFormHelper.h"
+#include "ui/UIComponents.h"
 #include "platform/core/Debug.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
@@ -23,6 +30,8 @@ using namespace platform;
 
 namespace {
 
+constexpr int kUILayer = 5;
+
 const char* const kUsage =
     "usage: hitch [--headless] [--frames N] [--seed S] [--frame-time SECONDS] [--size WxH]\n"
     "             [--assets DIR] [--data-dir DIR] [--input FILE] [--record FILE] [--editor] [--quiet]\n"
@@ -37,11 +46,24 @@ const char* const kUsage =
 // 2. LightweightMonoManager: must exist before any lightweight component or forced behaviour.
 // 3. SystemManager: a lightweight behaviour, so it comes after the manager.
 // 4. GameProcedure: the graph runner, which the launch procedure needs at the first frame.
+// 5. UICamera and EventSystem: every form's canvas takes the UI camera as its world camera,
+//    and the event system turns pointer input into UI events.
 void BuildStartScene() {
     GameObject::Create("Framework")->AddComponent<Framework>();
     GameObject::Create("LightweightMonoManager")->AddComponent<LightweightMonoManager>();
     GameObject::Create("SystemManager")->AddComponent<SystemManager>();
     GameObject::Create("GameProcedure")->AddComponent<GameProcedure>();
+    FrameworkServices::Get<FormService>()->SetHelper(std::make_unique<CustomUIFormHelper>());
+    GameObject* uiCamera = GameObject::Create("UICamera");
+    uiCamera->SetLayer(kUILayer);
+    uiCamera->GetTransform()->SetPosition({0, 0, -1000});
+    auto* camera = uiCamera->AddComponent<Camera>();
+    camera->SetClearFlags(CameraClearFlags::Depth);  // over the level picture
+    camera->SetCullingMask(1u << kUILayer);
+    camera->SetFarClipPlane(1001);
+    camera->SetDepth(100);
+    uiCamera->AddComponent<UICamera>();
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
 }
 
 int GameMain(int argc, const char* const* argv) {
@@ -63,6 +85,7 @@ int GameMain(int argc, const char* const* argv) {
         RegisterSettingsTypes();
         RegisterSceneComponents();
         VehicleComponents::Register();
+        UIComponents::Register();
         Audio::RegisterComponents();
         DebugConsole::Install();
         BuildStartScene();

@@ -24,7 +24,8 @@ void BlackForm::ShowBlackMask(float duration) {
     Tweens::Kill(image);
     Tweens::Color([image] { return image->GetColor(); }, [image](Color c) { image->SetColor(c); }, Color::black(),
                   duration)
-        .SetTarget(image);
+        .SetTarget(image)
+        .SetUpdate(true);  // a fade keeps pace with its real-time wait, paused or not
 }
 
 void BlackForm::HideBlackMask(float duration) {
@@ -38,6 +39,7 @@ void BlackForm::HideBlackMask(float duration) {
     Tweens::Color([image] { return image->GetColor(); }, [image](Color c) { image->SetColor(c); },
                   Color(0, 0, 0, 0), duration)
         .SetTarget(image)
+        .SetUpdate(true)
         .OnComplete([image] { image->SetEnabled(false); });
 }
 

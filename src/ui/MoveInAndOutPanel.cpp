@@ -34,7 +34,9 @@ Routine MoveInAndOutPanel::SlideIn(std::function<void()> onComplete) {
         rootTransform->SetLocalPosition(outside);
         auto done = std::make_shared<bool>(false);
         Tweens::MoveLocal(rootTransform, inside, moveInTime).SetEase(moveInEaseType).OnComplete([done] { *done = true; });
-        co_yield WaitWhileFalse{[done] { return *done; }};
+        // A named wait: GCC 12 destroys braced temporaries in a co_yield twice.
+        WaitWhileFalse untilDone{[done] { return *done; }};
+        co_yield untilDone;
     }
     if (onComplete) onComplete();
     isMoving = false;
@@ -53,7 +55,9 @@ Routine MoveInAndOutPanel::SlideOut(std::function<void()> onComplete) {
         Tweens::MoveAnchored(rootTransform, target, moveOutTime).SetEase(moveOutEaseType).OnComplete([done] {
             *done = true;
         });
-        co_yield WaitWhileFalse{[done] { return *done; }};
+        // A named wait: GCC 12 destroys braced temporaries in a co_yield twice.
+        WaitWhileFalse untilDone{[done] { return *done; }};
+        co_yield untilDone;
     }
     if (onComplete) onComplete();
     isMoving = false;

@@ -4,6 +4,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/uikit/Button.h"
 #include "platform/uikit/Image.h"
 #include "platform/uikit/RectTransform.h"
@@ -130,6 +131,7 @@ void ReadEmptyButton(EmptyButton& b, FieldReader& r) {
 
 void UIComponents::Register() {
     UIKit::RegisterComponents();
+    RenderSystem::RegisterComponents();  // the hearts' particle effects
     UIShaders::Register();
     if (!AssetDatabase::IsRegistered(typeid(Material)))
         AssetDatabase::RegisterLoader(typeid(Material), "Material", [](const std::string& path) {

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include "camera/UICamera.h"
 #include "platform/async/Awaitables.h"
+#include "platform/core/Debug.h"
+#include "platform/core/TypeName.h"
 #include "platform/framework/EventService.h"
 #include "platform/framework/FormService.h"
 #include "platform/framework/FrameworkServices.h"
@@ -44,16 +46,25 @@ void UISystem::OnSystemAttached() {
     l.openSuccess = [](UIForm* form, float, const std::any& userData) {
         if (UISystem* s = Current()) s->OnOpenSuccess(form, userData);
     };
-    l.openFailure = [](int, const std::string&, const std::string&, bool, const std::string&,
+    l.openFailure = [](int, const std::string&, const std::string&, bool, const std::string& error,
                        const std::any& userData) {
-        if (UISystem* s = Current()) s->OnOpenFailure(userData);
+        if (UISystem* s = Current()) s->OnOpenFailure(error, userData);
     };
     listener_ = Forms()->AddListener(std::move(l));
 }
 
 void UISystem::OnSystemDetached() {
-    if (FormService* f = FormService::Current()) f->RemoveListener(listener_);
+    FormService* f = FormService::Current();
+    if (f) f->RemoveListener(listener_);
     listener_ = 0;
+    // Loads still under way are cancelled; their records go back to the pool.
+    for (auto& [type, data] : pendingData_) {
+        if (f)
+            if (auto it = serialIds_.find(type); it != serialIds_.end()) f->CloseUIForm(it->second);
+        ReferencePool::Release(data);
+    }
+    pendingData_.clear();
+    openingFormTypeSet.clear();
 }
 
 void UISystem::OpenForm(int formType, OpenCallback onOpenComplete, std::any userData) {
@@ -76,10 +87,12 @@ void UISystem::OpenForm(int formType, OpenCallback onOpenComplete, std::any user
     data->openUserData = std::move(userData);
     data->onComplete = std::move(onOpenComplete);
     data->onFailure = std::move(onFailure);
+    pendingData_[formType] = data;
     try {
         serialIds_[formType] = Forms()->OpenUIForm(UIFormAssetPath(assetName), std::to_string(depth), 2, false, data);
     } catch (...) {
         openingFormTypeSet.erase(formType);
+        pendingData_.erase(formType);
         ReferencePool::Release(data);
         throw;
     }
@@ -90,6 +103,7 @@ void UISystem::OnOpenSuccess(UIForm* form, const std::any& userData) {
     if (!data) return;
     const int formType = data->formType;
     openingFormTypeSet.erase(formType);
+    pendingData_.erase(formType);
     auto* logic = form ? dynamic_cast<GameUIFormLogic*>(form->Logic()) : nullptr;
     if (!logic) {
         const std::string name = form ? form->GetGameObject()->Name() : std::string();
@@ -105,15 +119,22 @@ void UISystem::OnOpenSuccess(UIForm* form, const std::any& userData) {
     SortOpenedFormZPosition();
     if (CoversFullScreen(formType)) ++fullScreenCoverFormOpenCount;
     Ref<GameUIFormLogic> alive(logic);
-    logic->OnCustomOpen(data->openUserData);
+    try {
+        logic->OnCustomOpen(data->openUserData);
+    } catch (const std::exception& e) {
+        // A faulty open handler is reported; the form still counts as open for its callers.
+        Debug::LogException(e, DemangledName(typeid(*logic)) + ".OnOpen");
+    }
     if (data->onComplete && alive) data->onComplete(logic);
     Events()->Fire(this, OnFormOpenedEventArgs::Create(alive, formType));
 }
 
-void UISystem::OnOpenFailure(const std::any& userData) {
+void UISystem::OnOpenFailure(const std::string& error, const std::any& userData) {
     OpenFormData* data = AsOpenFormData(userData);
     if (!data) return;
+    lastOpenError_[data->formType] = error;
     openingFormTypeSet.erase(data->formType);
+    pendingData_.erase(data->formType);
     serialIds_.erase(data->formType);
     auto onFailure = std::move(data->onFailure);
     ReferencePool::Release(data);

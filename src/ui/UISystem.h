@@ -16,6 +16,7 @@ class UIForm;
 namespace hitch {
 
 class GameUIFormLogic;
+class OpenFormData;
 
 /// Every form open and close goes through here: refuses duplicate opens, tracks loading and
 /// open forms, runs the queue of forms shown one after another, spaces the open forms'
@@ -48,6 +49,11 @@ public:
         return dynamic_cast<T*>(GetForm(formType));
     }
     bool HaveFullScreenCoverFormOpened() const { return fullScreenCoverFormOpenCount > 0; }
+    /// Why the last open of a form type failed (names the file), or empty.
+    std::string LastOpenError(int formType) const {
+        auto it = lastOpenError_.find(formType);
+        return it == lastOpenError_.end() ? std::string() : it->second;
+    }
     int QueuedFormCount() const { return static_cast<int>(waitingOpenFormInfoQueue.size()); }
 
     /// "Assets/Game/UI/Form/" + name + ".prefab".
@@ -62,7 +68,7 @@ private:
     UISystem() = default;
 
     void OnOpenSuccess(platform::UIForm* form, const std::any& userData);
-    void OnOpenFailure(const std::any& userData);
+    void OnOpenFailure(const std::string& error, const std::any& userData);
     void SortOpenedFormZPosition();
     /// Static: the system may be gone when the wait ends.
     static platform::Task<void> OpenSameFormAgainAsync(int formType, OpenCallback openedCallback, std::any userData);
@@ -72,7 +78,10 @@ private:
     int fullScreenCoverFormOpenCount = 0;
     std::deque<WaitingOpenFormInfo> waitingOpenFormInfoQueue;
     std::vector<GameUIFormLogic*> cacheFormList;
-    std::unordered_map<int, int> serialIds_;  ///< form type → the form service's serial id
+    std::unordered_map<int, int> serialIds_;
+    std::unordered_map<int, std::string> lastOpenError_;
+    /// Open requests not yet answered; given back to the pool if the system goes first.
+    std::unordered_map<int, OpenFormData*> pendingData_;  ///< form type → the form service's serial id
     int listener_ = 0;
 };
 

@@ -68,7 +68,12 @@ Task<GameUIFormLogic*> UIUtility::OpenFormAsync(int formType, std::any userData)
         formType, [holder](GameUIFormLogic* logic) { holder->opened = Ref<GameUIFormLogic>(logic); }, std::move(userData),
         [holder] { holder->failed = true; });
     while (!holder->opened) {
-        if (holder->failed) throw GameLogicException("Form failed to load: " + UISystem::UIFormAssetPath(assetName));
+        if (holder->failed) {
+            const UISystem* s = UISystem::Current();
+            const std::string why = s ? s->LastOpenError(formType) : std::string();
+            throw GameLogicException("Form failed to load: " + UISystem::UIFormAssetPath(assetName) +
+                                     (why.empty() ? "" : " (" + why + ")"));
+        }
         co_await NextFrame();
     }
     co_return holder->opened.Get();

@@ -137,7 +137,9 @@ void Canvas::UpdateAllLayouts() {
 }
 
 void Canvas::OnEnable() {
-    if (std::find(EnabledCanvases().begin(), EnabledCanvases().end(), this) == EnabledCanvases().end()) EnabledCanvases().push_back(this);
+    if (std::find(EnabledCanvases().begin(), EnabledCanvases().end(), this) == EnabledCanvases().end())
+        EnabledCanvases().push_back(this);
+    UpdateLayout();
 }
 
 void Canvas::OnDisable() { std::erase(EnabledCanvases(), this); }

@@ -208,6 +208,8 @@ void EventSystem::Release(PointerEventData& data) {
 }
 
 void EventSystem::Process() {
+    // Canvases follow the screen and their cameras before anything is hit.
+    Canvas::UpdateAllLayouts();
     for (const PointerEvent& e : Input::FrameEvents()) {
         PointerEventData& data = Data(e.id);
         switch (e.type) {

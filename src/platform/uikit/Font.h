@@ -14,7 +14,7 @@ class Texture2D;
 /// the main face lacks. The atlas is white with the glyph coverage in alpha.
 class Font {
 public:
-    static constexpr float kBakeSize = 64;  ///< pixels from descent to ascent when baked
+    static constexpr float kBakeSize = 96;  ///< pixels from descent to ascent when baked
     static constexpr int kAtlasWidth = 1024;
 
     struct Glyph {

@@ -1,0 +1,179 @@
+#include <filesystem>
+#include "UiFormTestSupport.h"
+#include "data/GameDataSystem.h"
+#include "data/TruckSetting.h"
+#include "platform/assets/ObjectLoader.h"
+#include "platform/physics/Physics.h"
+#include "platform/vcam/VirtualCameraComponents.h"
+#include "vehicle/CarEntity.h"
+#include "vehicle/VehicleComponents.h"
+#include "platform/framework/ReferencePool.h"
+#include "platform/uikit/RectTransform.h"
+#include "platform/uikit/Text.h"
+#include "runtime/events/OnCarGetCollisionDamageEventArgs.h"
+#include "ui/BattleForm.h"
+#include "ui/BurstItemAnimator.h"
+#include "ui/CommonForm.h"
+#include "ui/Heart.h"
+#include "ui/HeartBar.h"
+#include "ui/LoadingForm.h"
+
+using namespace hitch;
+using namespace hitch::platform;
+
+namespace {
+
+class ShellFormsTest : public hitch::test::UiFormFixture {
+protected:
+    void SetUp() override {
+        UiFormFixture::SetUp();
+        const std::string dir = ::testing::TempDir() + "hitch-ui-save-" +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        data = GameDataSystem::Create(dir + "/save.dat", std::vector<uint8_t>{1, 2, 3}, false);
+    }
+    void TearDown() override {
+        HeartBar::SetTruckInitialHpSource(nullptr);
+        UiFormFixture::TearDown();
+    }
+    GameDataSystem* data = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ShellFormsTest, LoadingShowsATwoDigitPercentage) {
+    auto* loading = Open<LoadingForm>(LoadingForm::UniqueId());
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->progressText->GetText(), "00%");
+    const std::pair<int, const char*> cases[] = {{-5, "00%"}, {5, "05%"}, {70, "70%"}, {100, "100%"}, {250, "100%"}};
+    for (auto& [p, shown] : cases) {
+        loading->UpdateProgress(p, 0);
+        EXPECT_EQ(loading->progressText->GetText(), shown);
+    }
+
+    // Counting up over 0.3 s passes through values in between and ends on 70.
+    loading->UpdateProgress(0, 0);
+    loading->UpdateProgress(70, 0.3f);
+    std::vector<int> seen;
+    for (int i = 0; i < 10; ++i) {
+        Frames(1);
+        seen.push_back(loading->CurrentProgress());
+    }
+    EXPECT_GT(seen[3], 0);
+    EXPECT_LT(seen[3], 70);
+    // A second count-up while one runs goes on from the value reached.
+    const int reached = loading->CurrentProgress();
+    loading->UpdateProgress(100, 0.3f);
+    Frames(1);
+    EXPECT_GE(loading->CurrentProgress(), reached);
+    Frames(30);
+    EXPECT_EQ(loading->CurrentProgress(), 100);
+    EXPECT_EQ(loading->progressText->GetText(), "100%");
+}
+
+TEST_F(ShellFormsTest, TheCoinCountPopsWhenItChanges) {
+    auto* common = Open<CommonForm>(CommonForm::UniqueId());
+    ASSERT_NE(common, nullptr);
+    EXPECT_EQ(common->coinCountText->GetText(), "0");
+    data->IncreaseCoin(5);
+    Frames(1);
+    Transform* t = common->coinCountText->GetTransform();
+    EXPECT_EQ(common->coinCountText->GetText(), "5");
+    EXPECT_LT(t->LocalScale().x, 0.7f);
+    Frames(12);
+    const float growing = t->LocalScale().x;
+    EXPECT_GT(growing, 0.6f);
+    data->IncreaseCoin(1);  // restarts from 0.5
+    Frames(1);
+    EXPECT_LT(t->LocalScale().x, growing);
+    Frames(40);
+    EXPECT_NEAR(t->LocalScale().x, 1, 1e-4f);
+}
+
+TEST_F(ShellFormsTest, TheCoinBurstCreditsAfterTheLastIconLands) {
+    auto* common = Open<CommonForm>(CommonForm::UniqueId());
+    ASSERT_NE(common, nullptr);
+    int calls = 0;
+    common->BurstCoinAndDiamondAnimation(0, 0, Vector3::zero(), [&] { ++calls; });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(data->Coin(), 0);
+
+    const Vector3 from = common->GetTransform()->Position();
+    common->BurstCoinAndDiamondAnimation(60, 0, from, [&] { ++calls; });
+    // 9 intervals of 0.05 s and a 0.7 s flight: 1.15 s, 69 frames of 1/60 s.
+    Frames(20);
+    EXPECT_GT(common->BurstCoinAnimator()->ItemsOut(), 0);
+    Frames(46);
+    EXPECT_EQ(data->Coin(), 0);
+    EXPECT_EQ(calls, 1);
+    Frames(6);
+    EXPECT_EQ(data->Coin(), 60);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(common->BurstCoinAnimator()->ItemsOut(), 0);
+    EXPECT_TRUE(common->BurstCoinAnimator()->IsAnimationComplete());
+
+    // Completing early calls back once; the routine then never does.
+    int early = 0;
+    common->BurstCoinAnimator()->PlayAnimation(10, from, 1, 2, from, 1, 2, 0.7f, 0.05f, [&] { ++early; }, nullptr);
+    Frames(5);
+    common->BurstCoinAnimator()->Complete(true);
+    Frames(90);
+    EXPECT_EQ(early, 1);
+}
+
+TEST_F(ShellFormsTest, APooledFormsBurstStopsWhenTheFormIsDestroyed) {
+    auto* common = Open<CommonForm>(CommonForm::UniqueId());
+    ASSERT_NE(common, nullptr);
+    int calls = 0;
+    common->BurstCoinAndDiamondAnimation(60, 0, Vector3::zero(), [&] { ++calls; });
+    Frames(10);
+    UIUtility::CloseForm(CommonForm::UniqueId());
+    Object::Destroy(common->GetGameObject());
+    Frames(90);  // nothing touches the dead form (the sanitizer build checks)
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(data->Coin(), 0);
+}
+
+TEST_F(ShellFormsTest, HeartsBreakFromTheRight) {
+    auto* battle = Open<BattleForm>(BattleForm::UniqueId());
+    ASSERT_NE(battle, nullptr);
+    auto* bar = battle->GetGameObject()->GetComponentInChildren<HeartBar>();
+    ASSERT_EQ(bar->hearts.size(), 3u);
+    EXPECT_EQ(bar->NextHeartIndex(), 2);
+    auto broken = [&] {
+        std::string s;
+        for (Heart* h : bar->hearts) s += h->IsBroken() ? 'x' : 'o';
+        return s;
+    };
+    for (const char* expected : {"oox", "oxx", "xxx", "xxx"}) {
+        events->Fire(nullptr, OnCarGetCollisionDamageEventArgs::Create(0));
+        Frames(1);
+        EXPECT_EQ(broken(), expected);
+    }
+    // Reopened for the next level: whole again.
+    UIUtility::CloseForm(BattleForm::UniqueId());
+    Open<BattleForm>(BattleForm::UniqueId());
+    EXPECT_EQ(broken(), "ooo");
+}
+
+TEST_F(ShellFormsTest, AHeartCountThatDiffersFromTheTrucksHitPointsIsAnError) {
+    // The real truck template's hit points are what the bar checks by default.
+    VehicleComponents::Register();
+    Physics::RegisterComponents();
+    RegisterVirtualCameraComponents();
+    GameObject* truck = ObjectLoader::InstantiatePrefab("Assets/Game/Entity/Car/Truck_01.prefab");
+    auto* car = truck->GetComponent<CarEntity>();
+    ASSERT_TRUE(car && car->CarSetting());
+    EXPECT_EQ(HeartBar::TruckInitialHp(), car->CarSetting()->CollisionParameter().InitialHp());
+    EXPECT_EQ(HeartBar::TruckInitialHp(), 3);
+    HeartBar::SetTruckInitialHpSource([] { return 4; });
+    hitch::test::ErrorLog log;
+    auto* battle = Open<BattleForm>(BattleForm::UniqueId());
+    ASSERT_NE(battle, nullptr);
+    EXPECT_TRUE(log.Contains("车辆血量和UI上心数量不一致。车辆hp 4。 UI心数量3")) << (log.lines.empty() ? "" : log.lines[0]);
+    auto* bar = battle->GetGameObject()->GetComponentInChildren<HeartBar>();
+    events->Fire(nullptr, OnCarGetCollisionDamageEventArgs::Create(0));
+    Frames(1);
+    for (Heart* h : bar->hearts) EXPECT_FALSE(h->IsBroken());  // it does not listen
+}
