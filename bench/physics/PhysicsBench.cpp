@@ -144,4 +144,3 @@ BENCHMARK(BM_StepPropsAwake)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

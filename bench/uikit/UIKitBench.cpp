@@ -29,7 +29,8 @@ Canvas* BuildScreen(int count) {
         GameObject* go = GameObject::Create<RectTransform>("Item", root->GetTransform());
         auto* rt = static_cast<RectTransform*>(go->GetTransform());
         rt->SetSizeDelta({120, 120});
-        rt->SetAnchoredPosition({-480.0f + static_cast<float>(i % 8) * 130, -900.0f + static_cast<float>(i / 8) * 130});
+        rt->SetAnchoredPosition(
+            {-480.0f + static_cast<float>(i % 8) * 130, -900.0f + static_cast<float>(i / 8) * 130});
         auto* img = go->AddComponent<Image>();
         img->SetSprite(Sprite::Procedural(SpriteShape::RoundedRect, 0.2f));
         go->AddComponent<EventTrigger>()->AddEntry(EventTriggerType::Drag, [](PointerEventData&) {});

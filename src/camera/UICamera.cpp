@@ -1,4 +1,5 @@
 #include "camera/UICamera.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "util/CommonUtility.h"
@@ -12,7 +13,9 @@ namespace {
 UICamera* current = nullptr;
 }
 
-UICamera* UICamera::Current() { return current; }
+UICamera* UICamera::Current() {
+    return current;
+}
 
 void UICamera::EnableRendering(bool isEnable) {
     if (camera_) camera_->SetEnabled(isEnable);

@@ -88,7 +88,8 @@ void GameDataSystem::IncreaseCoin(int32_t value) {
     // In 64 bits so that a huge change saturates instead of wrapping.
     int64_t coin = std::max<int64_t>(0, int64_t{persistenceData_.coin} + value);
     persistenceData_.coin = static_cast<int32_t>(std::min<int64_t>(coin, INT32_MAX));
-    persistenceData_.sumRewardCoin += value;
+    int64_t sum = int64_t{persistenceData_.sumRewardCoin} + value;
+    persistenceData_.sumRewardCoin = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
     Fire(OnCoinCountChangedEventArgs::Create(persistenceData_.coin));
 }
 

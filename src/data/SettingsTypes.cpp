@@ -1,6 +1,7 @@
 #include "data/SettingsTypes.h"
 
 #include "data/AdvertisementSetting.h"
+#include "data/CameraSetting.h"
 #include "data/GameSetting.h"
 #include "data/GameVariantSetting.h"
 #include "data/QualitySetting.h"
@@ -26,6 +27,7 @@ void RegisterSettingsTypes() {
     AssetDatabase::EnsureRegistered<WheelSetting>();
     AssetDatabase::EnsureRegistered<WheelSuspensionSetting>();
     AssetDatabase::EnsureRegistered<SoundSetting>();
+    AssetDatabase::EnsureRegistered<CameraSetting>();
 }
 
 }  // namespace hitch

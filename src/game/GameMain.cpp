@@ -12,11 +12,13 @@
 #include "platform/framework/FrameworkServices.h"
 #include "platform/render/Camera.h"
 #include "platform/uikit/EventSystem.h"
+#include "platform/uikit/UIRenderer.h"
 #include "ui/CustomUIFormHelper.h"
 #include "ui/UIComponents.h"
 #include "platform/core/Debug.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/sdk/DebugConsole.h"
 #include "runtime/Framework.h"
 #include "runtime/LightweightMonoManager.h"
@@ -35,7 +37,12 @@ constexpr int kUILayer = 5;
 const char* const kUsage =
     "usage: hitch [--headless] [--frames N] [--seed S] [--frame-time SECONDS] [--size WxH]\n"
     "             [--assets DIR] [--data-dir DIR] [--input FILE] [--record FILE] [--editor] [--quiet]\n"
-    "             [--console] [--console-action NAME]...\n";
+    "             [--screenshot FILE --screenshot-frame N]... [--debug-draw] [--console] [--console-action NAME]...\n"
+    "  --screenshot FILE --screenshot-frame N  write the picture of frame N (0 is the first) to a PNG;\n"
+    "                                          repeatable; with --headless it renders off-screen\n"
+    "  --console                               open the developer console (the ` key toggles it in\n"
+    "                                          development builds)\n"
+    "  --console-action NAME                   run a console action once the game registers it\n";
 
 }  // namespace
 
@@ -87,9 +94,14 @@ int GameMain(int argc, const char* const* argv) {
         VehicleComponents::Register();
         UIComponents::Register();
         Audio::RegisterComponents();
+        RenderSystem render(app);  // outlives the loop; released after the window is gone
+        UIRenderer ui(render);     // the canvases, drawn over the cameras' picture
         DebugConsole::Install();
         BuildStartScene();
         return app.Run();
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "hitch: %s\n%s", e.what(), kUsage);
+        return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "hitch: %s\n", e.what());
         Debug::LogError(e.what());

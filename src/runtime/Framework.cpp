@@ -36,14 +36,30 @@ Statics& S() {
 
 }  // namespace
 
-Framework* Framework::Current() { return S().current; }
-platform::EventService* Framework::EventService() { return S().eventService; }
-platform::ResourceService* Framework::ResourceService() { return S().resourceService; }
-platform::EntityService* Framework::EntityService() { return S().entityService; }
-platform::SceneService* Framework::SceneService() { return S().sceneService; }
-platform::ProcedureMachine* Framework::ProcedureMachine() { return S().procedureMachine; }
-bool Framework::IsApplicationQuitting() { return S().quitting; }
-bool Framework::IsFrameworkActive() { return S().current != nullptr; }
+Framework* Framework::Current() {
+    return S().current;
+}
+platform::EventService* Framework::EventService() {
+    return S().eventService;
+}
+platform::ResourceService* Framework::ResourceService() {
+    return S().resourceService;
+}
+platform::EntityService* Framework::EntityService() {
+    return S().entityService;
+}
+platform::SceneService* Framework::SceneService() {
+    return S().sceneService;
+}
+platform::ProcedureMachine* Framework::ProcedureMachine() {
+    return S().procedureMachine;
+}
+bool Framework::IsApplicationQuitting() {
+    return S().quitting;
+}
+bool Framework::IsFrameworkActive() {
+    return S().current != nullptr;
+}
 
 void Framework::Awake() {
     if (S().current) throw GameLogicException("Framework只能存在一个");
@@ -65,7 +81,9 @@ void Framework::Start() {
     s.procedureMachine->StartProcedure<ProcedureLaunch>();
 }
 
-void Framework::OnApplicationQuit() { S().quitting = true; }
+void Framework::OnApplicationQuit() {
+    S().quitting = true;
+}
 
 void Framework::OnDestroy() {
     Statics& s = S();

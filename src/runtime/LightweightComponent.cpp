@@ -6,8 +6,10 @@ namespace hitch {
 
 void LightweightComponentDeleter::operator()(LightweightComponent* component) const {
     if (!component) return;
-    if (component->IsCreatedFromReferencePool()) platform::ReferencePool::Release(component);
-    else delete component;
+    if (component->IsCreatedFromReferencePool())
+        platform::ReferencePool::Release(component);
+    else
+        delete component;
 }
 
 platform::Transform* LightweightComponent::OwnerTransform() const {
@@ -47,8 +49,10 @@ void LightweightComponent::UnSubscribeInnerEvent(int eventId, const platform::Ev
 }
 
 void LightweightComponent::FireInnerEvent(void* sender, platform::EventArgs* e) {
-    if (LightweightMonoBehaviour* owner = Owner()) owner->FireComponentsInnerEvent(sender, e);
-    else platform::ReferencePool::Release(e);  // nobody to deliver to; the args still go back
+    if (LightweightMonoBehaviour* owner = Owner())
+        owner->FireComponentsInnerEvent(sender, e);
+    else
+        platform::ReferencePool::Release(e);  // nobody to deliver to; the args still go back
 }
 
 void LightweightComponent::PauseSelf() {

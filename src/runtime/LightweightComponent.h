@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+
 #include "platform/framework/Delegate.h"
 #include "platform/framework/EventPool.h"
 #include "platform/framework/ReferencePool.h"
@@ -13,7 +14,7 @@ class Collider;
 class Collision;
 class Rigidbody;
 class Transform;
-}
+}  // namespace hitch::platform
 
 namespace hitch {
 
@@ -42,7 +43,22 @@ LightweightComponentPtrOf<T> MakeLightweightComponent(Args&&... args) {
 /// (unavailable at once, still linked) → unlinked by the next loop that reaches it (owner
 /// null) → freed by the behaviour, or returned to the ReferencePool if it came from there.
 /// A detached instance is never attached again.
-class LightweightComponent : public platform::IReference, public platform::Trackable {
+/// The state every pass reads. A base of its own so that it sits in the object's first bytes,
+/// next to the vtable pointer: one cache line per component per pass.
+class LightweightComponentState {
+protected:
+    bool isPause = false;
+
+private:
+    friend class LightweightComponent;
+    friend class LightweightMonoBehaviour;
+    bool available_ = false;
+    bool isCreatedFromReferencePool_ = false;
+};
+
+class LightweightComponent : public platform::IReference,
+                             public LightweightComponentState,
+                             public platform::Trackable {
 public:
     ~LightweightComponent() override = default;
     LightweightComponent(const LightweightComponent&) = delete;
@@ -119,13 +135,10 @@ public:
 
 protected:
     LightweightComponent() = default;
-    bool isPause = false;
 
 private:
     friend class LightweightMonoBehaviour;
     LightweightMonoBehaviour* owner_ = nullptr;
-    bool available_ = false;
-    bool isCreatedFromReferencePool_ = false;
 };
 
 }  // namespace hitch

@@ -14,7 +14,8 @@ using namespace platform;
 
 namespace {
 
-void LogComponentError(const std::exception& e, LightweightComponent* c, const char* pass, const std::string& owner) {
+void LogComponentError(const std::exception& e, LightweightComponent* c, const char* pass,
+                       const std::string& owner) {
     Debug::LogException(e, DemangledName(typeid(*c)) + "." + pass + " on '" + owner + "'");
 }
 
@@ -35,7 +36,8 @@ void LightweightMonoBehaviour::Awake() {
     LightweightMonoManager* manager = LightweightMonoManager::Current();
     if (!manager) {
         if (ForceUpdateEnable() || ForceLateUpdateEnable() || ForceFixedUpdateEnable())
-            throw std::logic_error("A lightweight behaviour with a forced pass was created before the LightweightMonoManager");
+            throw std::logic_error(
+                "A lightweight behaviour with a forced pass was created before the LightweightMonoManager");
         return;
     }
     if (ForceUpdateEnable()) manager->AddUpdateBehaviour(this);
@@ -53,18 +55,22 @@ void LightweightMonoBehaviour::OnDestroy() {
 LightweightComponent* LightweightMonoBehaviour::AddComponent(LightweightComponentPtr component) {
     if (!component) throw std::invalid_argument("component is null");
     LightweightMonoManager* manager = LightweightMonoManager::Current();
-    if (!manager) throw std::logic_error("A lightweight component was attached before the LightweightMonoManager exists");
+    if (!manager)
+        throw std::logic_error(
+            "A lightweight component was attached before the LightweightMonoManager exists");
     if (!componentContentInit_) componentContentInit_ = true;
     const int id = component->ID();
     // Refuse a duplicate before anything links it.
     if (componentDic_.count(id))
-        throw std::invalid_argument("An item with the same key has already been added. Key: " + std::to_string(id));
+        throw std::invalid_argument("An item with the same key has already been added. Key: " +
+                                    std::to_string(id));
 
     LightweightComponent* raw = component.get();
     const int priority = raw->Priority();
-    auto at = runningComponentLinkList_.begin();
-    while (at != runningComponentLinkList_.end() && (*at)->Priority() <= priority) ++at;
-    auto node = runningComponentLinkList_.insert(at, std::move(component));
+    int at = runningComponentLinkList_.Head();
+    while (at != ComponentLinkList::kNone && runningComponentLinkList_.At(at)->Priority() <= priority)
+        at = runningComponentLinkList_.Next(at);
+    const int node = runningComponentLinkList_.InsertBefore(at, std::move(component));
     componentDic_.emplace(id, raw);
     try {
         raw->SetOwner(this);
@@ -77,7 +83,7 @@ LightweightComponent* LightweightMonoBehaviour::AddComponent(LightweightComponen
             raw->SetOwner(nullptr);
         } catch (...) {
         }
-        runningComponentLinkList_.erase(node);
+        runningComponentLinkList_.Erase(node);
         throw;
     }
     MarkDirty();
@@ -122,8 +128,11 @@ void LightweightMonoBehaviour::RemoveAllComponentsExcept(const std::unordered_se
     if (!componentContentInit_) return;
     // A detach hook may detach others; the ids are collected first, in list order.
     std::vector<int> ids;
-    for (auto& c : runningComponentLinkList_)
+    for (int n = runningComponentLinkList_.Head(); n != ComponentLinkList::kNone;
+         n = runningComponentLinkList_.Next(n)) {
+        LightweightComponent* c = runningComponentLinkList_.At(n);
         if (c->Available() && !exceptComponentIds.count(c->ID())) ids.push_back(c->ID());
+    }
     for (int id : ids) {
         LightweightComponent* c = GetComponent(id);
         if (!c) continue;
@@ -142,7 +151,9 @@ LightweightComponent* LightweightMonoBehaviour::GetComponent(int componentId) co
     return it->second;
 }
 
-void LightweightMonoBehaviour::PauseComponent(int componentUniqueId) { PauseComponent(GetComponent(componentUniqueId)); }
+void LightweightMonoBehaviour::PauseComponent(int componentUniqueId) {
+    PauseComponent(GetComponent(componentUniqueId));
+}
 
 void LightweightMonoBehaviour::PauseComponent(LightweightComponent* component) {
     if (component) component->PauseSelf();
@@ -160,7 +171,8 @@ void LightweightMonoBehaviour::SubscribeComponentsInnerEvent(int eventId, const 
     componentEventPool_.Subscribe(eventId, handler);
 }
 
-void LightweightMonoBehaviour::UnSubscribeComponentsInnerEvent(int eventId, const EventPool::Handler& handler) {
+void LightweightMonoBehaviour::UnSubscribeComponentsInnerEvent(int eventId,
+                                                               const EventPool::Handler& handler) {
     componentEventPool_.Unsubscribe(eventId, handler);
 }
 
@@ -169,33 +181,42 @@ void LightweightMonoBehaviour::FireComponentsInnerEvent(void* sender, EventArgs*
 }
 
 void LightweightMonoBehaviour::LoopStart() {
-    loopingComponentNode_ = runningComponentLinkList_.begin();
+    loopingComponentNode_ = runningComponentLinkList_.Head();
     looping_ = true;
     haveComponentBeenRemovedInLoop_ = false;
 }
 
-LightweightComponent* LightweightMonoBehaviour::LoopNext() {
-    while (loopingComponentNode_ != runningComponentLinkList_.end()) {
-        auto node = loopingComponentNode_++;
-        LightweightComponent* c = node->get();
-        if (c->Available()) return c;
-        try {
-            c->SetOwner(nullptr);
-        } catch (const std::exception& e) {
-            LogComponentError(e, c, "SetOwner", BehaviourName());
-        }
-        runningComponentLinkList_.erase(node);  // frees it, or returns it to the pool
-        haveComponentBeenRemovedInLoop_ = true;
+void LightweightMonoBehaviour::Unlink(int node) {
+    LightweightComponent* c = runningComponentLinkList_.At(node);
+    try {
+        c->SetOwner(nullptr);
+    } catch (const std::exception& e) {
+        LogComponentError(e, c, "SetOwner", BehaviourName());
     }
-    return nullptr;
+    runningComponentLinkList_.Erase(node);  // frees it, or returns it to the pool
+    haveComponentBeenRemovedInLoop_ = true;
 }
 
-void LightweightMonoBehaviour::LoopEnd() { looping_ = false; }
+void LightweightMonoBehaviour::LoopEnd() {
+    looping_ = false;
+}
 
 template <class Fn>
 void LightweightMonoBehaviour::RunPass(Fn&& call, const char* passName) {
     LoopStart();
-    while (LightweightComponent* c = LoopNext()) {
+    // The cursor moves on before a component runs, so the component may add or remove
+    // components (itself included); node indices stay valid while nodes come and go.
+    while (loopingComponentNode_ != ComponentLinkList::kNone) {
+        const int node = loopingComponentNode_;
+        const int next = runningComponentLinkList_.Next(node);
+        loopingComponentNode_ = next;
+        LightweightComponent* c = runningComponentLinkList_.At(node);
+        // Components live apart in memory: fetch the next one while this one runs.
+        if (next != ComponentLinkList::kNone) __builtin_prefetch(runningComponentLinkList_.At(next));
+        if (!c->Available()) {
+            Unlink(node);
+            continue;
+        }
         try {
             call(c);
         } catch (const std::exception& e) {
@@ -237,7 +258,9 @@ void LightweightMonoBehaviour::OnLightweightFixedUpdate(float elapseSeconds, flo
 void LightweightMonoBehaviour::RefreshComponentsStatus() {
     if (!componentListIsDirty_) return;
     bool update = false, late = false, fixed = false;
-    for (auto& c : runningComponentLinkList_) {
+    for (int n = runningComponentLinkList_.Head(); n != ComponentLinkList::kNone;
+         n = runningComponentLinkList_.Next(n)) {
+        LightweightComponent* c = runningComponentLinkList_.At(n);
         if (!c->Available()) continue;
         if (!update) update = c->NeedUpdate();
         if (!late) late = c->NeedLateUpdate();

@@ -1,10 +1,11 @@
 #pragma once
 #include <vector>
-#include <list>
 #include <unordered_map>
 #include <unordered_set>
+
 #include "platform/core/Component.h"
 #include "platform/framework/EventPool.h"
+#include "runtime/ComponentLinkList.h"
 #include "runtime/LightweightComponent.h"
 
 namespace hitch {
@@ -57,8 +58,9 @@ public:
     /// The available components in run order (ascending priority, ties in attach order).
     void GetComponentsInRunOrder(std::vector<LightweightComponent*>& out) const {
         out.clear();
-        for (const auto& c : runningComponentLinkList_)
-            if (c && c->Available()) out.push_back(c.get());
+        for (int n = runningComponentLinkList_.Head(); n != ComponentLinkList::kNone;
+             n = runningComponentLinkList_.Next(n))
+            if (LightweightComponent* c = runningComponentLinkList_.At(n); c && c->Available()) out.push_back(c);
     }
     void PauseComponent(int componentUniqueId);
     void PauseComponent(LightweightComponent* component);
@@ -79,39 +81,51 @@ public:
     /// Recomputes which passes the components need and joins the manager's lists.
     void RefreshComponentsStatus();
     /// Linked nodes, including detached components not yet unlinked.
-    int LinkedComponentCount() const { return static_cast<int>(runningComponentLinkList_.size()); }
+    int LinkedComponentCount() const { return runningComponentLinkList_.Count(); }
 
 private:
     friend class LightweightMonoManager;
-    using ComponentList = std::list<LightweightComponentPtr>;
-    using BehaviourList = std::list<LightweightMonoBehaviour*>;
 
     void LoopStart();
-    LightweightComponent* LoopNext();
+    /// The next available component of the running loop; unlinks removed ones on the way.
+    LightweightComponent* LoopNext() {
+        while (loopingComponentNode_ != ComponentLinkList::kNone) {
+            const int node = loopingComponentNode_;
+            loopingComponentNode_ = runningComponentLinkList_.Next(node);
+            LightweightComponent* c = runningComponentLinkList_.At(node);
+            if (c->Available()) return c;
+            Unlink(node);
+        }
+        return nullptr;
+    }
+    void Unlink(int node);
     void LoopEnd();
     void MarkDirty();
     template <class Fn>
     void RunPass(Fn&& call, const char* passName);
 
-    ComponentList runningComponentLinkList_;
-    std::unordered_map<int, LightweightComponent*> componentDic_;
+    // What the passes read comes first, so that a walk touches few cache lines per behaviour.
+    // Membership in the manager's three pass lists (update, late, fixed), linked through
+    // the behaviours themselves so that a walk touches no separate nodes.
+    struct PassLink {
+        LightweightMonoBehaviour* prev = nullptr;
+        LightweightMonoBehaviour* next = nullptr;
+        bool isInSequence = false;
+    };
+    PassLink passLinks_[3];
+    ComponentLinkList runningComponentLinkList_;
+    int loopingComponentNode_ = ComponentLinkList::kNone;
     bool componentContentInit_ = false;
     bool componentListIsDirty_ = false;
-    platform::Transform* cachedTransform_ = nullptr;
     bool componentsUpdateEnabled_ = false;
     bool componentsLateUpdateEnabled_ = false;
     bool componentsFixedUpdateEnabled_ = false;
-    ComponentList::iterator loopingComponentNode_;
     bool looping_ = false;
     bool haveComponentBeenRemovedInLoop_ = false;
-    platform::EventPool componentEventPool_;
-
-    // Membership in the manager's lists (see LightweightMonoManager).
-    bool isInUpdateSequence_ = false;
-    bool isInLateUpdateSequence_ = false;
-    bool isInFixedUpdateSequence_ = false;
     bool isInDirtySet_ = false;
-    BehaviourList::iterator updateNode_, lateUpdateNode_, fixedUpdateNode_;
+    platform::Transform* cachedTransform_ = nullptr;
+    std::unordered_map<int, LightweightComponent*> componentDic_;
+    platform::EventPool componentEventPool_;
 };
 
 template <class T>

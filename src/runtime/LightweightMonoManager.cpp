@@ -13,7 +13,9 @@ namespace {
 LightweightMonoManager* current = nullptr;
 }
 
-LightweightMonoManager* LightweightMonoManager::Current() { return current; }
+LightweightMonoManager* LightweightMonoManager::Current() {
+    return current;
+}
 
 void LightweightMonoManager::Awake() {
     if (current) throw GameLogicException("LightweightComponent只能存在一个");
@@ -23,36 +25,53 @@ void LightweightMonoManager::Awake() {
 void LightweightMonoManager::OnDestroy() {
     if (current != this) return;
     current = nullptr;
-    for (BehaviourList* list : {&updateLightweightMonoBehaviours_, &lateUpdateLightweightMonoBehaviours_,
-                                &fixedUpdateLightweightMonoBehaviours_}) {
-        for (LightweightMonoBehaviour* b : *list) {
-            b->isInUpdateSequence_ = b->isInLateUpdateSequence_ = b->isInFixedUpdateSequence_ = false;
-        }
-        list->clear();
-    }
+    for (int p = 0; p < kPassCount; ++p)
+        while (passes_[p].head) Unlink(static_cast<Pass>(p), passes_[p].head);
     for (LightweightMonoBehaviour* b : componentListDirtyLightweightMonoBehaviours_)
         if (b) b->isInDirtySet_ = false;
     componentListDirtyLightweightMonoBehaviours_.clear();
 }
 
+void LightweightMonoManager::Join(Pass pass, LightweightMonoBehaviour* b) {
+    auto& link = b->passLinks_[pass];
+    if (link.isInSequence) return;
+    PassList& list = passes_[pass];
+    link.isInSequence = true;
+    link.prev = list.tail;
+    link.next = nullptr;
+    if (list.tail)
+        list.tail->passLinks_[pass].next = b;
+    else
+        list.head = b;
+    list.tail = b;
+    ++list.count;
+}
+
+void LightweightMonoManager::Unlink(Pass pass, LightweightMonoBehaviour* b) {
+    auto& link = b->passLinks_[pass];
+    if (!link.isInSequence) return;
+    PassList& list = passes_[pass];
+    if (list.walkNext == b) list.walkNext = link.next;
+    if (link.prev)
+        link.prev->passLinks_[pass].next = link.next;
+    else
+        list.head = link.next;
+    if (link.next)
+        link.next->passLinks_[pass].prev = link.prev;
+    else
+        list.tail = link.prev;
+    link = {};
+    --list.count;
+}
+
 void LightweightMonoManager::AddUpdateBehaviour(LightweightMonoBehaviour* b) {
-    if (b->isInUpdateSequence_) return;
-    b->isInUpdateSequence_ = true;
-    b->updateNode_ = updateLightweightMonoBehaviours_.insert(updateLightweightMonoBehaviours_.end(), b);
+    Join(kUpdate, b);
 }
-
 void LightweightMonoManager::AddLateUpdateBehaviour(LightweightMonoBehaviour* b) {
-    if (b->isInLateUpdateSequence_) return;
-    b->isInLateUpdateSequence_ = true;
-    b->lateUpdateNode_ =
-        lateUpdateLightweightMonoBehaviours_.insert(lateUpdateLightweightMonoBehaviours_.end(), b);
+    Join(kLate, b);
 }
-
 void LightweightMonoManager::AddFixedUpdateBehaviour(LightweightMonoBehaviour* b) {
-    if (b->isInFixedUpdateSequence_) return;
-    b->isInFixedUpdateSequence_ = true;
-    b->fixedUpdateNode_ =
-        fixedUpdateLightweightMonoBehaviours_.insert(fixedUpdateLightweightMonoBehaviours_.end(), b);
+    Join(kFixed, b);
 }
 
 void LightweightMonoManager::AddComponentListDirtyBehaviour(LightweightMonoBehaviour* b) {
@@ -62,14 +81,7 @@ void LightweightMonoManager::AddComponentListDirtyBehaviour(LightweightMonoBehav
 }
 
 void LightweightMonoManager::RemoveBehaviour(LightweightMonoBehaviour* b) {
-    auto unlink = [](BehaviourList& list, BehaviourList::iterator& node, bool& flag) {
-        if (!flag) return;
-        flag = false;
-        list.erase(node);
-    };
-    unlink(updateLightweightMonoBehaviours_, b->updateNode_, b->isInUpdateSequence_);
-    unlink(lateUpdateLightweightMonoBehaviours_, b->lateUpdateNode_, b->isInLateUpdateSequence_);
-    unlink(fixedUpdateLightweightMonoBehaviours_, b->fixedUpdateNode_, b->isInFixedUpdateSequence_);
+    for (int p = 0; p < kPassCount; ++p) Unlink(static_cast<Pass>(p), b);
     if (b->isInDirtySet_) {
         b->isInDirtySet_ = false;
         for (auto& entry : componentListDirtyLightweightMonoBehaviours_)
@@ -89,52 +101,52 @@ void LightweightMonoManager::RefreshDirty() {
     dirty.clear();
 }
 
+// Walks one pass list, taking each behaviour's successor before handling it. Behaviours
+// that are gone, disabled or without work for the pass leave the list.
+template <class EnabledFn, class CallFn>
+void LightweightMonoManager::Walk(Pass pass, EnabledFn&& enabled, CallFn&& call) {
+    PassList& list = passes_[pass];
+    LightweightMonoBehaviour* saved = list.walkNext;  // a pass never nests, but stay safe
+    for (LightweightMonoBehaviour* b = list.head; b; b = list.walkNext) {
+        list.walkNext = b->passLinks_[pass].next;
+        if (list.walkNext) __builtin_prefetch(list.walkNext);  // behaviours live apart in memory
+        // IsActiveAndEnabled, spelled out so that it inlines into the walk.
+        const GameObject* go = b->GetGameObject();
+        if (b->Enabled() && !b->IsDestroyed() && go && go->ActiveInHierarchy() && enabled(b))
+            call(b);
+        else
+            Unlink(pass, b);
+    }
+    list.walkNext = saved;
+}
+
 void LightweightMonoManager::RunUpdate(float elapseSeconds, float realElapseSeconds) {
     RefreshDirty();
-    for (auto it = updateLightweightMonoBehaviours_.begin(); it != updateLightweightMonoBehaviours_.end();) {
-        auto next = std::next(it);
-        LightweightMonoBehaviour* b = *it;
-        if (!b->IsDestroyed() && b->IsActiveAndEnabled() && b->UpdateEnabled()) {
-            b->OnLightweightUpdate(elapseSeconds, realElapseSeconds);
-        } else {
-            b->isInUpdateSequence_ = false;
-            updateLightweightMonoBehaviours_.erase(it);
-        }
-        it = next;
-    }
+    Walk(
+        kUpdate, [](LightweightMonoBehaviour* b) { return b->UpdateEnabled(); },
+        [=](LightweightMonoBehaviour* b) { b->OnLightweightUpdate(elapseSeconds, realElapseSeconds); });
 }
 
 void LightweightMonoManager::RunLateUpdate(float elapseSeconds, float realElapseSeconds) {
-    for (auto it = lateUpdateLightweightMonoBehaviours_.begin(); it != lateUpdateLightweightMonoBehaviours_.end();) {
-        auto next = std::next(it);
-        LightweightMonoBehaviour* b = *it;
-        if (!b->IsDestroyed() && b->IsActiveAndEnabled() && b->LateUpdateEnabled()) {
-            b->OnLightweightLateUpdate(elapseSeconds, realElapseSeconds);
-        } else {
-            b->isInLateUpdateSequence_ = false;
-            lateUpdateLightweightMonoBehaviours_.erase(it);
-        }
-        it = next;
-    }
+    Walk(
+        kLate, [](LightweightMonoBehaviour* b) { return b->LateUpdateEnabled(); },
+        [=](LightweightMonoBehaviour* b) { b->OnLightweightLateUpdate(elapseSeconds, realElapseSeconds); });
 }
 
 void LightweightMonoManager::RunFixedUpdate(float elapseSeconds, float realElapseSeconds) {
-    for (auto it = fixedUpdateLightweightMonoBehaviours_.begin();
-         it != fixedUpdateLightweightMonoBehaviours_.end();) {
-        auto next = std::next(it);
-        LightweightMonoBehaviour* b = *it;
-        if (!b->IsDestroyed() && b->IsActiveAndEnabled() && b->FixedUpdateEnabled()) {
-            b->OnLightweightFixedUpdate(elapseSeconds, realElapseSeconds);
-        } else {
-            b->isInFixedUpdateSequence_ = false;
-            fixedUpdateLightweightMonoBehaviours_.erase(it);
-        }
-        it = next;
-    }
+    Walk(
+        kFixed, [](LightweightMonoBehaviour* b) { return b->FixedUpdateEnabled(); },
+        [=](LightweightMonoBehaviour* b) { b->OnLightweightFixedUpdate(elapseSeconds, realElapseSeconds); });
 }
 
-void LightweightMonoManager::Update() { RunUpdate(Time::DeltaTime(), Time::UnscaledDeltaTime()); }
-void LightweightMonoManager::LateUpdate() { RunLateUpdate(Time::DeltaTime(), Time::UnscaledDeltaTime()); }
-void LightweightMonoManager::FixedUpdate() { RunFixedUpdate(Time::DeltaTime(), Time::FixedUnscaledDeltaTime()); }
+void LightweightMonoManager::Update() {
+    RunUpdate(Time::DeltaTime(), Time::UnscaledDeltaTime());
+}
+void LightweightMonoManager::LateUpdate() {
+    RunLateUpdate(Time::DeltaTime(), Time::UnscaledDeltaTime());
+}
+void LightweightMonoManager::FixedUpdate() {
+    RunFixedUpdate(Time::DeltaTime(), Time::FixedUnscaledDeltaTime());
+}
 
 }  // namespace hitch

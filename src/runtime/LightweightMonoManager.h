@@ -1,6 +1,6 @@
 #pragma once
-#include <list>
 #include <vector>
+
 #include "platform/core/Component.h"
 
 namespace hitch {
@@ -29,21 +29,32 @@ public:
     /// Takes a behaviour out of every list (it is being destroyed).
     void RemoveBehaviour(LightweightMonoBehaviour* b);
 
-    int UpdateBehaviourCount() const { return static_cast<int>(updateLightweightMonoBehaviours_.size()); }
-    int LateUpdateBehaviourCount() const { return static_cast<int>(lateUpdateLightweightMonoBehaviours_.size()); }
-    int FixedUpdateBehaviourCount() const { return static_cast<int>(fixedUpdateLightweightMonoBehaviours_.size()); }
+    int UpdateBehaviourCount() const { return passes_[kUpdate].count; }
+    int LateUpdateBehaviourCount() const { return passes_[kLate].count; }
+    int FixedUpdateBehaviourCount() const { return passes_[kFixed].count; }
     /// Runs the per-frame pass with the given times (the engine's Update uses Time).
     void RunUpdate(float elapseSeconds, float realElapseSeconds);
     void RunLateUpdate(float elapseSeconds, float realElapseSeconds);
     void RunFixedUpdate(float elapseSeconds, float realElapseSeconds);
 
 private:
-    using BehaviourList = std::list<LightweightMonoBehaviour*>;
+    enum Pass { kUpdate, kLate, kFixed, kPassCount };
+    /// The behaviours of one pass in the order they joined, linked through the behaviours.
+    struct PassList {
+        LightweightMonoBehaviour* head = nullptr;
+        LightweightMonoBehaviour* tail = nullptr;
+        LightweightMonoBehaviour* walkNext = nullptr;  // the walk's next stop, kept valid by Unlink
+        int count = 0;
+    };
     void RefreshDirty();
+    void Join(Pass pass, LightweightMonoBehaviour* b);
+    void Unlink(Pass pass, LightweightMonoBehaviour* b);
+    template <class EnabledFn, class CallFn>
+    void Walk(Pass pass, EnabledFn&& enabled, CallFn&& call);
 
-    BehaviourList updateLightweightMonoBehaviours_;
-    BehaviourList lateUpdateLightweightMonoBehaviours_;
-    BehaviourList fixedUpdateLightweightMonoBehaviours_;
+    // updateLightweightMonoBehaviours, lateUpdateLightweightMonoBehaviours and
+    // fixedUpdateLightweightMonoBehaviours.
+    PassList passes_[kPassCount];
     std::vector<LightweightMonoBehaviour*> componentListDirtyLightweightMonoBehaviours_;
 };
 

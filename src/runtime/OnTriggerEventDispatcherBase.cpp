@@ -2,6 +2,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 
+#include "platform/core/GameObject.h"  // defines Component::GetComponent
+
 namespace hitch {
 
 void OnTriggerEventDispatcherBase::Awake() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+
 #include "platform/core/TypeName.h"
 #include "runtime/LightweightMonoBehaviour.h"
 #include "util/GameLogicException.h"
@@ -20,9 +21,10 @@ public:
         }
         T* typed = dynamic_cast<T*>(owner);
         if (!typed)
-            throw GameLogicException("组件 " + platform::DemangledName(typeid(*this)) + " 附加到的LightweightMonoBehaviour" +
-                                     owner->BehaviourName() + ",类型" + platform::DemangledName(typeid(*owner)) +
-                                     ",无法转换到类型 " + platform::TypeName<T>() + " 上");
+            throw GameLogicException("组件 " + platform::DemangledName(typeid(*this)) +
+                                     " 附加到的LightweightMonoBehaviour" + owner->BehaviourName() + ",类型" +
+                                     platform::DemangledName(typeid(*owner)) + ",无法转换到类型 " +
+                                     platform::TypeName<T>() + " 上");
         ownerTyped = typed;
     }
     T* OwnerTyped() const { return ownerTyped; }
@@ -49,9 +51,10 @@ public:
         }
         T* typed = dynamic_cast<T*>(owner);
         if (!typed)
-            throw GameLogicException("组件 " + platform::DemangledName(typeid(*this)) + " 附加到的LightweightMonoBehaviour" +
-                                     owner->BehaviourName() + ",类型" + platform::DemangledName(typeid(*owner)) +
-                                     ",无法转换到接口 " + platform::TypeName<T>() + " 上");
+            throw GameLogicException("组件 " + platform::DemangledName(typeid(*this)) +
+                                     " 附加到的LightweightMonoBehaviour" + owner->BehaviourName() + ",类型" +
+                                     platform::DemangledName(typeid(*owner)) + ",无法转换到接口 " +
+                                     platform::TypeName<T>() + " 上");
         ownerTyped = typed;
         owner_ = owner;
     }

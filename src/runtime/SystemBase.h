@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <stdexcept>
+
 #include "platform/core/TypeName.h"
 #include "runtime/LightweightComponent.h"
 #include "runtime/SystemManager.h"
@@ -31,7 +32,8 @@ public:
     template <class... Args>
     static T* Create(Args&&... args) {
         SystemManager* manager = SystemManager::Current();
-        if (!manager) throw std::logic_error("No SystemManager exists to attach " + platform::TypeName<T>() + " to");
+        if (!manager)
+            throw std::logic_error("No SystemManager exists to attach " + platform::TypeName<T>() + " to");
         auto system = LightweightComponentPtrOf<T>(new T(std::forward<Args>(args)...));
         if (current) throw GameLogicException("重复添加系统" + platform::TypeName<T>());
         return manager->AddComponent<T>(std::move(system));

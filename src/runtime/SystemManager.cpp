@@ -8,7 +8,9 @@ namespace {
 SystemManager* current = nullptr;
 }
 
-SystemManager* SystemManager::Current() { return current; }
+SystemManager* SystemManager::Current() {
+    return current;
+}
 
 void SystemManager::Awake() {
     LightweightMonoBehaviour::Awake();

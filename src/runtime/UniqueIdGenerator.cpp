@@ -6,6 +6,8 @@ namespace {
 int counter = 0;
 }
 
-int UniqueIdGenerator::GetUniqueId() { return counter++; }
+int UniqueIdGenerator::GetUniqueId() {
+    return counter++;
+}
 
 }  // namespace hitch

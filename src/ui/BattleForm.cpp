@@ -1,4 +1,5 @@
 #include "ui/BattleForm.h"
+
 #include "data/GameDataSystem.h"
 #include "platform/framework/EventService.h"
 #include "platform/framework/FrameworkServices.h"
@@ -12,7 +13,9 @@ namespace hitch {
 
 using namespace platform;
 
-std::string BattleForm::LevelLabel(int virtualLevel) { return "LEVEL " + std::to_string(virtualLevel); }
+std::string BattleForm::LevelLabel(int virtualLevel) {
+    return "LEVEL " + std::to_string(virtualLevel);
+}
 
 void BattleForm::OnOpen(const std::any& userData) {
     GameUIFormLogic::OnOpen(userData);
@@ -30,9 +33,11 @@ void BattleForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     if (steerWheel->IsTouching()) type = reverse ? CarControlType::Reverse : CarControlType::Drive;
     const float angle = steerWheel->AccumulateRotateAngle();
     const float limit = steerWheel->SteerWheelRotateAngleLimit();
-    platform::EventService* events =
-        Framework::EventService() ? Framework::EventService() : FrameworkServices::Get<platform::EventService>();
-    events->Fire(this, OnSteerWheelParameterChanged::Create(type, reverse, angle, limit != 0 ? angle / limit : 0));
+    platform::EventService* events = Framework::EventService()
+                                         ? Framework::EventService()
+                                         : FrameworkServices::Get<platform::EventService>();
+    events->Fire(this,
+                 OnSteerWheelParameterChanged::Create(type, reverse, angle, limit != 0 ? angle / limit : 0));
 }
 
 }  // namespace hitch

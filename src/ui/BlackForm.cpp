@@ -1,4 +1,5 @@
 #include "ui/BlackForm.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tweens.h"
 #include "platform/uikit/Image.h"
@@ -22,7 +23,8 @@ void BlackForm::ShowBlackMask(float duration) {
         return;
     }
     Tweens::Kill(image);
-    Tweens::Color([image] { return image->GetColor(); }, [image](Color c) { image->SetColor(c); }, Color::black(),
+    Tweens::Color([image] { return image->GetColor(); }, [image](Color c) { image->SetColor(c); },
+                  Color::black(),
                   duration)
         .SetTarget(image)
         .SetUpdate(true);  // a fade keeps pace with its real-time wait, paused or not

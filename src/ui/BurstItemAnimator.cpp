@@ -1,4 +1,5 @@
 #include "ui/BurstItemAnimator.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/tween/Tweens.h"
@@ -25,7 +26,8 @@ BurstItemAnimator::BurstItemAnimator(RectTransform* itemTemplateIn)
               RectTransform* t = itemTemplate.Get();
               if (!t) return Item();
               // A copy of the template under the template's parent.
-              GameObject* copy = GameObject::Create<RectTransform>(t->GetGameObject()->Name() + " (item)", t->Parent());
+              GameObject* copy =
+                  GameObject::Create<RectTransform>(t->GetGameObject()->Name() + " (item)", t->Parent());
               auto* rt = static_cast<RectTransform*>(copy->GetTransform());
               rt->SetAnchorMin(t->AnchorMin());
               rt->SetAnchorMax(t->AnchorMax());
@@ -56,16 +58,20 @@ BurstItemAnimator::BurstItemAnimator(RectTransform* itemTemplateIn)
     if (RectTransform* t = itemTemplate.Get()) t->GetGameObject()->SetActive(false);
 }
 
-BurstItemAnimator::~BurstItemAnimator() { Complete(false); }
+BurstItemAnimator::~BurstItemAnimator() {
+    Complete(false);
+}
 
 void BurstItemAnimator::PlayAnimation(int spawnCount, Vector3 startPosition, float randomStartRange,
                                       float startControlPointRange, Vector3 endPosition, float randomEndRange,
-                                      float endControlPointRange, float eachBurstAnimTime, float burstInterval,
-                                      std::function<void()> onComplete, std::function<void()> onEachItemMoveComplete) {
+                                      float endControlPointRange, float eachBurstAnimTime,
+                                      float burstInterval, std::function<void()> onComplete,
+                                      std::function<void()> onEachItemMoveComplete) {
     if (!isAnimationComplete) Complete(false);
-    cor = CommonUtility::StartCoroutine(Burst(spawnCount, startPosition, randomStartRange, startControlPointRange,
-                                              endPosition, randomEndRange, endControlPointRange, eachBurstAnimTime,
-                                              burstInterval, std::move(onComplete), std::move(onEachItemMoveComplete)));
+    cor = CommonUtility::StartCoroutine(Burst(spawnCount, startPosition, randomStartRange,
+                                              startControlPointRange, endPosition, randomEndRange,
+                                              endControlPointRange, eachBurstAnimTime, burstInterval,
+                                              std::move(onComplete), std::move(onEachItemMoveComplete)));
     // The routine uses this animator; the form's objects going away stops it.
     if (cor && itemTemplate) CommonUtility::BindTarget(cor, itemTemplate.Get());
 }
@@ -73,7 +79,8 @@ void BurstItemAnimator::PlayAnimation(int spawnCount, Vector3 startPosition, flo
 Routine BurstItemAnimator::Burst(int spawnCount, Vector3 startPosition, float randomStartRange,
                                  float startControlPointRange, Vector3 endPosition, float randomEndRange,
                                  float endControlPointRange, float eachBurstAnimTime, float burstInterval,
-                                 std::function<void()> onComplete, std::function<void()> onEachItemMoveComplete) {
+                                 std::function<void()> onComplete,
+                                 std::function<void()> onEachItemMoveComplete) {
     isAnimationComplete = false;
     onAnimationComplete = std::move(onComplete);
     for (int i = 0; i < spawnCount; ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+
 #include "platform/async/RoutineRunner.h"
 #include "platform/math/Vector3.h"
 #include "runtime/SimpleObjectPool.h"

@@ -1,5 +1,7 @@
 #include "ui/CommonForm.h"
+
 #include <memory>
+
 #include "data/GameDataSystem.h"
 #include "platform/framework/EventService.h"
 #include "platform/framework/FrameworkServices.h"
@@ -17,7 +19,8 @@ using namespace platform;
 
 namespace {
 platform::EventService* Events() {
-    return Framework::EventService() ? Framework::EventService() : FrameworkServices::Get<platform::EventService>();
+    return Framework::EventService() ? Framework::EventService()
+                                     : FrameworkServices::Get<platform::EventService>();
 }
 }  // namespace
 
@@ -70,8 +73,8 @@ void CommonForm::BurstCoinAndDiamondAnimation(int coinCount, int diamondCount, V
     if (coinCount <= 0 || !burstCoinAnimator) return;
     const Vector3 end = burstCoinEndPoint ? burstCoinEndPoint->Position() : burstPoint;
     burstCoinAnimator->PlayAnimation(
-        burstCoinCount, burstPoint, burstCoinStartSpawnRange, burstCoinStartControlPointRange, end, burstCoinEndRange,
-        burstCoinEndControlPointRange, burstCoinAnimTime, burstCoinSpawnInterval,
+        burstCoinCount, burstPoint, burstCoinStartSpawnRange, burstCoinStartControlPointRange, end,
+        burstCoinEndRange, burstCoinEndControlPointRange, burstCoinAnimTime, burstCoinSpawnInterval,
         [coinCount, pending, onComplete] {
             if (GameDataSystem* data = GameDataSystem::Current()) data->IncreaseCoin(coinCount);
             if (--*pending == 0 && onComplete) onComplete();

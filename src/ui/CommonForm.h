@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+
 #include "platform/framework/EventPool.h"
 #include "platform/math/Vector3.h"
 #include "ui/FormRegistration.h"

@@ -1,4 +1,5 @@
 #include "ui/CustomUIFormHelper.h"
+
 #include "platform/framework/UIGroup.h"
 #include "ui/GameUIForm.h"
 

@@ -5,7 +5,8 @@
 namespace hitch {
 
 /// A form class's type: drawn from the shared counter on first use, which also registers
-/// the form. Use as `static int UniqueId() { return FormTypeOf<BattleForm>("BattleForm", UiDepth::Control); }`.
+/// the form. Use as `static int UniqueId() { return FormTypeOf<BattleForm>("BattleForm", UiDepth::Control);
+/// }`.
 template <class Form>
 int FormTypeOf(const char* assetName, int depth, bool coverFullScreen = false) {
     static const int id = [&] {

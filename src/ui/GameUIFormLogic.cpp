@@ -1,4 +1,5 @@
 #include "ui/GameUIFormLogic.h"
+
 #include "camera/UICamera.h"
 #include "platform/core/GameObject.h"
 #include "platform/framework/UIForm.h"
@@ -10,9 +11,13 @@ namespace hitch {
 
 using namespace platform;
 
-int GameUIFormLogic::SortingOrder() const { return canvas_ ? canvas_->SortingOrder() : 0; }
+int GameUIFormLogic::SortingOrder() const {
+    return canvas_ ? canvas_->SortingOrder() : 0;
+}
 
-void GameUIFormLogic::CloseSelf() { UIUtility::CloseForm(FormType()); }
+void GameUIFormLogic::CloseSelf() {
+    UIUtility::CloseForm(FormType());
+}
 
 void GameUIFormLogic::OnInit(const std::any& userData) {
     canvas_ = GetComponent<platform::Canvas>();

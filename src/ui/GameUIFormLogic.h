@@ -1,6 +1,7 @@
 #pragma once
 #include <any>
 #include <vector>
+
 #include "platform/framework/UIFormLogic.h"
 
 namespace hitch::platform {

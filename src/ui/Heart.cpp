@@ -1,5 +1,7 @@
 #include "ui/Heart.h"
+
 #include <vector>
+
 #include "platform/core/GameObject.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"

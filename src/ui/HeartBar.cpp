@@ -1,5 +1,7 @@
 #include "ui/HeartBar.h"
+
 #include <string>
+
 #include "data/TruckSetting.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/framework/EventService.h"
@@ -20,11 +22,14 @@ std::function<int()>& Source() {
     return source;
 }
 platform::EventService* Events() {
-    return Framework::EventService() ? Framework::EventService() : FrameworkServices::Get<platform::EventService>();
+    return Framework::EventService() ? Framework::EventService()
+                                     : FrameworkServices::Get<platform::EventService>();
 }
 }  // namespace
 
-void HeartBar::SetTruckInitialHpSource(std::function<int()> source) { Source() = std::move(source); }
+void HeartBar::SetTruckInitialHpSource(std::function<int()> source) {
+    Source() = std::move(source);
+}
 
 int HeartBar::TruckInitialHp() {
     if (Source()) return Source()();

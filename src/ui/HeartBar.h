@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <vector>
+
 #include "platform/framework/EventPool.h"
 #include "ui/StaticUIElement.h"
 

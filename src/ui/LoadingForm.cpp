@@ -1,6 +1,8 @@
 #include "ui/LoadingForm.h"
+
 #include <cmath>
 #include <cstdio>
+
 #include "platform/math/Mathf.h"
 #include "platform/tween/Tweens.h"
 #include "platform/uikit/Text.h"
@@ -35,7 +37,8 @@ void LoadingForm::UpdateProgress(int p, float duration) {
                         LoadingForm* form = self.Get();
                         if (!form) return;
                         form->currentProgress = static_cast<int>(std::lround(v));
-                        if (text && form->progressText == text) text->SetText(FormatProgress(form->currentProgress));
+                        if (text && form->progressText == text)
+                            text->SetText(FormatProgress(form->currentProgress));
                     })
         .SetTarget(text ? static_cast<const Object*>(text) : static_cast<const Object*>(this));
 }

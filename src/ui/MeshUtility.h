@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+
 #include "platform/math/Vector2.h"
 
 namespace hitch::platform {

@@ -1,5 +1,7 @@
 #include "ui/MoveInAndOutPanel.h"
+
 #include <memory>
+
 #include "platform/async/RoutineRunner.h"
 #include "platform/tween/Tweens.h"
 #include "platform/uikit/RectTransform.h"
@@ -33,7 +35,9 @@ Routine MoveInAndOutPanel::SlideIn(std::function<void()> onComplete) {
         const Vector3 inside = ToParentLocal(*rootTransform, *insidePoint);
         rootTransform->SetLocalPosition(outside);
         auto done = std::make_shared<bool>(false);
-        Tweens::MoveLocal(rootTransform, inside, moveInTime).SetEase(moveInEaseType).OnComplete([done] { *done = true; });
+        Tweens::MoveLocal(rootTransform, inside, moveInTime).SetEase(moveInEaseType).OnComplete([done] {
+            *done = true;
+        });
         // A named wait: GCC 12 destroys braced temporaries in a co_yield twice.
         WaitWhileFalse untilDone{[done] { return *done; }};
         co_yield untilDone;

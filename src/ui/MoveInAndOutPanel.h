@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+
 #include "platform/async/Routine.h"
 #include "platform/core/Component.h"
 #include "platform/tween/Ease.h"

@@ -1,4 +1,5 @@
 #include "ui/MultiClickInvoker.h"
+
 #include "platform/core/Time.h"
 
 namespace hitch {

@@ -1,6 +1,7 @@
 #pragma once
 #include <any>
 #include <functional>
+
 #include "platform/framework/ReferencePool.h"
 
 namespace hitch {

@@ -1,4 +1,5 @@
 #include "ui/RectTransformNotchAdapter.h"
+
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/Screen.h"
 #include "util/CommonUtility.h"

@@ -1,4 +1,5 @@
 #include "ui/ShiftKnob.h"
+
 #include "platform/framework/EventService.h"
 #include "platform/framework/FrameworkServices.h"
 #include "platform/tween/Tweens.h"
@@ -22,7 +23,8 @@ void ShiftKnob::OnInit(const std::any& userData) {
 void ShiftKnob::OnOpen(const std::any& userData) {
     StaticUIElement::OnOpen(userData);
     controlType = CarControlType::Drive;
-    if (knobTransform && driveSlotTransform) knobTransform->SetAnchoredPosition(driveSlotTransform->AnchoredPosition());
+    if (knobTransform && driveSlotTransform)
+        knobTransform->SetAnchoredPosition(driveSlotTransform->AnchoredPosition());
     knobTween.Kill(false);
 }
 
@@ -32,8 +34,9 @@ void ShiftKnob::OnClick() {
     RectTransform* slot = controlType == CarControlType::Drive ? driveSlotTransform : reverseSlotTransform;
     if (knobTransform && slot)
         knobTween = Tweens::MoveAnchored(knobTransform, slot->AnchoredPosition(), shiftAnimationDuration);
-    platform::EventService* events =
-        Framework::EventService() ? Framework::EventService() : FrameworkServices::Get<platform::EventService>();
+    platform::EventService* events = Framework::EventService()
+                                         ? Framework::EventService()
+                                         : FrameworkServices::Get<platform::EventService>();
     events->Fire(this, OnKnobShiftEventArgs::Create(controlType));
 }
 

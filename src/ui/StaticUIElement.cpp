@@ -2,6 +2,8 @@
 
 namespace hitch {
 
-void StaticUIElement::OnInit(const std::any& /*userData*/) { cacheTransform_ = GetTransform(); }
+void StaticUIElement::OnInit(const std::any& /*userData*/) {
+    cacheTransform_ = GetTransform();
+}
 
 }  // namespace hitch

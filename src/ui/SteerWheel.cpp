@@ -1,4 +1,5 @@
 #include "ui/SteerWheel.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/framework/EventService.h"
 #include "platform/framework/FrameworkServices.h"
@@ -18,7 +19,8 @@ using namespace platform;
 
 namespace {
 platform::EventService* Events() {
-    return Framework::EventService() ? Framework::EventService() : FrameworkServices::Get<platform::EventService>();
+    return Framework::EventService() ? Framework::EventService()
+                                     : FrameworkServices::Get<platform::EventService>();
 }
 }  // namespace
 
@@ -46,7 +48,9 @@ void SteerWheel::OnPointerUp(PointerEventData& data) {
     Events()->Fire(this, OnPlayerTouchUpEventArgs::Create(data.shared_from_this()));
 }
 
-void SteerWheel::OnDrag(PointerEventData& data) { HandlePlayerDrag(data); }
+void SteerWheel::OnDrag(PointerEventData& data) {
+    HandlePlayerDrag(data);
+}
 
 Vector3 SteerWheel::DirectionTo(const PointerEventData& data) const {
     if (!wheelRectTransform) return Vector3::zero();
@@ -88,6 +92,8 @@ void SteerWheel::OnUpdate(float elapseSeconds, float /*realElapseSeconds*/) {
         wheelRectTransform->SetLocalRotation(Quaternion::AngleAxis(accumulateRotateAngle, Vector3::back()));
 }
 
-void SteerWheel::OnClose() { currentPointerEventData.reset(); }
+void SteerWheel::OnClose() {
+    currentPointerEventData.reset();
+}
 
 }  // namespace hitch

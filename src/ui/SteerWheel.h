@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+
 #include "platform/math/Vector3.h"
 #include "ui/StaticUIElement.h"
 
@@ -17,7 +18,7 @@ class SteerWheel final : public StaticUIElement {
 public:
     platform::GameObject* touchArea = nullptr;
     platform::RectTransform* wheelRectTransform = nullptr;
-    float steerWheelResetRotateSpeed = 90;  ///< degrees per second back to centre when released
+    float steerWheelResetRotateSpeed = 90;   ///< degrees per second back to centre when released
     float steerWheelRotateAngleLimit = 100;  ///< degrees either way
 
     float SteerWheelRotateAngleLimit() const { return steerWheelRotateAngleLimit; }

@@ -1,4 +1,5 @@
 #include "ui/ToggleButton.h"
+
 #include "platform/uikit/Button.h"
 #include "platform/uikit/Image.h"
 
@@ -12,7 +13,11 @@ void ToggleButton::On() {
 void ToggleButton::Off() {
     if (toggleIconImage) toggleIconImage->SetSprite(offSprite);
 }
-Image* ToggleButton::ButtonImage() const { return button ? button->GetComponent<Image>() : nullptr; }
-UIEvent<>* ToggleButton::OnClick() const { return button ? &button->OnClick() : nullptr; }
+Image* ToggleButton::ButtonImage() const {
+    return button ? button->GetComponent<Image>() : nullptr;
+}
+UIEvent<>* ToggleButton::OnClick() const {
+    return button ? &button->OnClick() : nullptr;
+}
 
 }  // namespace hitch

@@ -1,4 +1,5 @@
 #include "ui/UIComponents.h"
+
 #include "camera/UICamera.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/ComponentRegistry.h"
@@ -36,7 +37,9 @@ using namespace platform;
 
 namespace {
 
-void ReadForm(GameUIFormLogic& f, FieldReader& r) { r.ReadRefList("allStaticElements", f.allStaticElements); }
+void ReadForm(GameUIFormLogic& f, FieldReader& r) {
+    r.ReadRefList("allStaticElements", f.allStaticElements);
+}
 
 void ReadBattle(BattleForm& f, FieldReader& r) {
     ReadForm(f, r);
@@ -53,7 +56,9 @@ void ReadLoading(LoadingForm& f, FieldReader& r) {
     ReadForm(f, r);
     r.ReadRef("progressText", f.progressText);
 }
-void ReadHome(HomeForm& f, FieldReader& r) { ReadForm(f, r); }
+void ReadHome(HomeForm& f, FieldReader& r) {
+    ReadForm(f, r);
+}
 void ReadCommon(CommonForm& f, FieldReader& r) {
     ReadForm(f, r);
     r.ReadRef("coinCountText", f.coinCountText);
@@ -82,7 +87,9 @@ void ReadShiftKnob(ShiftKnob& k, FieldReader& r) {
     r.ReadRef("knobTransform", k.knobTransform);
     r.Read("shiftAnimationDuration", k.shiftAnimationDuration);
 }
-void ReadHeartBar(HeartBar& b, FieldReader& r) { r.ReadRefList("hearts", b.hearts); }
+void ReadHeartBar(HeartBar& b, FieldReader& r) {
+    r.ReadRefList("hearts", b.hearts);
+}
 void ReadHeart(Heart& h, FieldReader& r) {
     r.ReadRef("redHeartImage", h.redHeartImage);
     r.ReadRef("breakFx", h.breakFx);
@@ -108,7 +115,9 @@ void ReadMultiClick(MultiClickInvoker& m, FieldReader& r) {
     r.Read("validClickTimes", m.validClickTimes);
     r.Read("validClickInterval", m.validClickInterval);
 }
-void ReadClickAudio(ClickAudioPlayer& c, FieldReader& r) { r.Read("soundId", c.soundId); }
+void ReadClickAudio(ClickAudioPlayer& c, FieldReader& r) {
+    r.Read("soundId", c.soundId);
+}
 void ReadPanel(MoveInAndOutPanel& p, FieldReader& r) {
     r.ReadRef("rootTransform", p.rootTransform);
     r.ReadRef("insidePoint", p.insidePoint);
@@ -116,7 +125,9 @@ void ReadPanel(MoveInAndOutPanel& p, FieldReader& r) {
     r.Read("moveInTime", p.moveInTime);
     r.Read("moveOutTime", p.moveOutTime);
 }
-void ReadPropagate(PropagateEventTrigger& t, FieldReader& r) { r.Read("isStopAllEventPropagate", t.isStopAllEventPropagate); }
+void ReadPropagate(PropagateEventTrigger& t, FieldReader& r) {
+    r.Read("isStopAllEventPropagate", t.isStopAllEventPropagate);
+}
 void ReadImageUV2(ImageWithUV2& img, FieldReader& r) {
     Color c = img.GetColor();
     if (r.Read("color", c)) img.SetColor(c);
@@ -136,8 +147,8 @@ void UIComponents::Register() {
     if (!AssetDatabase::IsRegistered(typeid(Material)))
         AssetDatabase::RegisterLoader(typeid(Material), "Material", [](const std::string& path) {
             const std::vector<uint8_t> bytes = AssetDatabase::ReadBytes(path);
-            return std::static_pointer_cast<Object>(Material::FromJson(
-                std::string(bytes.begin(), bytes.end()), path, AssetDatabase::Root()));
+            return std::static_pointer_cast<Object>(
+                Material::FromJson(std::string(bytes.begin(), bytes.end()), path, AssetDatabase::Root()));
         });
     ComponentRegistry::Register<UICamera>("UICamera");
     ComponentRegistry::Register<BattleForm>("BattleForm", &ReadBattle);

@@ -1,4 +1,5 @@
 #include "ui/UIConfig.h"
+
 #include <stdexcept>
 
 namespace hitch {
@@ -28,6 +29,8 @@ bool UIConfig::GetUiAssetNameAndDepth(int formType, std::string& assetName, int&
     return true;
 }
 
-const std::unordered_map<int, UIConfig::UIAssetInfo>& UIConfig::UIAssetInfoDic() { return Dic(); }
+const std::unordered_map<int, UIConfig::UIAssetInfo>& UIConfig::UIAssetInfoDic() {
+    return Dic();
+}
 
 }  // namespace hitch

@@ -1,4 +1,5 @@
 #include "ui/UIGrayHandler.h"
+
 #include "platform/uikit/Image.h"
 #include "platform/uikit/Text.h"
 #include "ui/UIUtility.h"

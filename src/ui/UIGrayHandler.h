@@ -1,5 +1,6 @@
 #pragma once
 #include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/math/Color.h"
 

@@ -1,5 +1,7 @@
 #include "ui/UISystem.h"
+
 #include <algorithm>
+
 #include "camera/UICamera.h"
 #include "platform/async/Awaitables.h"
 #include "platform/core/Debug.h"
@@ -23,9 +25,12 @@ namespace hitch {
 using namespace platform;
 
 namespace {
-FormService* Forms() { return FrameworkServices::Get<FormService>(); }
+FormService* Forms() {
+    return FrameworkServices::Get<FormService>();
+}
 platform::EventService* Events() {
-    return Framework::EventService() ? Framework::EventService() : FrameworkServices::Get<platform::EventService>();
+    return Framework::EventService() ? Framework::EventService()
+                                     : FrameworkServices::Get<platform::EventService>();
 }
 OpenFormData* AsOpenFormData(const std::any& userData) {
     if (auto* p = std::any_cast<OpenFormData*>(&userData)) return *p;
@@ -89,7 +94,8 @@ void UISystem::OpenForm(int formType, OpenCallback onOpenComplete, std::any user
     data->onFailure = std::move(onFailure);
     pendingData_[formType] = data;
     try {
-        serialIds_[formType] = Forms()->OpenUIForm(UIFormAssetPath(assetName), std::to_string(depth), 2, false, data);
+        serialIds_[formType] =
+            Forms()->OpenUIForm(UIFormAssetPath(assetName), std::to_string(depth), 2, false, data);
     } catch (...) {
         openingFormTypeSet.erase(formType);
         pendingData_.erase(formType);
@@ -147,9 +153,12 @@ void UISystem::SortOpenedFormZPosition() {
         if (logic) cacheFormList.push_back(logic.Get());
     if (cacheFormList.empty()) return;
     std::sort(cacheFormList.begin(), cacheFormList.end(),
-              [](const GameUIFormLogic* a, const GameUIFormLogic* b) { return a->SortingOrder() < b->SortingOrder(); });
+              [](const GameUIFormLogic* a, const GameUIFormLogic* b) {
+                  return a->SortingOrder() < b->SortingOrder();
+              });
     UICamera* uiCamera = UICamera::Current();
-    const float farPlane = uiCamera && uiCamera->GetCamera() ? uiCamera->GetCamera()->FarClipPlane() : 1000.0f;
+    const float farPlane =
+        uiCamera && uiCamera->GetCamera() ? uiCamera->GetCamera()->FarClipPlane() : 1000.0f;
     const float n = static_cast<float>(cacheFormList.size());
     const float step = (farPlane - 1.0f) / n;
     for (size_t i = 0; i < cacheFormList.size(); ++i)
@@ -171,22 +180,26 @@ void UISystem::CloseForm(int formType) {
         if (logic)
             if (FormService* f = FormService::Current()) f->CloseUIForm(logic->GetUIForm());
         SortOpenedFormZPosition();
-        if (CoversFullScreen(formType)) fullScreenCoverFormOpenCount = std::max(0, fullScreenCoverFormOpenCount - 1);
+        if (CoversFullScreen(formType))
+            fullScreenCoverFormOpenCount = std::max(0, fullScreenCoverFormOpenCount - 1);
         Events()->Fire(this, OnFormClosedEventArgs::Create(formType));
     }
     if (!waitingOpenFormInfoQueue.empty() && waitingOpenFormInfoQueue.front().formType == formType) {
         waitingOpenFormInfoQueue.pop_front();
         if (!waitingOpenFormInfoQueue.empty()) {
             WaitingOpenFormInfo& next = waitingOpenFormInfoQueue.front();
-            if (next.formType == formType) OpenSameFormAgainAsync(formType, next.onOpenCallback, next.userData).Forget();
-            else OpenForm(next.formType, next.onOpenCallback, next.userData);
+            if (next.formType == formType)
+                OpenSameFormAgainAsync(formType, next.onOpenCallback, next.userData).Forget();
+            else
+                OpenForm(next.formType, next.onOpenCallback, next.userData);
         }
     }
 }
 
 void UISystem::OpenFormInQueue(int formType, OpenCallback onOpenComplete, std::any userData) {
     waitingOpenFormInfoQueue.push_back(WaitingOpenFormInfo{formType, onOpenComplete, userData});
-    if (waitingOpenFormInfoQueue.size() == 1) OpenForm(formType, std::move(onOpenComplete), std::move(userData));
+    if (waitingOpenFormInfoQueue.size() == 1)
+        OpenForm(formType, std::move(onOpenComplete), std::move(userData));
 }
 
 Task<void> UISystem::OpenSameFormAgainAsync(int formType, OpenCallback openedCallback, std::any userData) {

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
 #include "platform/async/Task.h"
 #include "runtime/SystemBase.h"
 
@@ -36,7 +37,8 @@ public:
     /// opening, and "无法打开UI: {type}" for an unregistered type.
     void OpenForm(int formType, OpenCallback onOpenComplete = nullptr, std::any userData = {});
     /// The same with a callback for a form that fails to load (the plain open leaves it empty).
-    void OpenForm(int formType, OpenCallback onOpenComplete, std::any userData, std::function<void()> onFailure);
+    void OpenForm(int formType, OpenCallback onOpenComplete, std::any userData,
+                  std::function<void()> onFailure);
     void OpenFormInQueue(int formType, OpenCallback onOpenComplete = nullptr, std::any userData = {});
     void CloseForm(int formType);
     bool IsFormOpened(int formType) const { return openedUiFormDic.count(formType) != 0; }
@@ -71,7 +73,8 @@ private:
     void OnOpenFailure(const std::string& error, const std::any& userData);
     void SortOpenedFormZPosition();
     /// Static: the system may be gone when the wait ends.
-    static platform::Task<void> OpenSameFormAgainAsync(int formType, OpenCallback openedCallback, std::any userData);
+    static platform::Task<void> OpenSameFormAgainAsync(int formType, OpenCallback openedCallback,
+                                                       std::any userData);
 
     std::unordered_set<int> openingFormTypeSet;
     std::unordered_map<int, platform::Ref<GameUIFormLogic>> openedUiFormDic;

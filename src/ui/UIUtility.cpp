@@ -1,6 +1,8 @@
 #include "ui/UIUtility.h"
+
 #include <memory>
 #include <stdexcept>
+
 #include "platform/assets/AssetDatabase.h"
 #include "platform/async/Awaitables.h"
 #include "platform/framework/FrameworkServices.h"
@@ -23,7 +25,9 @@ std::shared_ptr<Material>& Gray() {
     static std::shared_ptr<Material> m;
     return m;
 }
-BlackForm* OpenBlackForm() { return UIUtility::GetForm<BlackForm>(BlackForm::UniqueId()); }
+BlackForm* OpenBlackForm() {
+    return UIUtility::GetForm<BlackForm>(BlackForm::UniqueId());
+}
 }  // namespace
 
 void UIUtility::OpenFormWith(int formType, OpenCallback onComplete, std::any userData) {
@@ -31,7 +35,8 @@ void UIUtility::OpenFormWith(int formType, OpenCallback onComplete, std::any use
 }
 
 void UIUtility::OpenFormInQueueWith(int formType, OpenCallback onComplete, std::any userData) {
-    if (UISystem* s = UISystem::Current()) s->OpenFormInQueue(formType, std::move(onComplete), std::move(userData));
+    if (UISystem* s = UISystem::Current())
+        s->OpenFormInQueue(formType, std::move(onComplete), std::move(userData));
 }
 
 void UIUtility::CloseForm(int formType) {
@@ -65,8 +70,8 @@ Task<GameUIFormLogic*> UIUtility::OpenFormAsync(int formType, std::any userData)
     };
     auto holder = std::make_shared<Holder>();
     system->OpenForm(
-        formType, [holder](GameUIFormLogic* logic) { holder->opened = Ref<GameUIFormLogic>(logic); }, std::move(userData),
-        [holder] { holder->failed = true; });
+        formType, [holder](GameUIFormLogic* logic) { holder->opened = Ref<GameUIFormLogic>(logic); },
+        std::move(userData), [holder] { holder->failed = true; });
     while (!holder->opened) {
         if (holder->failed) {
             const UISystem* s = UISystem::Current();
@@ -136,21 +141,26 @@ Task<void> UIUtility::LoadGrayMaterialAsync() {
     };
     auto result = std::make_shared<Result>();
     LoadAssetCallbacks callbacks;
-    callbacks.success = [result](const std::string&, const std::shared_ptr<Object>& asset, float, const std::any&) {
+    callbacks.success = [result](const std::string&, const std::shared_ptr<Object>& asset, float,
+                                 const std::any&) {
         result->material = std::dynamic_pointer_cast<Material>(asset);
         result->done = true;
     };
-    callbacks.failure = [result](const std::string&, LoadResourceStatus, const std::string& error, const std::any&) {
+    callbacks.failure = [result](const std::string&, LoadResourceStatus, const std::string& error,
+                                 const std::any&) {
         result->error = error;
         result->done = true;
     };
     resources->LoadAsset(path, typeid(Material), std::move(callbacks));
     while (!result->done) co_await NextFrame();
-    if (!result->material) throw std::runtime_error(result->error.empty() ? path + ": not a material" : result->error);
+    if (!result->material)
+        throw std::runtime_error(result->error.empty() ? path + ": not a material" : result->error);
     Gray() = result->material;
 }
 
-const std::shared_ptr<Material>& UIUtility::GrayMaterial() { return Gray(); }
+const std::shared_ptr<Material>& UIUtility::GrayMaterial() {
+    return Gray();
+}
 
 void UIUtility::SetGray(Graphic* uiGraphic, bool isGray) {
     if (!uiGraphic) return;
@@ -169,7 +179,8 @@ void UIUtility::AddEventListener(GameObject* target, EventTriggerType eventType,
     trigger->AddEntry(eventType, std::move(callback));
 }
 
-void UIUtility::AddPropagateEventListener(GameObject* target, EventTriggerType eventType, EventCallback callback) {
+void UIUtility::AddPropagateEventListener(GameObject* target, EventTriggerType eventType,
+                                          EventCallback callback) {
     if (!target) return;
     auto* trigger = target->GetComponent<PropagateEventTrigger>();
     if (!trigger) trigger = target->AddComponent<PropagateEventTrigger>();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <type_traits>
 #include <vector>
+
 #include "platform/async/Task.h"
 #include "platform/uikit/PointerEventData.h"
 #include "ui/UISystem.h"
@@ -29,7 +30,9 @@ public:
     static void OpenForm(int formType, F&& onComplete, std::any userData = {}) {
         OpenFormWith(formType, OpenCallback(std::forward<F>(onComplete)), std::move(userData));
     }
-    static void OpenForm(int formType, std::any userData = {}) { OpenFormWith(formType, nullptr, std::move(userData)); }
+    static void OpenForm(int formType, std::any userData = {}) {
+        OpenFormWith(formType, nullptr, std::move(userData));
+    }
     template <class F, std::enable_if_t<std::is_invocable_v<F, GameUIFormLogic*>, int> = 0>
     static void OpenFormInQueue(int formType, F&& onComplete, std::any userData = {}) {
         OpenFormInQueueWith(formType, OpenCallback(std::forward<F>(onComplete)), std::move(userData));
@@ -84,8 +87,8 @@ public:
     using EventCallback = std::function<void(platform::PointerEventData&)>;
     static void AddEventListener(platform::GameObject* targetUiObject, platform::EventTriggerType eventType,
                                  EventCallback callback);
-    static void AddPropagateEventListener(platform::GameObject* targetUiObject, platform::EventTriggerType eventType,
-                                          EventCallback callback);
+    static void AddPropagateEventListener(platform::GameObject* targetUiObject,
+                                          platform::EventTriggerType eventType, EventCallback callback);
     static void RemoveAllEventListener(platform::GameObject* targetUiObject);
 
 private:

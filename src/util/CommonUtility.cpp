@@ -1,39 +1,98 @@
 #include "util/CommonUtility.h"
 #include "camera/UICamera.h"
-#include "platform/core/Application.h"
 #include "platform/math/Mathf.h"
-#include "platform/render/Camera.h"
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/RectTransformUtility.h"
 #include "platform/uikit/Screen.h"
-#include "runtime/CoroutineSystem.h"
+
+#include <chrono>
+
+#include "platform/core/Application.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderTexture.h"
+#include "util/ExtensionUtility.h"
 
 namespace hitch {
 
 using namespace platform;
 
-std::array<platform::Collider*, 1>& CommonUtility::CacheOneColliderArray() {
-    static std::array<platform::Collider*, 1> buffer{};
+std::array<Collider*, 1>& CommonUtility::CacheOneColliderArray() {
+    static std::array<Collider*, 1> buffer{};
     return buffer;
 }
 
+namespace {
+constexpr float kPortraitAspect = 0.5625f;  // 9:16
+}
+
 bool CommonUtility::IsWidthScreen() {
-    return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height()) > 0.5625f;
+    return IsWidthScreen(Application::ScreenWidth(), Application::ScreenHeight());
+}
+
+bool CommonUtility::IsWidthScreen(int width, int height) {
+    return height > 0 && static_cast<float>(width) / static_cast<float>(height) > kPortraitAspect;
 }
 
 float CommonUtility::WidthScreenWidthScale() {
-    if (!IsWidthScreen()) return 1;
-    return static_cast<float>(Screen::Height()) * 0.5625f / static_cast<float>(Screen::Width());
+    return WidthScreenWidthScale(Application::ScreenWidth(), Application::ScreenHeight());
 }
 
-void CommonUtility::CameraRectAdapte(Camera* camera) {
-    if (!camera || !IsWidthScreen()) return;
-    const float s = WidthScreenWidthScale();
-    camera->SetRect({(1 - s) * 0.5f, 0, s, 1});
+float CommonUtility::WidthScreenWidthScale(int width, int height) {
+    if (!IsWidthScreen(width, height)) return 1;
+    return static_cast<float>(height) * kPortraitAspect / static_cast<float>(width);
 }
 
-void CommonUtility::RestoreCameraRect(Camera* camera) {
-    if (camera) camera->SetRect({0, 0, 1, 1});
+double CommonUtility::NowUnixTime() {
+    return ExtensionUtility::ConvertToUnixTimestamp(std::chrono::system_clock::now());
+}
+
+bool CommonUtility::RandomBoolean() {
+    return Random::Value() > 0.5f;
+}
+
+int32_t CommonUtility::CombineHashCodes(int32_t h1, int32_t h2) {
+    return static_cast<int32_t>((static_cast<uint32_t>(h1) * 33u) ^ static_cast<uint32_t>(h2));
+}
+
+std::string CommonUtility::GetPlaceSuffix(int place) {
+    switch (place) {
+        case 1:
+            return "st";
+        case 2:
+            return "nd";
+        case 3:
+            return "rd";
+        default:
+            return "th";
+    }
+}
+
+RoutineHandle CommonUtility::StartCoroutine(Routine routine) {
+    CoroutineSystem* system = CoroutineSystem::Current();
+    return system ? system->StartCoroutine(std::move(routine)) : RoutineHandle{};
+}
+
+void CommonUtility::StopCoroutine(RoutineHandle handle) {
+    if (CoroutineSystem* system = CoroutineSystem::Current()) system->StopCoroutine(handle);
+}
+
+void CommonUtility::KillCoroutine(const void* target) {
+    if (CoroutineSystem* system = CoroutineSystem::Current()) system->KillCoroutine(target);
+}
+
+void CommonUtility::CameraRectAdapte(platform::Camera* camera) {
+    if (!camera) return;
+    const float share = WidthScreenWidthScale();
+    if (share >= 1.0f) return;
+    camera->SetRect(platform::Rect((1 - share) * 0.5f, 0, share, 1));
+}
+
+void CommonUtility::RestoreCameraRect(platform::Camera* camera) {
+    if (camera) camera->SetRect(platform::Rect(0, 0, 1, 1));
+}
+
+void CommonUtility::Clear(platform::RenderTexture* renderTexture) {
+    ExtensionUtility::SetColor(renderTexture, platform::Color::clear());
 }
 
 bool CommonUtility::ScreenHaveNotch() {
@@ -53,19 +112,6 @@ bool CommonUtility::ScreenPointToLocalPointInRectangle(RectTransform* rectTransf
 bool CommonUtility::ScreenPointToLocalPointInRectangle(RectTransform* rectTransform, Vector3 screenPosition,
                                                        Vector2& localPoint) {
     return ScreenPointToLocalPointInRectangle(rectTransform, Vector2(screenPosition.x, screenPosition.y), localPoint);
-}
-
-RoutineHandle CommonUtility::StartCoroutine(Routine routine) {
-    CoroutineSystem* s = CoroutineSystem::Current();
-    return s ? s->StartCoroutine(std::move(routine)) : RoutineHandle{};
-}
-
-void CommonUtility::StopCoroutine(RoutineHandle handle) {
-    if (CoroutineSystem* s = CoroutineSystem::Current()) s->StopCoroutine(handle);
-}
-
-void CommonUtility::KillCoroutine(const void* target) {
-    if (CoroutineSystem* s = CoroutineSystem::Current()) s->KillCoroutine(target);
 }
 
 }  // namespace hitch

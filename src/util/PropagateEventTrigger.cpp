@@ -1,4 +1,5 @@
 #include "util/PropagateEventTrigger.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/uikit/ExecuteEvents.h"
 

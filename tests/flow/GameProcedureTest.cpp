@@ -12,6 +12,8 @@
 #include "flow/ProcedureFlowMap.h"
 #include "flow/UnloadLevelNode.h"
 #include "flow/WaitGameStartNode.h"
+#include "platform/async/Awaitables.h"
+#include "platform/async/Task.h"
 #include "platform/core/CoreTestSupport.h"
 #include "platform/core/GameObject.h"
 #include "util/GameLogicException.h"
@@ -150,4 +152,39 @@ TEST_F(GameProcedureTest, ANodeLeavingInsideItsOwnOnEnterLeavesTheRunnerOnTheSuc
     EXPECT_EQ(trace, (std::vector<std::string>{"enter", "exit", "after exit"}));
     ASSERT_NE(Running<LoadLevelBaseNode>(), nullptr);
     EXPECT_EQ(GameProcedure::RunningNode()->ID(), 1);
+}
+
+namespace {
+
+// A node whose task holds it: the graph moves on, the task still finds its node.
+struct Working final : ProcedureNodeBase {
+    static constexpr int NodeId = 60;
+    explicit Working(int* finished) : ProcedureNodeBase(NodeId), finished(finished) {}
+    void OnEnter(NodeTransitionParameter*) override { Work(SharedThis<Working>()).Forget(); }
+    static platform::Task<void> Work(std::shared_ptr<Working> self) {
+        co_await platform::NextFrame();
+        *self->finished = self->ID();  // the node is still alive here
+    }
+    int* finished;
+};
+
+}  // namespace
+
+TEST_F(GameProcedureTest, ANodesRunningTaskKeepsItAliveAfterTheGraphMovesOn) {
+    int finished = 0;
+    const FlowMapKey entrance{typeid(GameStartUpInitNode), 0};
+    ProcedureFlowMap::Factory original = *ProcedureFlowMap::Find(entrance.type, entrance.id);
+    ProcedureFlowMap::SetFactory(entrance, [&finished](int) { return std::make_shared<Working>(&finished); });
+    ProcedureFlowMap::SetFactory({typeid(Working), Working::NodeId},
+                                 [](int) { return std::make_shared<UnloadLevelNode>(5); });
+    runner->StartProcedure();
+    GameProcedure::RunningNode()->ExitProcedure(0, nullptr);  // enters Working
+    std::weak_ptr<ProcedureNodeBase> working = GameProcedure::RunningNode()->shared_from_this();
+    GameProcedure::RunningNode()->ExitProcedure(0, nullptr);  // leaves it at once
+    ProcedureFlowMap::SetFactory(entrance, original);
+    ProcedureFlowMap::RemoveFactory({typeid(Working), Working::NodeId});
+    EXPECT_FALSE(working.expired());  // its task holds it
+    app.Frames(2);
+    EXPECT_EQ(finished, Working::NodeId);
+    EXPECT_TRUE(working.expired());
 }

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "../platform/core/CoreTestSupport.h"
+
 namespace {
 
 struct RunResult {
@@ -15,7 +17,7 @@ struct RunResult {
 
 // Runs the real game binary with the given arguments, capturing stdout and stderr.
 RunResult RunGame(const std::string& args, const std::string& env = "") {
-    const std::string dataDir = ::testing::TempDir() + "hitch-main-test";
+    const std::string dataDir = hitch::platform::test::UniqueTempDir("hitch-main-test");
     std::filesystem::create_directories(dataDir);
     const std::string cmd = env + " " + HITCH_BINARY_PATH + " --data-dir " + dataDir + " " + args + " 2>&1";
     RunResult r;
@@ -54,7 +56,7 @@ TEST(GameMainTest, WindowedRunWithoutADisplayExplainsAndSuggestsHeadless) {
 }
 
 TEST(GameMainTest, WindowedRunOffScreenRecordsItsFrames) {
-    const std::string record = ::testing::TempDir() + "hitch-record.txt";
+    const std::string record = hitch::platform::test::UniqueTempDir("hitch-record") + ".txt";
     std::filesystem::remove(record);
     RunResult r = RunGame("--frames 10 --record " + record, "SDL_VIDEODRIVER=offscreen");
     ASSERT_EQ(r.exitCode, 0) << r.output;

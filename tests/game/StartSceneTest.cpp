@@ -4,6 +4,7 @@
 #include "flow/GameStartUpInitNode.h"
 #include "flow/ProcedureLaunch.h"
 #include "game/GameMain.h"
+#include "platform/async/AsyncScheduler.h"
 #include "platform/core/CoreTestSupport.h"
 #include "platform/framework/EventService.h"
 #include "platform/framework/FrameworkServices.h"
@@ -32,8 +33,30 @@ TEST(StartSceneTest, TheStartSceneEntersTheGraphAtGameStartUpInitNodeOnTheFirstF
         app.Frames(3);
         EXPECT_EQ(GameProcedure::RunningNode(), node);
     }
-    // Shutting the app down takes the framework with it.
+    // Shutting the app down tells the framework it is quitting, then takes it down.
+    EXPECT_TRUE(Framework::IsApplicationQuitting());
     EXPECT_FALSE(Framework::IsFrameworkActive());
     EXPECT_FALSE(platform::FrameworkServices::IsActive());
     EXPECT_EQ(GameProcedure::Current(), nullptr);
+}
+
+TEST(StartSceneTest, ALaunchWithoutAProcedureRunnerIsPublishedAsAnUnobservedError) {
+    platform::test::HeadlessApp app;
+    std::vector<std::string> errors;
+    auto previous = platform::AsyncScheduler::SetUnobservedHandler([&](std::exception_ptr e) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& ex) {
+            errors.emplace_back(ex.what());
+        }
+    });
+    auto* machine = platform::FrameworkServices::Get<platform::ProcedureMachine>();
+    std::vector<std::unique_ptr<platform::ProcedureBase>> procedures;
+    procedures.push_back(std::make_unique<ProcedureLaunch>());
+    machine->Initialize(std::move(procedures));
+    machine->StartProcedure<ProcedureLaunch>();  // no GameProcedure exists
+    platform::AsyncScheduler::SetUnobservedHandler(previous);
+    platform::FrameworkServices::Shutdown();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("GameProcedure"), std::string::npos);
 }

@@ -15,8 +15,14 @@ namespace {
 class TestTruckLogic : public GameEntityLogic {
 public:
     int inits = 0, shows = 0, hides = 0;
+    bool awoken = false, awakeBeforeInit = false;
+    void Awake() override {
+        GameEntityLogic::Awake();
+        awoken = true;
+    }
     void OnInit(const std::any& u) override {
         GameEntityLogic::OnInit(u);
+        awakeBeforeInit = awoken;
         ++inits;
     }
     void OnShow(const std::any& u) override {
@@ -71,6 +77,7 @@ TEST_F(EntitySystemTest, ShowHideAndShowAgainReusesTheInstanceAndInitialisesOnce
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(result->LoadComplete());
     EXPECT_EQ(shown->inits, 1);
+    EXPECT_TRUE(shown->awakeBeforeInit);  // the instance is awake before its logic is initialised
     EXPECT_TRUE(shown->Visible() && shown->Available() && shown->Enabled());
     EXPECT_EQ(shown->Entity()->Id(), 1);
     platform::Transform* home = shown->HomeParent();
@@ -151,4 +158,18 @@ TEST_F(EntitySystemTest, AwaitableShowCompletesWithTheLogicOrFaultsWithTheAsset)
     } catch (const GameLogicException& e) {
         EXPECT_NE(std::string(e.what()).find("Assets/Game/Entity/Car/Nothing.prefab"), std::string::npos);
     }
+}
+
+#include "util/ExtensionUtility.h"
+
+TEST_F(EntitySystemTest, ExtensionHideHidesTheEntityAndIgnoresNone) {
+    TestTruckLogic* shown = nullptr;
+    EntityUtility::ShowEntity("Car/Truck_01", "Car",
+                              [&](GameEntityLogic* l) { shown = dynamic_cast<TestTruckLogic*>(l); });
+    Frames(1);
+    ASSERT_NE(shown, nullptr);
+    ExtensionUtility::Hide(nullptr);
+    ExtensionUtility::Hide(shown);
+    EXPECT_EQ(shown->hides, 1);
+    EXPECT_FALSE(shown->Visible());
 }

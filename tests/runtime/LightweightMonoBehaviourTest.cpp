@@ -383,3 +383,24 @@ TEST_F(LightweightTest, ASecondManagerIsRefused) {
     EXPECT_TRUE(log.Contains("LightweightComponent只能存在一个"));
     EXPECT_EQ(LightweightMonoManager::Current(), lightweightManager);
 }
+
+TEST_F(LightweightTest, ADisabledBehaviourLeavesAndRejoinsAtTheEndOnlyAfterItsSetChanges) {
+    auto* other = GameObject::Create("Other")->AddComponent<LightweightMonoBehaviour>();
+    Add<0>(behaviour, "truck");
+    Add<0>(other, "other");
+    Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"truck", "other"}));
+    behaviour->SetEnabled(false);
+    calls.clear();
+    Frames(1);
+    EXPECT_EQ(calls, std::vector<std::string>{"other"});
+    EXPECT_EQ(lightweightManager->UpdateBehaviourCount(), 1);
+    behaviour->SetEnabled(true);  // enabling alone does not bring it back
+    calls.clear();
+    Frames(1);
+    EXPECT_EQ(calls, std::vector<std::string>{"other"});
+    Add<1>(behaviour, "truck2");  // its set changed: it rejoins, at the end
+    calls.clear();
+    Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"other", "truck", "truck2"}));
+}

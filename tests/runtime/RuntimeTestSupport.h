@@ -1,10 +1,13 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "platform/async/AsyncScheduler.h"
+#include "platform/async/RoutineRunner.h"
+#include "platform/core/CoreTestSupport.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/framework/FrameworkServices.h"
-#include "platform/core/CoreTestSupport.h"
+#include "platform/tween/Tweens.h"
 #include "runtime/LightweightMonoManager.h"
 #include "runtime/SystemManager.h"
 
@@ -22,6 +25,9 @@ protected:
     void TearDown() override {
         app.reset();
         platform::FrameworkServices::Shutdown();
+        platform::AsyncScheduler::CancelAll();
+        platform::RoutineRunner::StopEverything();
+        platform::Tweens::KillAll();
     }
     void Frames(int n) { app->Frames(n); }
 

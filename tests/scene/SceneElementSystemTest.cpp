@@ -109,3 +109,25 @@ TEST_F(SceneElementSystemTest, ShippedLevelSceneSetsUpItsProps) {
     Frames(1);
     EXPECT_EQ(SceneParametersLevel::Current(), nullptr);
 }
+
+#include "platform/physics/SphereCollider.h"
+
+TEST_F(SceneElementSystemTest, FallingBodyEnteringTheTriggersActivatesTheFixedPropAndBreaksTheGroup) {
+    platform::AssetDatabase::SetRoot(HITCH_SOURCE_ASSETS_DIR);
+    platform::ObjectLoader::LoadSceneAsset("Assets/Game/Scene/Landform/Landform_01.scene");
+    platform::ObjectLoader::LoadSceneAsset("Assets/Game/Scene/LevelScene/1.scene");
+    auto drop = [](platform::Vector3 at) {
+        GameObject* ball = GameObject::Create("Ball");
+        ball->GetTransform()->SetPosition(at);
+        ball->AddComponent<platform::Rigidbody>();
+        ball->AddComponent<platform::SphereCollider>()->SetRadius(0.3f);
+    };
+    drop({3, 2.5f, 0});  // onto the fixed cone
+    drop({0, 4, 8});     // into the crate stack's trigger
+    auto* cone = GameObject::Find("FixedCone")->GetComponent<ElementInteractiveItem>();
+    auto* crates = GameObject::Find("CrateStack")->GetComponent<ElementInteractiveItemGroup>();
+    for (int i = 0; i < 120 && !(cone->IsActive() && crates->IsActive()); ++i) Frames(1);
+    EXPECT_TRUE(cone->IsActive());
+    EXPECT_TRUE(crates->IsActive());
+    EXPECT_FALSE(GameObject::Find("Part1")->GetComponent<platform::Rigidbody>()->IsKinematic());
+}

@@ -1,4 +1,5 @@
 #include <cmath>
+
 #include "UiFormTestSupport.h"
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/RectTransformUtility.h"
@@ -123,7 +124,8 @@ TEST_F(BattleFormTest, TheKnobTogglesGearsWithItsEvent) {
     hitch::test::EventRecorder<OnKnobShiftEventArgs> shifts(events);
     std::vector<CarControlType> seen;
     shifts.inspect = [&](const OnKnobShiftEventArgs& e) { seen.push_back(e.ControlType()); };
-    const Vector2 knobAt = RectTransformUtility::WorldToScreenPoint(camera, knob->clickArea->GetTransform()->Position());
+    const Vector2 knobAt =
+        RectTransformUtility::WorldToScreenPoint(camera, knob->clickArea->GetTransform()->Position());
     Pointer(kDown, 1, knobAt);
     Pointer(kUp, 1, knobAt);
     Frames(1);

@@ -1,4 +1,5 @@
 #include <cstdlib>
+
 #include "UiFormTestSupport.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Texture.h"
@@ -75,7 +76,8 @@ TEST_F(FormRenderTest, TheBattleFormLooksLikeADrivingScreen) {
     // Three red hearts at the top left, the knob yellow at the drive slot.
     auto* bar = battle->GetGameObject()->GetComponentInChildren<HeartBar>();
     ASSERT_NE(bar, nullptr);
-    for (Heart* h : bar->hearts) EXPECT_TRUE(Near(Pixel(ScreenOf(h->GetTransform())), Color::FromBytes(0xEC, 0x3B, 0x4C)));
+    for (Heart* h : bar->hearts)
+        EXPECT_TRUE(Near(Pixel(ScreenOf(h->GetTransform())), Color::FromBytes(0xEC, 0x3B, 0x4C)));
     EXPECT_TRUE(Near(Pixel(ScreenOf(battle->shiftKnob->knobTransform)), Color::FromBytes(0xF2, 0xC2, 0x30)));
 
     // The home and coin forms over it, as at the start of a level.

@@ -1,15 +1,14 @@
 #include <filesystem>
+
 #include "UiFormTestSupport.h"
 #include "data/GameDataSystem.h"
 #include "data/TruckSetting.h"
 #include "platform/assets/ObjectLoader.h"
-#include "platform/physics/Physics.h"
-#include "platform/vcam/VirtualCameraComponents.h"
-#include "vehicle/CarEntity.h"
-#include "vehicle/VehicleComponents.h"
 #include "platform/framework/ReferencePool.h"
+#include "platform/physics/Physics.h"
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/Text.h"
+#include "platform/vcam/VirtualCameraComponents.h"
 #include "runtime/events/OnCarGetCollisionDamageEventArgs.h"
 #include "ui/BattleForm.h"
 #include "ui/BurstItemAnimator.h"
@@ -17,6 +16,8 @@
 #include "ui/Heart.h"
 #include "ui/HeartBar.h"
 #include "ui/LoadingForm.h"
+#include "vehicle/CarEntity.h"
+#include "vehicle/VehicleComponents.h"
 
 using namespace hitch;
 using namespace hitch::platform;
@@ -46,7 +47,8 @@ TEST_F(ShellFormsTest, LoadingShowsATwoDigitPercentage) {
     auto* loading = Open<LoadingForm>(LoadingForm::UniqueId());
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->progressText->GetText(), "00%");
-    const std::pair<int, const char*> cases[] = {{-5, "00%"}, {5, "05%"}, {70, "70%"}, {100, "100%"}, {250, "100%"}};
+    const std::pair<int, const char*> cases[] = {
+        {-5, "00%"}, {5, "05%"}, {70, "70%"}, {100, "100%"}, {250, "100%"}};
     for (auto& [p, shown] : cases) {
         loading->UpdateProgress(p, 0);
         EXPECT_EQ(loading->progressText->GetText(), shown);
@@ -115,7 +117,8 @@ TEST_F(ShellFormsTest, TheCoinBurstCreditsAfterTheLastIconLands) {
 
     // Completing early calls back once; the routine then never does.
     int early = 0;
-    common->BurstCoinAnimator()->PlayAnimation(10, from, 1, 2, from, 1, 2, 0.7f, 0.05f, [&] { ++early; }, nullptr);
+    common->BurstCoinAnimator()->PlayAnimation(
+        10, from, 1, 2, from, 1, 2, 0.7f, 0.05f, [&] { ++early; }, nullptr);
     Frames(5);
     common->BurstCoinAnimator()->Complete(true);
     Frames(90);
@@ -171,7 +174,8 @@ TEST_F(ShellFormsTest, AHeartCountThatDiffersFromTheTrucksHitPointsIsAnError) {
     hitch::test::ErrorLog log;
     auto* battle = Open<BattleForm>(BattleForm::UniqueId());
     ASSERT_NE(battle, nullptr);
-    EXPECT_TRUE(log.Contains("车辆血量和UI上心数量不一致。车辆hp 4。 UI心数量3")) << (log.lines.empty() ? "" : log.lines[0]);
+    EXPECT_TRUE(log.Contains("车辆血量和UI上心数量不一致。车辆hp 4。 UI心数量3"))
+        << (log.lines.empty() ? "" : log.lines[0]);
     auto* bar = battle->GetGameObject()->GetComponentInChildren<HeartBar>();
     events->Fire(nullptr, OnCarGetCollisionDamageEventArgs::Create(0));
     Frames(1);

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+
 #include "UiFormTestSupport.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/ComponentRegistry.h"
@@ -55,16 +56,19 @@ protected:
         // The probe lives in a copy of the assets folder made for this test.
         // One folder per test: CTest runs the tests in parallel processes.
         root = std::filesystem::path(::testing::TempDir()) /
-               (std::string("hitch-ui-assets-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               (std::string("hitch-ui-assets-") +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "Game/UI/Form");
         for (const char* f : {"HomeForm", "LoadingForm", "BlackForm"})
-            std::filesystem::copy_file(std::filesystem::path(HITCH_SOURCE_ASSETS_DIR) / "Game/UI/Form" / (std::string(f) + ".prefab"),
+            std::filesystem::copy_file(std::filesystem::path(HITCH_SOURCE_ASSETS_DIR) / "Game/UI/Form" /
+                                           (std::string(f) + ".prefab"),
                                        root / "Game/UI/Form" / (std::string(f) + ".prefab"));
         std::ofstream(root / "Game/UI/Form/ProbeForm.prefab")
             << R"({"root": {"name": "ProbeForm", "transform": {"type": "RectTransform"},
                  "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}, {"type": "ProbeForm"}]}})";
-        std::ofstream(root / "Game/UI/Form/BrokenForm.prefab") << R"({"root": {"name": "BrokenForm", "components": [{"type": "NoSuchThing"}]}})";
+        std::ofstream(root / "Game/UI/Form/BrokenForm.prefab")
+            << R"({"root": {"name": "BrokenForm", "components": [{"type": "NoSuchThing"}]}})";
         AssetDatabase::SetRoot(root.string());
         AssetDatabase::ClearCache();
     }

@@ -111,8 +111,10 @@ TEST_F(UIUtilityTest, ListenersOfOneEventTypeRunInOrder) {
     static_cast<RectTransform*>(button->GetTransform())->SetSizeDelta({300, 300});
     button->AddComponent<Image>();
     std::vector<int> order;
-    UIUtility::AddEventListener(button, EventTriggerType::PointerClick, [&](PointerEventData&) { order.push_back(1); });
-    UIUtility::AddEventListener(button, EventTriggerType::PointerClick, [&](PointerEventData&) { order.push_back(2); });
+    UIUtility::AddEventListener(button, EventTriggerType::PointerClick,
+                                [&](PointerEventData&) { order.push_back(1); });
+    UIUtility::AddEventListener(button, EventTriggerType::PointerClick,
+                                [&](PointerEventData&) { order.push_back(2); });
     EXPECT_EQ(button->GetComponent<EventTrigger>()->Triggers().size(), 2u);
     Pointer(PointerEventType::Down, 1, {540, 960});
     Pointer(PointerEventType::Up, 1, {540, 960});

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <vector>
+
 #include "../runtime/RuntimeTestSupport.h"
 #include "camera/UICamera.h"
 #include "platform/async/AsyncScheduler.h"
@@ -34,7 +35,8 @@ protected:
         events = platform::FrameworkServices::Get<platform::EventService>();
         forms = platform::FrameworkServices::Get<platform::FormService>();
         forms->SetHelper(std::make_unique<CustomUIFormHelper>());
-        for (int d = UiDepth::Lowest; d <= UiDepth::MaxDepthValue; ++d) forms->AddUIGroup(std::to_string(d), d);
+        for (int d = UiDepth::Lowest; d <= UiDepth::MaxDepthValue; ++d)
+            forms->AddUIGroup(std::to_string(d), d);
         platform::GameObject* cameraGo = platform::GameObject::Create("UICamera");
         cameraGo->GetTransform()->SetPosition({0, 0, -1000});
         camera = cameraGo->AddComponent<platform::Camera>();
@@ -76,7 +78,9 @@ public:
     explicit EventRecorder(platform::EventService* service) : service_(service) {
         service_->Subscribe(E::UniqueId(), platform::EventService::Handler(this, &EventRecorder::On));
     }
-    ~EventRecorder() { service_->Unsubscribe(E::UniqueId(), platform::EventService::Handler(this, &EventRecorder::On)); }
+    ~EventRecorder() {
+        service_->Unsubscribe(E::UniqueId(), platform::EventService::Handler(this, &EventRecorder::On));
+    }
     std::vector<std::function<void(const E&)>> onEach;
     int count = 0;
     std::function<void(const E&)> inspect;

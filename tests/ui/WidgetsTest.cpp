@@ -140,7 +140,8 @@ TEST_F(WidgetsTest, APropagatingTriggerPassesWhatItDoesNotHandle) {
     GameObject* scroll = GameObject::Create<RectTransform>("Scroll", canvas->GetTransform());
     Rect(scroll)->SetSizeDelta({800, 800});
     std::vector<std::string> log;
-    UIUtility::AddEventListener(scroll, EventTriggerType::Drag, [&](PointerEventData&) { log.push_back("scroll drag"); });
+    UIUtility::AddEventListener(scroll, EventTriggerType::Drag,
+                                [&](PointerEventData&) { log.push_back("scroll drag"); });
     GameObject* item = GameObject::Create<RectTransform>("Item", scroll->GetTransform());
     Rect(item)->SetSizeDelta({300, 300});
     item->AddComponent<Image>();

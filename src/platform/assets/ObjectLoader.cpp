@@ -391,7 +391,10 @@ void ObjectLoader::LoadScene(const json& sceneDocument, const std::string& file,
 }
 
 Scene* ObjectLoader::LoadSceneAsset(const std::string& assetPath) {
-    json document = AssetDatabase::ReadJson(assetPath);
+    return LoadSceneDocument(AssetDatabase::ReadJson(assetPath), assetPath);
+}
+
+Scene* ObjectLoader::LoadSceneDocument(const json& document, const std::string& assetPath) {
     Scene* scene = SceneManager::CreateScene(AssetDatabase::FileNameWithoutExtension(assetPath), assetPath);
     try {
         LoadScene(document, assetPath, *scene);

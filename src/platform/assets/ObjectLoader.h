@@ -35,6 +35,8 @@ public:
     /// Opens a new scene named after the file and fills it from the scene asset. On error the
     /// new scene is closed again and the AssetError propagates.
     static Scene* LoadSceneAsset(const std::string& assetPath);
+    /// The same from a document already read (the scene service reads files off the main thread).
+    static Scene* LoadSceneDocument(const nlohmann::json& sceneDocument, const std::string& assetPath);
 };
 
 }  // namespace hitch::platform

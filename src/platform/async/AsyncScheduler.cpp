@@ -111,6 +111,7 @@ void AsyncScheduler::Run() {
 
 void AsyncScheduler::CancelAll() {
     State& s = S();
+    if (s.running) return;  // not from inside a resumption: the run would lose its place
     // Cancelled coroutines may start new waits while unwinding; a few rounds end them too.
     for (int round = 0; round < 8 && (!s.waiting.empty() || !s.ready.empty()); ++round) {
         std::vector<Entry> entries;
@@ -128,7 +129,9 @@ void AsyncScheduler::CancelAll() {
     }
 }
 
-int AsyncScheduler::WaitingCount() { return static_cast<int>(S().waiting.size() + S().incoming.size()); }
+int AsyncScheduler::WaitingCount() {
+    return static_cast<int>(S().waiting.size() + S().incoming.size());
+}
 
 AsyncScheduler::UnobservedHandler AsyncScheduler::SetUnobservedHandler(UnobservedHandler handler) {
     UnobservedHandler previous = std::move(S().unobserved);

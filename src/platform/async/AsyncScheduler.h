@@ -3,6 +3,7 @@
 #include <exception>
 #include <functional>
 #include <vector>
+
 #include "platform/async/CancellationToken.h"
 
 namespace hitch::platform {
@@ -11,12 +12,12 @@ namespace hitch::platform {
 struct AsyncWait {
     enum class Kind { NextFrame, Delay, WaitUntil };
     Kind kind = Kind::NextFrame;
-    int frame = 0;                               ///< frame in which the wait began
-    double due = 0;                              ///< seconds on the chosen clock (Delay)
-    bool unscaled = false;                       ///< Delay on unscaled time
+    int frame = 0;          ///< frame in which the wait began
+    double due = 0;         ///< seconds on the chosen clock (Delay)
+    bool unscaled = false;  ///< Delay on unscaled time
     const std::function<bool()>* predicate = nullptr;
     CancellationToken token;
-    std::exception_ptr error;                    ///< set when the wait ends with an error
+    std::exception_ptr error;  ///< set when the wait ends with an error
 };
 
 /// Resumes awaiting coroutines on the main thread, in the loop's AsyncResume stage:
@@ -35,7 +36,8 @@ public:
     static void PostReady(std::coroutine_handle<> handle);
     /// The AsyncResume stage (hooked into the loop on first use).
     static void Run();
-    /// Ends every wait with OperationCanceledException (shutdown and between tests).
+    /// Ends every wait with OperationCanceledException (shutdown and between tests; not from
+    /// inside a continuation).
     static void CancelAll();
     static int WaitingCount();
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+
 #include "platform/async/AsyncScheduler.h"
 #include "platform/core/Time.h"
 
@@ -30,7 +31,8 @@ inline detail::SchedulerAwaiter NextFrame(CancellationToken token = {}) {
 
 /// Resumes at the first async update, from the next frame on, at which `seconds` have
 /// passed on the scaled clock (or the unscaled one with ignoreTimeScale).
-inline detail::SchedulerAwaiter Delay(double seconds, bool ignoreTimeScale = false, CancellationToken token = {}) {
+inline detail::SchedulerAwaiter Delay(double seconds, bool ignoreTimeScale = false,
+                                      CancellationToken token = {}) {
     const TimeState& ts = TimeState::Get();
     detail::SchedulerAwaiter a;
     a.wait.kind = AsyncWait::Kind::Delay;

@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
 #include "platform/async/Task.h"
 
 namespace hitch::platform {
@@ -23,14 +24,13 @@ public:
     bool IsCompleted() const { return state_->done; }
 
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    bool TrySetResult(U value) {
+    requires(!std::is_void_v<U>) bool TrySetResult(U value) {
         if (state_->done) return false;
         state_->value.emplace(std::move(value));
         return Complete();
     }
     template <class U = T>
-        requires std::is_void_v<U>
+    requires std::is_void_v<U>
     bool TrySetResult() {
         if (state_->done) return false;
         return Complete();
@@ -60,7 +60,9 @@ public:
     platform::Task<T> Task() const { return AwaitState(state_); }
 
 private:
-    static platform::Task<T> AwaitState(std::shared_ptr<State> state) { co_return co_await Awaiter(std::move(state)); }
+    static platform::Task<T> AwaitState(std::shared_ptr<State> state) {
+        co_return co_await Awaiter(std::move(state));
+    }
 
     bool Complete() {
         state_->done = true;

@@ -191,6 +191,12 @@ void RoutineRunner::StopAll(const Object* host) {
     EraseStopped();
 }
 
+void RoutineRunner::StopEverything() {
+    for (auto* list : {&S().routines, &S().started})
+        for (auto& r : *list) r->stopped = true;
+    EraseStopped();
+}
+
 void RoutineRunner::Advance() {
     State& s = S();
     if (s.advancing) return;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+
 #include "platform/async/Routine.h"
 #include "platform/framework/Trackable.h"
 
@@ -35,6 +36,8 @@ public:
     static void KillCoroutine(const void* target);
     /// Stops every routine started on `host`.
     static void StopAll(const Object* host);
+    /// Stops every routine (shutdown and between tests).
+    static void StopEverything();
     /// Advances every routine by one step (the loop hook calls this once per frame).
     static void Advance();
     static int RunningCount();

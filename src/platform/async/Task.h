@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 #include <utility>
+
 #include "platform/async/AsyncScheduler.h"
 
 namespace hitch::platform {
@@ -63,7 +64,8 @@ struct TaskPromise<void> : TaskPromiseBase {
 /// real suspension. Awaiting a task that has already completed continues at once; otherwise
 /// the awaiter continues when the task completes. The frame lives until the task has
 /// completed and the Task object is gone, so a dropped or forgotten task runs to its end;
-/// an error that escapes a task nobody awaited goes to the unobserved-error handler.
+/// an error that escapes a task nobody awaited goes to the unobserved-error handler. A task
+/// is awaited by one coroutine at most.
 ///
 /// Lambda coroutines: captures die at the first suspension when the lambda object is a
 /// temporary. Pass what the body needs as parameters (they are copied into the frame).

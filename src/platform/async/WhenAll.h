@@ -1,5 +1,6 @@
 #pragma once
 #include <vector>
+
 #include "platform/async/Task.h"
 
 namespace hitch::platform {

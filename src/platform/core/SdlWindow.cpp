@@ -8,6 +8,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
+#include "platform/core/DriverModules.h"
 #include "platform/input/Input.h"
 
 namespace hitch::platform {
@@ -81,6 +82,7 @@ SdlWindow::SdlWindow(const std::string& title, int logicalWidth, int logicalHeig
         throw std::runtime_error("Cannot create an OpenGL ES 3.0 or OpenGL 3.3 context: " + err);
     }
     SDL_GL_MakeCurrent(impl_->window, context_);
+    PinGraphicsDriverModules();
     if (SDL_GL_SetSwapInterval(1) != 0) Debug::LogWarning("vsync is not available");
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <type_traits>
+
 #include "platform/framework/Trackable.h"
 
 namespace hitch::platform {

@@ -8,10 +8,10 @@ namespace hitch::platform {
 
 GameObject* EntityHelper::InstantiateEntity(const PrefabAsset& prefab, EntityGroup& group) {
     GameObject* helper = group.Helper();
-    nlohmann::json document = prefab.Document();
-    // The instance is made inactive: it wakes up when it is first shown.
-    if (document.contains("root") && document["root"].is_object()) document["root"]["active"] = false;
-    return ObjectLoader::Instantiate(document, prefab.AssetPath(), helper ? helper->GetTransform() : nullptr);
+    // As the engine does: the instance wakes up (Awake) when it is made, before the entity's
+    // OnInit, so its components are ready when the logic first touches them.
+    return ObjectLoader::Instantiate(prefab.Document(), prefab.AssetPath(),
+                                     helper ? helper->GetTransform() : nullptr);
 }
 
 Entity* EntityHelper::CreateEntity(GameObject* instance, EntityGroup& /*group*/,

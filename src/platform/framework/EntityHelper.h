@@ -14,7 +14,8 @@ class EntityGroup;
 class EntityHelper {
 public:
     virtual ~EntityHelper() = default;
-    /// Builds an instance (inactive) from the loaded template. Throws AssetError on bad content.
+    /// Builds an instance from the loaded template (awake, as the template's active flag says).
+    /// Throws AssetError on bad content.
     virtual GameObject* InstantiateEntity(const PrefabAsset& prefab, EntityGroup& group);
     /// The entity of an instance, or null when the instance cannot be one.
     virtual Entity* CreateEntity(GameObject* instance, EntityGroup& group, const std::any& userData);

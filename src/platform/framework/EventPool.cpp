@@ -7,7 +7,9 @@
 
 namespace hitch::platform {
 
-EventPool::~EventPool() { Shutdown(); }
+EventPool::~EventPool() {
+    Shutdown();
+}
 
 int EventPool::Count(int id) const {
     auto it = handlers_.find(id);
@@ -120,7 +122,8 @@ void EventPool::Deliver(void* sender, EventArgs& e, bool catchErrors) {
         try {
             handler(sender, e);
         } catch (const std::exception& ex) {
-            Debug::LogException(ex, "handler of event " + std::to_string(id) + " (" + DemangledName(typeid(e)) + ")");
+            Debug::LogException(
+                ex, "handler of event " + std::to_string(id) + " (" + DemangledName(typeid(e)) + ")");
         }
     }
 }

@@ -2,6 +2,7 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
 #include "platform/framework/Delegate.h"
 #include "platform/framework/EventArgs.h"
 
@@ -75,7 +76,7 @@ private:
     std::unordered_map<int, HandlerList> handlers_;
     std::vector<Queued> queue_;
     std::vector<Queued> delivering_;
-    int depth_ = 0;          // deliveries in progress (FireNow may nest)
+    int depth_ = 0;  // deliveries in progress (FireNow may nest)
     bool needCompact_ = false;
 };
 

@@ -5,9 +5,12 @@
 namespace hitch::platform {
 
 EventService::EventService() : pool_(kEventPoolAllowNoHandler | kEventPoolAllowMultiHandler) {
-    hookId_ = PlayerLoop::AddHook(LoopStage::DeliverEvents, "EventService.Deliver", [this] { pool_.Update(); });
+    hookId_ =
+        PlayerLoop::AddHook(LoopStage::DeliverEvents, "EventService.Deliver", [this] { pool_.Update(); });
 }
 
-EventService::~EventService() { PlayerLoop::RemoveHook(hookId_); }
+EventService::~EventService() {
+    PlayerLoop::RemoveHook(hookId_);
+}
 
 }  // namespace hitch::platform

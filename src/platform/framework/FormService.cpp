@@ -1,6 +1,8 @@
 #include "platform/framework/FormService.h"
+
 #include <algorithm>
 #include <stdexcept>
+
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Time.h"
@@ -11,15 +13,21 @@ namespace hitch::platform {
 
 FormService::FormService() : helper_(std::make_unique<UIFormHelper>()) {}
 
-FormService::~FormService() { Shutdown(); }
+FormService::~FormService() {
+    Shutdown();
+}
 
-FormService* FormService::Current() { return FrameworkServices::Peek<FormService>(); }
+FormService* FormService::Current() {
+    return FrameworkServices::Peek<FormService>();
+}
 
 void FormService::SetHelper(std::unique_ptr<UIFormHelper> helper) {
     helper_ = helper ? std::move(helper) : std::make_unique<UIFormHelper>();
 }
 
-bool FormService::HasUIGroup(const std::string& name) const { return GetUIGroup(name) != nullptr; }
+bool FormService::HasUIGroup(const std::string& name) const {
+    return GetUIGroup(name) != nullptr;
+}
 
 UIGroup* FormService::GetUIGroup(const std::string& name) const {
     for (auto& g : groups_)
@@ -55,7 +63,8 @@ void FormService::CarryOut(Request& r) {
     UIGroup* group = GetUIGroup(r.groupName);
     auto fail = [&](const std::string& error) {
         Notify([&](FormServiceListener& l) {
-            if (l.openFailure) l.openFailure(r.serialId, r.assetPath, r.groupName, r.pauseCovered, error, r.userData);
+            if (l.openFailure)
+                l.openFailure(r.serialId, r.assetPath, r.groupName, r.pauseCovered, error, r.userData);
         });
     };
     if (!group) return fail("UI group '" + r.groupName + "' does not exist");
@@ -80,8 +89,10 @@ void FormService::Open(int serialId, const std::string& assetPath, UIGroup& grou
     std::string error;
     try {
         form = helper_->CreateUIForm(go, group, userData);
-        if (!form) error = assetPath + ": the instance cannot be made a form";
-        else form->OnInit(serialId, assetPath, &group, pauseCovered, isNew, userData);
+        if (!form)
+            error = assetPath + ": the instance cannot be made a form";
+        else
+            form->OnInit(serialId, assetPath, &group, pauseCovered, isNew, userData);
     } catch (const std::exception& e) {
         error = assetPath + ": " + e.what();
     }
@@ -90,7 +101,8 @@ void FormService::Open(int serialId, const std::string& assetPath, UIGroup& grou
         std::erase_if(instances_, [go](const Instance& i) { return i.gameObject.Get() == go; });
         helper_->ReleaseUIForm(go);
         Notify([&](FormServiceListener& l) {
-            if (l.openFailure) l.openFailure(serialId, assetPath, group.Name(), pauseCovered, error, userData);
+            if (l.openFailure)
+                l.openFailure(serialId, assetPath, group.Name(), pauseCovered, error, userData);
         });
         return;
     }
@@ -159,10 +171,13 @@ void FormService::CloseAllLoadedUIForms(std::any userData) {
 }
 
 bool FormService::IsLoadingUIForm(int serialId) const {
-    return std::any_of(pending_.begin(), pending_.end(), [serialId](auto& r) { return r.serialId == serialId; });
+    return std::any_of(pending_.begin(), pending_.end(),
+                       [serialId](auto& r) { return r.serialId == serialId; });
 }
 
-bool FormService::HasUIForm(int serialId) const { return GetUIForm(serialId) != nullptr; }
+bool FormService::HasUIForm(int serialId) const {
+    return GetUIForm(serialId) != nullptr;
+}
 
 UIForm* FormService::GetUIForm(int serialId) const {
     for (auto& g : groups_)
@@ -180,8 +195,8 @@ void FormService::GetAllLoadedUIForms(std::vector<UIForm*>& out) const {
 }
 
 int FormService::PooledInstanceCount() const {
-    return static_cast<int>(
-        std::count_if(instances_.begin(), instances_.end(), [](auto& i) { return !i.inUse && i.gameObject; }));
+    return static_cast<int>(std::count_if(instances_.begin(), instances_.end(),
+                                          [](auto& i) { return !i.inUse && i.gameObject; }));
 }
 
 void FormService::TrimPool() {
@@ -189,7 +204,8 @@ void FormService::TrimPool() {
     while (PooledInstanceCount() > instanceCapacity_) {
         auto oldest = instances_.end();
         for (auto it = instances_.begin(); it != instances_.end(); ++it)
-            if (!it->inUse && (oldest == instances_.end() || it->releasedAt < oldest->releasedAt)) oldest = it;
+            if (!it->inUse && (oldest == instances_.end() || it->releasedAt < oldest->releasedAt))
+                oldest = it;
         GameObject* go = oldest->gameObject.Get();
         instances_.erase(oldest);
         helper_->ReleaseUIForm(go);
@@ -228,7 +244,9 @@ void FormService::Update(float elapseSeconds, float realElapseSeconds) {
     for (size_t i = 0; i < groups_.size(); ++i) groups_[i]->Update(elapseSeconds, realElapseSeconds);
 }
 
-void FormService::Update() { Update(Time::DeltaTime(), Time::UnscaledDeltaTime()); }
+void FormService::Update() {
+    Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
+}
 
 void FormService::Shutdown() {
     if (shutDown_) return;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+
 #include "platform/core/GameObject.h"
 #include "platform/framework/FrameworkService.h"
 #include "platform/framework/UIForm.h"
@@ -20,7 +21,8 @@ struct FormServiceListener {
     /// inside the open. (form, load seconds, user data)
     std::function<void(UIForm*, float, const std::any&)> openSuccess;
     /// (serial id, asset path, group name, pause-covered flag, error naming the file, user data)
-    std::function<void(int, const std::string&, const std::string&, bool, const std::string&, const std::any&)>
+    std::function<void(int, const std::string&, const std::string&, bool, const std::string&,
+                       const std::any&)>
         openFailure;
     /// (serial id, asset path, group name, user data)
     std::function<void(int, const std::string&, const std::string&, const std::any&)> closeComplete;
@@ -95,8 +97,8 @@ private:
     };
 
     void CarryOut(Request& request);
-    void Open(int serialId, const std::string& assetPath, UIGroup& group, bool pauseCovered, Instance& instance,
-              bool isNew, const std::any& userData, double startTime);
+    void Open(int serialId, const std::string& assetPath, UIGroup& group, bool pauseCovered,
+              Instance& instance, bool isNew, const std::any& userData, double startTime);
     void TrimPool();
     template <class F>
     void Notify(F&& f);

@@ -36,7 +36,9 @@ void FrameworkServices::Activate() {
                                        [] { Update(Time::DeltaTime(), Time::UnscaledDeltaTime()); });
 }
 
-bool FrameworkServices::IsActive() { return S().active; }
+bool FrameworkServices::IsActive() {
+    return S().active;
+}
 
 FrameworkService* FrameworkServices::Find(std::type_index type) {
     for (Entry& e : S().services)

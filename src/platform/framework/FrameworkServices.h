@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <typeindex>
+
 #include "platform/framework/FrameworkService.h"
 
 namespace hitch::platform {

@@ -7,14 +7,17 @@
 
 namespace hitch::platform {
 
-ProcedureMachine::~ProcedureMachine() { Shutdown(); }
+ProcedureMachine::~ProcedureMachine() {
+    Shutdown();
+}
 
 void ProcedureMachine::Initialize(std::vector<std::unique_ptr<ProcedureBase>> procedures) {
     if (initialized_) throw std::logic_error("The procedure machine is initialized already");
     for (auto& p : procedures) {
         if (!p) throw std::invalid_argument("A procedure is null");
         std::type_index type = typeid(*p);
-        if (Find(type)) throw std::logic_error("Procedure '" + DemangledName(typeid(*p)) + "' is already exist.");
+        if (Find(type))
+            throw std::logic_error("Procedure '" + DemangledName(typeid(*p)) + "' is already exist.");
         procedures_.push_back({type, std::move(p)});
     }
     initialized_ = true;

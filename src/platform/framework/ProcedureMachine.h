@@ -2,6 +2,7 @@
 #include <memory>
 #include <typeindex>
 #include <vector>
+
 #include "platform/framework/FrameworkService.h"
 
 namespace hitch::platform {
@@ -14,7 +15,8 @@ public:
     virtual ~ProcedureBase() = default;
     virtual void OnInit(ProcedureMachine& /*owner*/) {}
     virtual void OnEnter(ProcedureMachine& /*owner*/) {}
-    virtual void OnUpdate(ProcedureMachine& /*owner*/, float /*elapseSeconds*/, float /*realElapseSeconds*/) {}
+    virtual void OnUpdate(ProcedureMachine& /*owner*/, float /*elapseSeconds*/, float /*realElapseSeconds*/) {
+    }
     virtual void OnLeave(ProcedureMachine& /*owner*/, bool /*isShutdown*/) {}
     virtual void OnDestroy(ProcedureMachine& /*owner*/) {}
 };

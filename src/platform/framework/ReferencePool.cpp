@@ -16,11 +16,14 @@ std::unordered_map<std::type_index, std::unique_ptr<ReferenceCollection>>& Colle
 
 }  // namespace
 
-ReferenceCollection::~ReferenceCollection() { RemoveAll(); }
+ReferenceCollection::~ReferenceCollection() {
+    RemoveAll();
+}
 
 void ReferenceCollection::Release(IReference* reference) {
     if (reference->inPool_)
-        throw std::logic_error("The reference of type " + DemangledName(*info_) + " has been released already");
+        throw std::logic_error("The reference of type " + DemangledName(*info_) +
+                               " has been released already");
     reference->Clear();
     reference->inPool_ = true;
     free_.push_back(reference);
@@ -46,10 +49,13 @@ void ReferencePool::ClearAll() {
 ReferenceCollection& ReferencePool::CollectionFor(const std::type_info& type) {
     auto& map = Collections();
     auto it = map.find(type);
-    if (it == map.end()) it = map.emplace(std::type_index(type), std::make_unique<ReferenceCollection>(type)).first;
+    if (it == map.end())
+        it = map.emplace(std::type_index(type), std::make_unique<ReferenceCollection>(type)).first;
     return *it->second;
 }
 
-int ReferencePool::Count() { return static_cast<int>(Collections().size()); }
+int ReferencePool::Count() {
+    return static_cast<int>(Collections().size());
+}
 
 }  // namespace hitch::platform

@@ -1,5 +1,6 @@
 #include "platform/framework/SceneService.h"
 
+#include "platform/assets/AssetDatabase.h"
 #include "platform/assets/ObjectLoader.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Scene.h"
@@ -23,13 +24,16 @@ void SceneService::Update(float, float) {
 }
 
 void SceneService::LoadScene(const std::string& sceneAssetPath, int /*priority*/, std::any userData) {
-    pending_.push_back(
-        Request{true, sceneAssetPath, std::move(userData), tick_, Time::RealtimeSinceStartupAsDouble()});
+    Request r{true, sceneAssetPath, std::move(userData), tick_, Time::RealtimeSinceStartupAsDouble(), {}};
+    r.document = std::async(std::launch::async, [path = sceneAssetPath] {
+                     return AssetDatabase::ReadJson(path);
+                 }).share();
+    pending_.push_back(std::move(r));
 }
 
 void SceneService::UnloadScene(const std::string& sceneAssetPath, std::any userData) {
     pending_.push_back(
-        Request{false, sceneAssetPath, std::move(userData), tick_, Time::RealtimeSinceStartupAsDouble()});
+        Request{false, sceneAssetPath, std::move(userData), tick_, Time::RealtimeSinceStartupAsDouble(), {}});
 }
 
 bool SceneService::SceneIsLoaded(const std::string& path) const {
@@ -105,7 +109,7 @@ void SceneService::Update() {
                 error = r.path + ": the scene is already loaded";
             } else {
                 try {
-                    scene = ObjectLoader::LoadSceneAsset(r.path);
+                    scene = ObjectLoader::LoadSceneDocument(r.document.get(), r.path);
                 } catch (const std::exception& e) {
                     error = e.what();
                 }

@@ -2,7 +2,9 @@
 #include <any>
 #include <deque>
 #include <functional>
+#include <future>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,9 @@ struct SceneServiceListener {
 /// path ("Assets/Game/Scene/LevelScene/1.scene"). Requests are carried out on a later frame
 /// by the service's update; every load ends in exactly one success or failure notice (a
 /// missing or broken scene file fails with the file and the cause), after zero or more
-/// progress notices, and every unload in one unload notice.
+/// progress notices, and every unload in one unload notice. The file is read and parsed on a
+/// worker thread from the moment of the request; the objects are made on the main thread at the
+/// next update, which waits for the worker if it is not done, so a run stays deterministic.
 class SceneService final : public FrameworkService {
 public:
     SceneService();
@@ -61,6 +65,8 @@ private:
         std::any userData;
         int frame;
         double startTime;
+        /// The scene file, read and parsed on a worker thread while the frame goes on.
+        std::shared_future<nlohmann::json> document;
     };
     template <class F>
     void Notify(F&& f);

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+
 #include "platform/core/Object.h"
 
 namespace hitch::platform {
@@ -8,15 +9,19 @@ namespace hitch::platform {
 /// bound to it notice when it has been deleted. Copies get a record of their own.
 class Trackable {
 public:
-    Trackable() : life_(std::make_shared<char>(0)) {}
-    Trackable(const Trackable&) : Trackable() {}
+    Trackable() = default;
+    Trackable(const Trackable&) {}
     Trackable& operator=(const Trackable&) { return *this; }
     ~Trackable() = default;
 
-    const std::shared_ptr<char>& LifeToken() const { return life_; }
+    /// Made on first use, so objects nobody watches pay nothing (main thread only).
+    const std::shared_ptr<char>& LifeToken() const {
+        if (!life_) life_ = std::make_shared<char>(0);
+        return life_;
+    }
 
 private:
-    std::shared_ptr<char> life_;
+    mutable std::shared_ptr<char> life_;
 };
 
 /// Watches whether a target is still there: an engine object until it is destroyed, a
@@ -43,8 +48,10 @@ public:
     static LifeWatch For(const T* target) {
         static_assert(std::is_base_of_v<Object, T> || std::is_base_of_v<Trackable, T>,
                       "bind only to an engine object or a Trackable");
-        if constexpr (std::is_base_of_v<Object, T>) return LifeWatch(static_cast<const Object*>(target));
-        else return LifeWatch(static_cast<const Trackable*>(target));
+        if constexpr (std::is_base_of_v<Object, T>)
+            return LifeWatch(static_cast<const Object*>(target));
+        else
+            return LifeWatch(static_cast<const Trackable*>(target));
     }
 
     bool Watching() const { return watching_; }
@@ -56,7 +63,8 @@ public:
     }
     /// Same watched target.
     bool SameTarget(const LifeWatch& other) const {
-        return !token_.owner_before(other.token_) && !other.token_.owner_before(token_) && watching_ == other.watching_;
+        return !token_.owner_before(other.token_) && !other.token_.owner_before(token_) &&
+               watching_ == other.watching_;
     }
 
 private:

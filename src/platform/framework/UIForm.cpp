@@ -1,13 +1,16 @@
 #include "platform/framework/UIForm.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/framework/UIFormLogic.h"
 
 namespace hitch::platform {
 
-UIFormLogic* UIForm::Logic() const { return GetComponent<UIFormLogic>(); }
+UIFormLogic* UIForm::Logic() const {
+    return GetComponent<UIFormLogic>();
+}
 
-void UIForm::OnInit(int serialId, const std::string& uiFormAssetName, UIGroup* uiGroup, bool pauseCoveredUIForm,
-                    bool isNewInstance, const std::any& userData) {
+void UIForm::OnInit(int serialId, const std::string& uiFormAssetName, UIGroup* uiGroup,
+                    bool pauseCoveredUIForm, bool isNewInstance, const std::any& userData) {
     serialId_ = serialId;
     assetName_ = uiFormAssetName;
     group_ = uiGroup;

@@ -1,6 +1,7 @@
 #pragma once
 #include <any>
 #include <string>
+
 #include "platform/core/Component.h"
 
 namespace hitch::platform {
@@ -21,8 +22,8 @@ public:
     UIFormLogic* Logic() const;
 
     /// Every open; the logic's OnInit runs only for a new instance.
-    virtual void OnInit(int serialId, const std::string& uiFormAssetName, UIGroup* uiGroup, bool pauseCoveredUIForm,
-                        bool isNewInstance, const std::any& userData);
+    virtual void OnInit(int serialId, const std::string& uiFormAssetName, UIGroup* uiGroup,
+                        bool pauseCoveredUIForm, bool isNewInstance, const std::any& userData);
     virtual void OnRecycle();
     virtual void OnOpen(const std::any& userData);
     virtual void OnClose(bool isShutdown, const std::any& userData);

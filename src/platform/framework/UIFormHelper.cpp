@@ -1,4 +1,5 @@
 #include "platform/framework/UIFormHelper.h"
+
 #include "platform/assets/ObjectLoader.h"
 #include "platform/framework/UIForm.h"
 #include "platform/framework/UIGroup.h"
@@ -15,12 +16,15 @@ GameObject* UIFormHelper::InstantiateUIForm(const PrefabAsset& prefab, UIGroup& 
 
 UIForm* UIFormHelper::CreateUIForm(GameObject* instance, UIGroup& group, const std::any& /*userData*/) {
     if (!instance) return nullptr;
-    if (GameObject* helper = group.Helper(); helper && instance->GetTransform()->Parent() != helper->GetTransform())
+    if (GameObject* helper = group.Helper();
+        helper && instance->GetTransform()->Parent() != helper->GetTransform())
         instance->GetTransform()->SetParent(helper->GetTransform(), false);
     if (UIForm* f = instance->GetComponent<UIForm>()) return f;
     return instance->AddComponent<UIForm>();
 }
 
-void UIFormHelper::ReleaseUIForm(GameObject* instance) { Object::Destroy(instance); }
+void UIFormHelper::ReleaseUIForm(GameObject* instance) {
+    Object::Destroy(instance);
+}
 
 }  // namespace hitch::platform

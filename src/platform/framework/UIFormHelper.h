@@ -1,5 +1,6 @@
 #pragma once
 #include <any>
+
 #include "platform/assets/Asset.h"
 #include "platform/core/GameObject.h"
 

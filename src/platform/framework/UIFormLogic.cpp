@@ -1,10 +1,13 @@
 #include "platform/framework/UIFormLogic.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/framework/UIForm.h"
 
 namespace hitch::platform {
 
-UIForm* UIFormLogic::GetUIForm() const { return GetComponent<UIForm>(); }
+UIForm* UIFormLogic::GetUIForm() const {
+    return GetComponent<UIForm>();
+}
 
 void UIFormLogic::SetVisible(bool visible) {
     if (!available_ || visible_ == visible) return;

@@ -1,5 +1,6 @@
 #pragma once
 #include <any>
+
 #include "platform/core/Component.h"
 
 namespace hitch::platform {

@@ -1,5 +1,7 @@
 #include "platform/framework/UIGroup.h"
+
 #include <exception>
+
 #include "platform/core/Debug.h"
 #include "platform/framework/UIForm.h"
 
@@ -28,9 +30,13 @@ void UIGroup::SetPause(bool pause) {
     Refresh();
 }
 
-UIForm* UIGroup::CurrentUIForm() const { return forms_.empty() ? nullptr : forms_.front().form.Get(); }
+UIForm* UIGroup::CurrentUIForm() const {
+    return forms_.empty() ? nullptr : forms_.front().form.Get();
+}
 
-bool UIGroup::HasUIForm(int serialId) const { return GetUIForm(serialId) != nullptr; }
+bool UIGroup::HasUIForm(int serialId) const {
+    return GetUIForm(serialId) != nullptr;
+}
 
 UIForm* UIGroup::GetUIForm(int serialId) const {
     for (auto& i : forms_)
@@ -44,7 +50,9 @@ void UIGroup::GetAllUIForms(std::vector<UIForm*>& out) const {
         if (UIForm* f = i.form.Get()) out.push_back(f);
 }
 
-void UIGroup::Add(UIForm* form) { forms_.insert(forms_.begin(), Info{Ref<UIForm>(form)}); }
+void UIGroup::Add(UIForm* form) {
+    forms_.insert(forms_.begin(), Info{Ref<UIForm>(form)});
+}
 
 void UIGroup::Remove(UIForm* form) {
     for (auto it = forms_.begin(); it != forms_.end(); ++it)

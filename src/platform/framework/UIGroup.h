@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <vector>
+
 #include "platform/core/GameObject.h"
 
 namespace hitch::platform {
@@ -11,7 +12,8 @@ class UIForm;
 /// group (1 for the bottom one). A form that pauses covered forms pauses those below it.
 class UIGroup {
 public:
-    UIGroup(std::string name, int depth, GameObject* helper) : name_(std::move(name)), depth_(depth), helper_(helper) {}
+    UIGroup(std::string name, int depth, GameObject* helper)
+        : name_(std::move(name)), depth_(depth), helper_(helper) {}
 
     const std::string& Name() const { return name_; }
     int Depth() const { return depth_; }

@@ -49,7 +49,8 @@ void Animator::Evaluate(float deltaTime) {
     deltaRotation_ = Quaternion::Euler(rootAngularVelocity_ * dt);
     bool handled = false;
     GameObject* go = GetGameObject();
-    for (size_t i = 0; i < go->Components().size(); ++i) {
+    const size_t count = go->Components().size();  // components added by a listener wait for next frame
+    for (size_t i = 0; i < count && i < go->Components().size(); ++i) {
         Component* c = go->Components()[i].get();
         if (c->IsDestroyed()) continue;
         auto* listener = dynamic_cast<AnimatorListener*>(c);

@@ -94,6 +94,10 @@ void Collider::OnTransformChanged() {
     if (object_ && objectInWorld_) {
         object_->setWorldTransform(MakeTransform(t->TransformPoint(ShapeCenter()), t->Rotation()));
         w.Dynamics().updateSingleAabb(object_.get());
+        // A static collider moved into sleeping bodies must wake them, or it would pass through.
+        btVector3 mn, mx;
+        object_->getCollisionShape()->getAabb(object_->getWorldTransform(), mn, mx);
+        w.WakeBodiesIn(FromBt(mn), FromBt(mx));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/physics/CollisionMesh.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+
 #include <stdexcept>
 
 #include "platform/physics/CollisionMeshData.h"
@@ -47,6 +49,8 @@ CollisionMesh::BulletData::BulletData(const CollisionMesh& mesh) {
     array = std::make_unique<btTriangleIndexVertexArray>();
     array->addIndexedMesh(part, PHY_INTEGER);
     shape = std::make_unique<btBvhTriangleMeshShape>(array.get(), true, true);
+    edges = std::make_unique<btTriangleInfoMap>();
+    btGenerateInternalEdgeInfo(shape.get(), edges.get());
 }
 
 CollisionMesh::BulletData::~BulletData() = default;

@@ -1,4 +1,5 @@
 #pragma once
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <btBulletCollisionCommon.h>
 
 #include <memory>
@@ -14,6 +15,7 @@ struct CollisionMesh::BulletData {
     ~BulletData();
     std::unique_ptr<btTriangleIndexVertexArray> array;
     std::unique_ptr<btBvhTriangleMeshShape> shape;  ///< null for a mesh without triangles
+    std::unique_ptr<btTriangleInfoMap> edges;       ///< internal-edge data, so bodies slide over seams
 };
 
 }  // namespace hitch::platform

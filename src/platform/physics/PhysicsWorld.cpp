@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
@@ -100,8 +101,30 @@ const PhysicMaterial& MaterialOf(const btCollisionObjectWrapper* w) {
     return c ? c->EffectiveMaterial() : PhysicMaterial::Default();
 }
 
-bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                  const btCollisionObjectWrapper* w1, int, int) {
+// Bullet's edge fix expects the mesh on the point's B side; a mesh on the A side is handled on a
+// mirrored copy of the point.
+void SmoothMeshEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                     const btCollisionObjectWrapper* w1, int part1, int index1) {
+    if (w1->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) {
+        btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
+    } else if (w0->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) {
+        btManifoldPoint m = cp;
+        std::swap(m.m_localPointA, m.m_localPointB);
+        std::swap(m.m_positionWorldOnA, m.m_positionWorldOnB);
+        m.m_normalWorldOnB = -m.m_normalWorldOnB;
+        btAdjustInternalEdgeContacts(m, w0, w1, part0, index0);
+        cp.m_localPointA = m.m_localPointB;
+        cp.m_localPointB = m.m_localPointA;
+        cp.m_positionWorldOnA = m.m_positionWorldOnB;
+        cp.m_positionWorldOnB = m.m_positionWorldOnA;
+        cp.m_normalWorldOnB = -m.m_normalWorldOnB;
+        cp.m_distance1 = m.m_distance1;
+    }
+}
+
+bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                  const btCollisionObjectWrapper* w1, int part1, int index1) {
+    SmoothMeshEdges(cp, w0, part0, index0, w1, part1, index1);
     const PhysicMaterial& m0 = MaterialOf(w0);
     const PhysicMaterial& m1 = MaterialOf(w1);
     cp.m_combinedFriction = PhysicMaterial::Combine(m0.dynamicFriction, m1.dynamicFriction,
@@ -255,6 +278,7 @@ public:
     HitchDynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s,
                        btCollisionConfiguration* c, PhysicsWorld* owner)
         : btDiscreteDynamicsWorld(d, b, s, c), owner_(owner) {}
+    void saveKinematicState(btScalar dt) override { owner_->PrepareKinematicBodies(dt); }
     void solveConstraints(btContactSolverInfo& info) override {
         owner_->CapturePreSolve();
         btDiscreteDynamicsWorld::solveConstraints(info);
@@ -739,6 +763,19 @@ void PhysicsWorld::UpdateTriggerObjects(Rigidbody& b) {
     }
 }
 
+void PhysicsWorld::WakeBodiesIn(Vector3 min, Vector3 max) {
+    struct Wake : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            const ObjectInfo* info = InfoOf(o);
+            if (info && info->dynamic && !info->collider && o->getActivationState() == ISLAND_SLEEPING)
+                o->activate(true);
+            return true;
+        }
+    } wake;
+    broadphase_->aabbTest(ToBt(min), ToBt(max), wake);
+}
+
 void PhysicsWorld::RemoveJoint(ConfigurableJoint& j) {
     if (j.constraint_) {
         world_->removeConstraint(j.constraint_.get());
@@ -998,15 +1035,21 @@ void PhysicsWorld::Step(float dt) {
         if (!b->isKinematic_) {
             if (b->pendingForce_ != Vector3::zero()) body.applyCentralForce(ToBt(b->pendingForce_));
             if (b->pendingTorque_ != Vector3::zero()) body.applyTorque(ToBt(b->pendingTorque_));
-        } else if (b->kinematicTargetSet_) {
-            body.setWorldTransform(MakeTransform(b->kinematicTarget_.position, b->kinematicTarget_.rotation) *
-                                   MakeTransform(b->comPosition_, b->comRotation_));
         }
         b->pendingForce_ = b->pendingTorque_ = Vector3::zero();
     }
     preSolve_.clear();
     world_->stepSimulation(dt, 0, dt);
     ++stepCount_;
+    // Kinematic bodies moved through the step at their velocity; now they arrive at their targets.
+    for (Rigidbody* b : bodies_) {
+        if (!b->inWorld_ || !b->isKinematic_ || !b->kinematicTargetSet_) continue;
+        btTransform target = MakeTransform(b->kinematicTarget_.position, b->kinematicTarget_.rotation) *
+                             MakeTransform(b->comPosition_, b->comRotation_);
+        b->body_->setWorldTransform(target);
+        b->body_->setInterpolationWorldTransform(target);
+        world_->updateSingleAabb(b->body_.get());
+    }
     WriteBack(true);
     GatherContacts();
     DiffAndDispatch();
@@ -1017,6 +1060,27 @@ void PhysicsWorld::Step(float dt) {
             RemoveJoint(*j);
             Object::Destroy(j);
         }
+    }
+}
+
+void PhysicsWorld::PrepareKinematicBodies(float dt) {
+    // Bullet would place a kinematic body at its target before solving and still give it the
+    // velocity of the move, so what it drags along would run one step ahead. Instead the body stays
+    // where it is for the solve, moving at the velocity that reaches the target by the step's end.
+    for (Rigidbody* b : bodies_) {
+        if (!b->inWorld_ || !b->isKinematic_) continue;
+        btRigidBody& body = *b->body_;
+        btVector3 linear(0, 0, 0), angular(0, 0, 0);
+        if (b->kinematicTargetSet_ && dt > 0) {
+            btTransform target = MakeTransform(b->kinematicTarget_.position, b->kinematicTarget_.rotation) *
+                                 MakeTransform(b->comPosition_, b->comRotation_);
+            btTransformUtil::calculateVelocity(body.getWorldTransform(), target, dt, linear, angular);
+        }
+        body.setLinearVelocity(linear);
+        body.setAngularVelocity(angular);
+        body.setInterpolationLinearVelocity(linear);
+        body.setInterpolationAngularVelocity(angular);
+        body.setInterpolationWorldTransform(body.getWorldTransform());
     }
 }
 
@@ -1222,8 +1286,10 @@ void PhysicsWorld::DeliverToObject(GameObject* receiver, const Event& e, bool si
     Rigidbody* otherBody = sideA ? p.bodyB : p.bodyA;
     Collision collision(other, otherBody, sideA ? p.relativeVelocity : -p.relativeVelocity,
                         sideA ? p.impulse : -p.impulse, contacts, !sideA);
-    // Index loop: a callback may add components (a dispatcher) to this object.
-    for (size_t i = 0; i < receiver->Components().size(); ++i) {
+    // Index loop over the components there were when delivery began: a callback may add some
+    // (a dispatcher), which hear from the next event on.
+    const size_t count = receiver->Components().size();
+    for (size_t i = 0; i < count && i < receiver->Components().size(); ++i) {
         if (receiver->IsDestroyed() || !receiver->ActiveInHierarchy()) return;
         if (other->IsDestroyed()) return;
         Component* c = receiver->Components()[i].get();

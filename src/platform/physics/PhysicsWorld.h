@@ -84,8 +84,11 @@ public:
     void BodyOriginPose(const Rigidbody& body, Vector3& position, Quaternion& rotation) const;
     void TeleportBody(Rigidbody& body, Vector3 position, Quaternion rotation);
     void UpdateTriggerObjects(Rigidbody& body);
+    /// Wakes the sleeping bodies whose bounds touch the box.
+    void WakeBodiesIn(Vector3 min, Vector3 max);
 
     void CapturePreSolve();
+    void PrepareKinematicBodies(float dt);
     struct Triangle {
         btVector3 a, b, c;
         int index;

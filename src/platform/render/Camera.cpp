@@ -19,16 +19,22 @@ std::vector<Camera*>& EnabledCameras() {
 }
 }  // namespace
 
-Camera::Camera() { SetName("Camera"); }
+Camera::Camera() {
+    SetName("Camera");
+}
 
-Camera::~Camera() { std::erase(EnabledCameras(), this); }
+Camera::~Camera() {
+    std::erase(EnabledCameras(), this);
+}
 
 void Camera::OnEnable() {
     auto& list = EnabledCameras();
     if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
 }
 
-void Camera::OnDisable() { std::erase(EnabledCameras(), this); }
+void Camera::OnDisable() {
+    std::erase(EnabledCameras(), this);
+}
 
 void Camera::GetAllCameras(std::vector<Camera*>& out) {
     out.clear();
@@ -39,7 +45,8 @@ void Camera::GetAllCameras(std::vector<Camera*>& out) {
 
 Camera* Camera::Main() {
     for (Camera* c : EnabledCameras())
-        if (!c->IsDestroyed() && c->IsActiveAndEnabled() && c->GetGameObject()->CompareTag("MainCamera")) return c;
+        if (!c->IsDestroyed() && c->IsActiveAndEnabled() && c->GetGameObject()->CompareTag("MainCamera"))
+            return c;
     return nullptr;
 }
 
@@ -63,7 +70,9 @@ RenderTexture* Camera::TargetTexture() const {
     return targetTexture_ && !targetTexture_->IsDestroyed() ? targetTexture_.get() : nullptr;
 }
 
-void Camera::SetTargetTexture(std::shared_ptr<RenderTexture> texture) { targetTexture_ = std::move(texture); }
+void Camera::SetTargetTexture(std::shared_ptr<RenderTexture> texture) {
+    targetTexture_ = std::move(texture);
+}
 
 void Camera::AddRendererFeature(std::shared_ptr<ScriptableRendererFeature> feature) {
     if (!feature) return;
@@ -96,8 +105,12 @@ Rect Camera::PixelRect() const {
     return Rect(x0 * w, y0 * h, std::max(0.0f, x1 - x0) * w, std::max(0.0f, y1 - y0) * h);
 }
 
-int Camera::PixelWidth() const { return static_cast<int>(std::lround(PixelRect().width)); }
-int Camera::PixelHeight() const { return static_cast<int>(std::lround(PixelRect().height)); }
+int Camera::PixelWidth() const {
+    return static_cast<int>(std::lround(PixelRect().width));
+}
+int Camera::PixelHeight() const {
+    return static_cast<int>(std::lround(PixelRect().height));
+}
 
 float Camera::Aspect() const {
     const Rect r = PixelRect();
@@ -137,7 +150,9 @@ Vector3 Camera::ScreenToViewportPoint(Vector3 s) const {
     return {r.width > 0 ? (s.x - r.x) / r.width : 0, r.height > 0 ? (s.y - r.y) / r.height : 0, s.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
     const float tanHalf = std::tan(fieldOfView_ * Mathf::Deg2Rad * 0.5f);
@@ -146,7 +161,9 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
     return CameraToWorldMatrix().MultiplyPoint3x4(c);
 }
 
-Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
 
 Ray Camera::ViewportPointToRay(Vector3 v) const {
     const Vector3 nearPoint = ViewportToWorldPoint({v.x, v.y, nearClipPlane_});
@@ -154,6 +171,8 @@ Ray Camera::ViewportPointToRay(Vector3 v) const {
     return {nearPoint, (farPoint - nearPoint).normalized()};
 }
 
-Ray Camera::ScreenPointToRay(Vector3 screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+Ray Camera::ScreenPointToRay(Vector3 screen) const {
+    return ViewportPointToRay(ScreenToViewportPoint(screen));
+}
 
 }  // namespace hitch::platform

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
@@ -87,7 +88,9 @@ public:
     /// Renderer features of this camera; each may enqueue passes every frame it renders.
     void AddRendererFeature(std::shared_ptr<ScriptableRendererFeature> feature);
     void RemoveRendererFeature(const ScriptableRendererFeature* feature);
-    const std::vector<std::shared_ptr<ScriptableRendererFeature>>& RendererFeatures() const { return features_; }
+    const std::vector<std::shared_ptr<ScriptableRendererFeature>>& RendererFeatures() const {
+        return features_;
+    }
 
     /// Whether this camera may use the HDR target when the pipeline has HDR on.
     bool AllowHDR() const { return allowHDR_; }

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
 

@@ -24,7 +24,9 @@ void DebugDrawLines::Expire() {
     lines.resize(keep);
 }
 
-bool DebugDraw::Enabled() { return enabled; }
+bool DebugDraw::Enabled() {
+    return enabled;
+}
 void DebugDraw::SetEnabled(bool on) {
     enabled = on;
     if (!on) Clear();
@@ -32,11 +34,16 @@ void DebugDraw::SetEnabled(bool on) {
 
 void DebugDraw::Line(Vector3 from, Vector3 to, Color color, float duration, bool depthTest) {
     if (!enabled) return;
-    DebugDrawLines::Get().lines.push_back({from, to, color, Time::UnscaledTime() + (duration > 0 ? duration : 0), depthTest});
+    DebugDrawLines::Get().lines.push_back(
+        {from, to, color, Time::UnscaledTime() + (duration > 0 ? duration : 0), depthTest});
 }
 
-void DebugDraw::Clear() { DebugDrawLines::Get().lines.clear(); }
+void DebugDraw::Clear() {
+    DebugDrawLines::Get().lines.clear();
+}
 
-int DebugDraw::LineCount() { return static_cast<int>(DebugDrawLines::Get().lines.size()); }
+int DebugDraw::LineCount() {
+    return static_cast<int>(DebugDrawLines::Get().lines.size());
+}
 
 }  // namespace hitch::platform

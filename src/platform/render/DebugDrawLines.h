@@ -1,5 +1,6 @@
 #pragma once
 #include <vector>
+
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 

@@ -11,16 +11,22 @@ std::vector<Light*>& Lights() {
 }
 }  // namespace
 
-Light::~Light() { std::erase(Lights(), this); }
+Light::~Light() {
+    std::erase(Lights(), this);
+}
 
 void Light::OnEnable() {
     auto& list = Lights();
     if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
 }
 
-void Light::OnDisable() { std::erase(Lights(), this); }
+void Light::OnDisable() {
+    std::erase(Lights(), this);
+}
 
-const std::vector<Light*>& Light::ActiveLights() { return Lights(); }
+const std::vector<Light*>& Light::ActiveLights() {
+    return Lights();
+}
 
 Light* Light::MainLight() {
     Light* best = nullptr;

@@ -10,8 +10,12 @@ namespace hitch::platform {
 namespace {
 std::atomic<uint32_t> nextBatchKey{1};
 
-bool IsBaseColor(const std::string& p) { return p == "_BaseColor" || p == "_Color"; }
-bool IsBaseMap(const std::string& p) { return p == "_BaseMap" || p == "_MainTex"; }
+bool IsBaseColor(const std::string& p) {
+    return p == "_BaseColor" || p == "_Color";
+}
+bool IsBaseMap(const std::string& p) {
+    return p == "_BaseMap" || p == "_MainTex";
+}
 }  // namespace
 
 Material::Material(std::shared_ptr<Shader> shader) : batchKey_(nextBatchKey++) {
@@ -43,16 +47,21 @@ Material::Material(const Material& other)
 
 Material::~Material() = default;
 
-void Material::OnDestroyRequested() { MarkDestroyed(); }
+void Material::OnDestroyRequested() {
+    MarkDestroyed();
+}
 
 void Material::SetShader(std::shared_ptr<Shader> shader) {
     shader_ = shader ? std::move(shader) : Shader::Find("Hitch/Lit");
 }
 
 void Material::SetColor(const std::string& property, Color c) {
-    if (IsBaseColor(property)) color_ = c;
-    else if (property == "_EmissionColor") emission_ = c;
-    else colors_[property] = c;
+    if (IsBaseColor(property))
+        color_ = c;
+    else if (property == "_EmissionColor")
+        emission_ = c;
+    else
+        colors_[property] = c;
 }
 
 Color Material::GetColor(const std::string& property) const {
@@ -63,13 +72,15 @@ Color Material::GetColor(const std::string& property) const {
 }
 
 bool Material::HasProperty(const std::string& property) const {
-    return IsBaseColor(property) || IsBaseMap(property) || property == "_EmissionColor" || colors_.count(property) ||
-           floats_.count(property) || textures_.count(property);
+    return IsBaseColor(property) || IsBaseMap(property) || property == "_EmissionColor" ||
+           colors_.count(property) || floats_.count(property) || textures_.count(property);
 }
 
 void Material::SetTexture(const std::string& property, std::shared_ptr<Texture> texture) {
-    if (IsBaseMap(property)) mainTexture_ = std::move(texture);
-    else textures_[property] = std::move(texture);
+    if (IsBaseMap(property))
+        mainTexture_ = std::move(texture);
+    else
+        textures_[property] = std::move(texture);
 }
 
 std::shared_ptr<Texture> Material::GetTexture(const std::string& property) const {
@@ -79,8 +90,10 @@ std::shared_ptr<Texture> Material::GetTexture(const std::string& property) const
 }
 
 void Material::SetFloat(const std::string& property, float value) {
-    if (property == "_Cutoff") alphaCutoff_ = value;
-    else floats_[property] = value;
+    if (property == "_Cutoff")
+        alphaCutoff_ = value;
+    else
+        floats_[property] = value;
 }
 
 float Material::GetFloat(const std::string& property) const {
@@ -138,7 +151,9 @@ std::shared_ptr<Material> Material::Read(FieldReader& r, const std::string& asse
     r.Read("textureOffset", material->mainTextureOffset_);
     std::string baseMap;
     if (r.Read("baseMap", baseMap)) {
-        const std::string path = (std::filesystem::path(assetsRoot) / baseMap).string();
+        // "Assets/Game/UI/x.png" and "Game/UI/x.png" both name <assets>/Game/UI/x.png.
+        const std::string relative = baseMap.rfind("Assets/", 0) == 0 ? baseMap.substr(7) : baseMap;
+        const std::string path = (std::filesystem::path(assetsRoot) / relative).string();
         try {
             material->mainTexture_ = Texture2D::LoadFromFile(path);
         } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+
 #include "platform/core/Object.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
@@ -87,10 +88,10 @@ public:
     /// Identity for batching: stable while the material lives.
     uint32_t BatchKey() const { return batchKey_; }
 
-    /// Reads a material description from JSON: "shader", "color", "baseMap" (asset-relative
-    /// image path), "blend" ("Opaque", "Alpha", "Additive", "Premultiplied"), "renderQueue",
-    /// "cull", "alphaCutoff", "emission", "castShadows", "floats", "colors". Throws AssetError
-    /// naming `file` for bad members.
+    /// Reads a material description from JSON: "shader", "color", "baseMap" (image path under
+    /// the assets folder, with or without the leading "Assets/"), "blend" ("Opaque", "Alpha", "Additive",
+    /// "Premultiplied"), "renderQueue", "cull", "alphaCutoff", "emission", "castShadows", "floats", "colors".
+    /// Throws AssetError naming `file` for bad members.
     static std::shared_ptr<Material> FromJson(const std::string& jsonText, const std::string& file,
                                               const std::string& assetsRoot);
     /// The same members read from an object inside another asset (prefab or scene files).

@@ -32,9 +32,7 @@ struct Builder {
         idx.push_back(b);
         idx.push_back(c);
     }
-    void Tri(uint32_t a, uint32_t b, uint32_t c) {
-        Tri(a, b, c, (n[a] + n[b] + n[c]));
-    }
+    void Tri(uint32_t a, uint32_t b, uint32_t c) { Tri(a, b, c, (n[a] + n[b] + n[c])); }
     /// A flat quad with its own four vertices.
     void Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 normal) {
         const uint32_t i0 = Vertex(a, normal, {0, 0}), i1 = Vertex(b, normal, {0, 1});
@@ -54,12 +52,18 @@ struct Builder {
 };
 
 /// Right-hand edge direction of a face seen from outside, for face normal n and up v.
-Vector3 FaceRight(Vector3 n, Vector3 up) { return Vector3::Cross(up, -n); }
+Vector3 FaceRight(Vector3 n, Vector3 up) {
+    return Vector3::Cross(up, -n);
+}
 
 }  // namespace
 
-Mesh::Mesh() { SetName("Mesh"); }
-Mesh::Mesh(std::string name) { SetName(std::move(name)); }
+Mesh::Mesh() {
+    SetName("Mesh");
+}
+Mesh::Mesh(std::string name) {
+    SetName(std::move(name));
+}
 
 Mesh::~Mesh() {
     RenderDevice* device = RenderDevice::Current();
@@ -78,15 +82,31 @@ void Mesh::SetVertices(std::vector<Vector3> v) {
     RecalculateBounds();
     Changed();
 }
-void Mesh::SetNormals(std::vector<Vector3> n) { normals_ = std::move(n); Changed(); }
-void Mesh::SetTangents(std::vector<Vector4> t) { tangents_ = std::move(t); Changed(); }
-void Mesh::SetUV(std::vector<Vector2> uv) { uv_ = std::move(uv); Changed(); }
-void Mesh::SetUV2(std::vector<Vector2> uv) { uv2_ = std::move(uv); Changed(); }
-void Mesh::SetColors(std::vector<Color> c) { colors_ = std::move(c); Changed(); }
+void Mesh::SetNormals(std::vector<Vector3> n) {
+    normals_ = std::move(n);
+    Changed();
+}
+void Mesh::SetTangents(std::vector<Vector4> t) {
+    tangents_ = std::move(t);
+    Changed();
+}
+void Mesh::SetUV(std::vector<Vector2> uv) {
+    uv_ = std::move(uv);
+    Changed();
+}
+void Mesh::SetUV2(std::vector<Vector2> uv) {
+    uv2_ = std::move(uv);
+    Changed();
+}
+void Mesh::SetColors(std::vector<Color> c) {
+    colors_ = std::move(c);
+    Changed();
+}
 
 std::vector<uint32_t>& Mesh::EditIndices(int subMesh, MeshTopology topology) {
     if (subMesh < 0) throw std::out_of_range("sub-mesh index must not be negative");
-    if (static_cast<size_t>(subMesh) >= subMeshes_.size()) subMeshes_.resize(static_cast<size_t>(subMesh) + 1);
+    if (static_cast<size_t>(subMesh) >= subMeshes_.size())
+        subMeshes_.resize(static_cast<size_t>(subMesh) + 1);
     subMeshes_[static_cast<size_t>(subMesh)].topology = topology;
     return subMeshes_[static_cast<size_t>(subMesh)].indices;
 }
@@ -105,12 +125,15 @@ void Mesh::SetSubMeshCount(int count) {
 void Mesh::SetTriangles(std::vector<uint32_t> indices, int subMesh, MeshTopology topology) {
     if (subMesh < 0) throw std::out_of_range("sub-mesh index must not be negative");
     if (static_cast<size_t>(subMesh) >= subMeshes_.size()) {
-        if (static_cast<size_t>(subMesh) == subMeshes_.size()) subMeshes_.resize(subMeshes_.size() + 1);
-        else throw std::out_of_range("mesh '" + Name() + "' has no sub-mesh " + std::to_string(subMesh));
+        if (static_cast<size_t>(subMesh) == subMeshes_.size())
+            subMeshes_.resize(subMeshes_.size() + 1);
+        else
+            throw std::out_of_range("mesh '" + Name() + "' has no sub-mesh " + std::to_string(subMesh));
     }
     const size_t per = topology == MeshTopology::Triangles ? 3 : 2;
     if (indices.size() % per != 0)
-        throw std::invalid_argument("mesh '" + Name() + "': index count is not a multiple of " + std::to_string(per));
+        throw std::invalid_argument("mesh '" + Name() + "': index count is not a multiple of " +
+                                    std::to_string(per));
     for (uint32_t i : indices)
         if (i >= vertices_.size())
             throw std::out_of_range("mesh '" + Name() + "': index " + std::to_string(i) + " is past the " +
@@ -208,9 +231,10 @@ void Mesh::RecalculateTangents() {
     for (size_t i = 0; i < count; ++i) {
         const Vector3 nn = normals_[i];
         Vector3 t = (tan[i] - nn * Vector3::Dot(nn, tan[i])).normalized();
-        if (t.sqrMagnitude() == 0) t = Vector3::Cross(nn, Vector3::up()).sqrMagnitude() > 1e-6f
-                                            ? Vector3::Cross(Vector3::up(), nn).normalized()
-                                            : Vector3::right();
+        if (t.sqrMagnitude() == 0)
+            t = Vector3::Cross(nn, Vector3::up()).sqrMagnitude() > 1e-6f
+                    ? Vector3::Cross(Vector3::up(), nn).normalized()
+                    : Vector3::right();
         const float w = Vector3::Dot(Vector3::Cross(nn, t), bit[i]) < 0 ? -1.0f : 1.0f;
         tangents_[i] = Vector4(t, w);
     }
@@ -246,8 +270,8 @@ void Mesh::SubMeshRange(int subMesh, uint32_t& firstIndex, uint32_t& indexCount)
 std::shared_ptr<Mesh> Mesh::CreateBox(Vector3 size) {
     Builder b;
     const Vector3 h = size * 0.5f;
-    const Vector3 normals[6] = {Vector3::right(), Vector3::left(), Vector3::up(),
-                                Vector3::down(), Vector3::forward(), Vector3::back()};
+    const Vector3 normals[6] = {Vector3::right(), Vector3::left(),    Vector3::up(),
+                                Vector3::down(),  Vector3::forward(), Vector3::back()};
     for (const Vector3& n : normals) {
         const Vector3 up = std::fabs(n.y) > 0.5f ? Vector3::forward() : Vector3::up();
         const Vector3 right = FaceRight(n, up);
@@ -281,7 +305,8 @@ std::shared_ptr<Mesh> Mesh::CreateCylinder(float radius, float height, int segme
         const uint32_t first = static_cast<uint32_t>(b.v.size());
         for (int i = 0; i <= segments; ++i) {
             const float a = static_cast<float>(i) / segments * 2 * Mathf::PI;
-            b.Vertex({std::sin(a) * radius, y, std::cos(a) * radius}, n, {0.5f + std::sin(a) * 0.5f, 0.5f + std::cos(a) * 0.5f});
+            b.Vertex({std::sin(a) * radius, y, std::cos(a) * radius}, n,
+                     {0.5f + std::sin(a) * 0.5f, 0.5f + std::cos(a) * 0.5f});
         }
         for (int i = 0; i < segments; ++i) b.Tri(centre, first + i, first + i + 1, n);
     }
@@ -300,14 +325,16 @@ std::shared_ptr<Mesh> Mesh::CreateCone(float radius, float height, int segments)
         Vector3 n = Vector3::Cross(p1 - p0, tip - p0).normalized();
         const Vector3 mid = (p0 + p1) * 0.5f;
         if (Vector3::Dot(n, Vector3(mid.x, 0, mid.z)) < 0) n = -n;
-        const uint32_t i0 = b.Vertex(p0, n, {0, 0}), i1 = b.Vertex(p1, n, {1, 0}), i2 = b.Vertex(tip, n, {0.5f, 1});
+        const uint32_t i0 = b.Vertex(p0, n, {0, 0}), i1 = b.Vertex(p1, n, {1, 0}),
+                       i2 = b.Vertex(tip, n, {0.5f, 1});
         b.Tri(i0, i1, i2, n);
     }
     const uint32_t centre = b.Vertex({0, 0, 0}, Vector3::down(), {0.5f, 0.5f});
     const uint32_t first = static_cast<uint32_t>(b.v.size());
     for (int i = 0; i <= segments; ++i) {
         const float a = static_cast<float>(i) / segments * 2 * Mathf::PI;
-        b.Vertex({std::sin(a) * radius, 0, std::cos(a) * radius}, Vector3::down(), {0.5f + std::sin(a) * 0.5f, 0.5f + std::cos(a) * 0.5f});
+        b.Vertex({std::sin(a) * radius, 0, std::cos(a) * radius}, Vector3::down(),
+                 {0.5f + std::sin(a) * 0.5f, 0.5f + std::cos(a) * 0.5f});
     }
     for (int i = 0; i < segments; ++i) b.Tri(centre, first + i, first + i + 1, Vector3::down());
     return b.Finish("Cone");
@@ -426,8 +453,8 @@ std::shared_ptr<Mesh> Mesh::CreateRoundedBox(Vector3 size, float radius, int seg
     };
     const std::vector<float> cx = coords(h.x, inner.x), cy = coords(h.y, inner.y), cz = coords(h.z, inner.z);
     Builder b;
-    const Vector3 normals[6] = {Vector3::right(), Vector3::left(), Vector3::up(),
-                                Vector3::down(), Vector3::forward(), Vector3::back()};
+    const Vector3 normals[6] = {Vector3::right(), Vector3::left(),    Vector3::up(),
+                                Vector3::down(),  Vector3::forward(), Vector3::back()};
     for (const Vector3& fn : normals) {
         // Face axes a (u) and c (v) and the fixed axis.
         const int fixed = std::fabs(fn.x) > 0.5f ? 0 : (std::fabs(fn.y) > 0.5f ? 1 : 2);
@@ -447,7 +474,8 @@ std::shared_ptr<Mesh> Mesh::CreateRoundedBox(Vector3 size, float radius, int seg
                 Vector3 n = (p - core).normalized();
                 if (n.sqrMagnitude() == 0) n = fn;
                 const Vector3 pos = radius > 0 ? core + n * radius : p;
-                b.Vertex(pos, n, {static_cast<float>(i) / (us.size() - 1), static_cast<float>(j) / (vs.size() - 1)});
+                b.Vertex(pos, n,
+                         {static_cast<float>(i) / (us.size() - 1), static_cast<float>(j) / (vs.size() - 1)});
             }
         const uint32_t row = static_cast<uint32_t>(us.size());
         for (uint32_t j = 0; j + 1 < vs.size(); ++j)

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+
 #include "platform/core/Object.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Color.h"
@@ -42,7 +43,8 @@ public:
     void SetSubMeshCount(int count);
     /// Indices of one sub-mesh; throws std::out_of_range for a missing sub-mesh or an index
     /// past the vertex list.
-    void SetTriangles(std::vector<uint32_t> indices, int subMesh = 0, MeshTopology topology = MeshTopology::Triangles);
+    void SetTriangles(std::vector<uint32_t> indices, int subMesh = 0,
+                      MeshTopology topology = MeshTopology::Triangles);
     const std::vector<uint32_t>& GetTriangles(int subMesh = 0) const;
     MeshTopology Topology(int subMesh) const;
     /// All sub-meshes' indices concatenated.
@@ -93,7 +95,8 @@ public:
     /// Horizontal lines every `spacing` metres over width × depth (line topology).
     static std::shared_ptr<Mesh> CreateGrid(float width = 10.0f, float depth = 10.0f, float spacing = 1.0f);
     /// Box with edges rounded by `radius` in `segments` steps.
-    static std::shared_ptr<Mesh> CreateRoundedBox(Vector3 size = Vector3::one(), float radius = 0.1f, int segments = 3);
+    static std::shared_ptr<Mesh> CreateRoundedBox(Vector3 size = Vector3::one(), float radius = 0.1f,
+                                                  int segments = 3);
     /// Upright capsule (total height includes the caps), smooth normals.
     static std::shared_ptr<Mesh> CreateCapsule(float radius = 0.5f, float height = 2.0f, int segments = 16);
     /// A built-in shape by name: "Box"/"Cube", "Cylinder", "Cone", "Sphere", "Plane", "Grid",

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+
 #include "platform/core/Component.h"
 #include "platform/render/Mesh.h"
 

@@ -12,7 +12,9 @@ namespace hitch::platform {
 MeshFilter::~MeshFilter() = default;
 MeshRenderer::~MeshRenderer() = default;
 
-MeshFilter* MeshRenderer::Filter() const { return GetComponent<MeshFilter>(); }
+MeshFilter* MeshRenderer::Filter() const {
+    return GetComponent<MeshFilter>();
+}
 
 Bounds MeshRenderer::WorldBounds() const {
     MeshFilter* filter = Filter();
@@ -40,9 +42,11 @@ void MeshRenderer::Collect(RenderQueueBuilder& builder, const Camera&) {
     const Matrix4x4& model = GetTransform()->LocalToWorldMatrix();
     const int subMeshes = mesh->SubMeshCount();
     for (int i = 0; i < subMeshes; ++i) {
-        Material* material = materials.empty()
-                                 ? Material::Default().get()
-                                 : materials[static_cast<size_t>(std::min<int>(i, static_cast<int>(materials.size()) - 1))].get();
+        Material* material =
+            materials.empty()
+                ? Material::Default().get()
+                : materials[static_cast<size_t>(std::min<int>(i, static_cast<int>(materials.size()) - 1))]
+                      .get();
         if (!material || material->IsDestroyed()) continue;
         builder.Add(mesh, i, material, model, *this);
     }

@@ -51,12 +51,14 @@ Color ColorGradient::Evaluate(float t) const {
     for (size_t i = 1; i < keys.size(); ++i)
         if (t <= keys[i].time) {
             const float span = keys[i].time - keys[i - 1].time;
-            return Color::Lerp(keys[i - 1].color, keys[i].color, span > 0 ? (t - keys[i - 1].time) / span : 1);
+            return Color::Lerp(keys[i - 1].color, keys[i].color,
+                               span > 0 ? (t - keys[i - 1].time) / span : 1);
         }
     return keys.back().color;
 }
 
-ParticleSystem::ParticleSystem() : rng_(Random::DeriveSeed("ParticleSystem") + nextSeed++ * 0x9E3779B97F4A7C15ull) {
+ParticleSystem::ParticleSystem()
+    : rng_(Random::DeriveSeed("ParticleSystem") + nextSeed++ * 0x9E3779B97F4A7C15ull) {
     SetName("ParticleSystem");
     SetShadowCasting(ShadowCastingMode::Off);
     SetReceiveShadows(false);
@@ -187,7 +189,8 @@ void ParticleSystem::EmitOne() {
             break;
         }
         case ParticleShape::Box:
-            pos = Vector3((rng_.Value() - 0.5f) * settings.shapeBoxSize.x, (rng_.Value() - 0.5f) * settings.shapeBoxSize.y,
+            pos = Vector3((rng_.Value() - 0.5f) * settings.shapeBoxSize.x,
+                          (rng_.Value() - 0.5f) * settings.shapeBoxSize.y,
                           (rng_.Value() - 0.5f) * settings.shapeBoxSize.z);
             break;
     }
@@ -240,7 +243,8 @@ void ParticleSystem::Step(float dt) {
             const int n = static_cast<int>(emitAccumulator_);
             emitAccumulator_ -= static_cast<float>(n);
             Emit(n);
-            if (burstCyclesDone_.size() != settings.bursts.size()) burstCyclesDone_.assign(settings.bursts.size(), 0);
+            if (burstCyclesDone_.size() != settings.bursts.size())
+                burstCyclesDone_.assign(settings.bursts.size(), 0);
             for (size_t b = 0; b < settings.bursts.size(); ++b) {
                 const Burst& burst = settings.bursts[b];
                 const float interval = std::max(0.001f, burst.interval);
@@ -328,7 +332,7 @@ void ParticleSystem::Collect(RenderQueueBuilder& builder, const Camera& camera) 
     }
     mesh_->MarkChanged();
     Material* material = SharedMaterials().empty() || !SharedMaterials()[0] ? DefaultParticleMaterial().get()
-                                                                             : SharedMaterials()[0].get();
+                                                                            : SharedMaterials()[0].get();
     builder.Add(mesh_.get(), 0, material, Matrix4x4::identity(), *this);
     // The quads sit in world space; sort the system by its own position.
     if (!builder.Records().empty())

@@ -1,5 +1,6 @@
 #pragma once
 #include <vector>
+
 #include "platform/core/Random.h"
 #include "platform/math/AnimationCurve.h"
 #include "platform/math/Color.h"
@@ -39,30 +40,30 @@ struct RandomRange {
 class ParticleSystem final : public Renderer {
 public:
     struct Burst {
-        float time = 0;      ///< seconds into the cycle
+        float time = 0;  ///< seconds into the cycle
         int count = 10;
-        int cycles = 1;      ///< 0 repeats for the whole cycle
+        int cycles = 1;         ///< 0 repeats for the whole cycle
         float interval = 0.1f;  ///< seconds between cycles
     };
     struct Settings {
         float duration = 5.0f;  ///< seconds per cycle
         bool looping = true;
-        bool playOnAwake = true;  ///< starts at the first update after the object is enabled
-        float startDelay = 0;  ///< seconds
+        bool playOnAwake = true;          ///< starts at the first update after the object is enabled
+        float startDelay = 0;             ///< seconds
         RandomRange startLifetime{5, 5};  ///< seconds
         RandomRange startSpeed{5, 5};     ///< m/s
         RandomRange startSize{1, 1};      ///< metres
         Color startColor = Color::white();
         Color startColorMax = Color::white();  ///< a random blend between the two
-        float gravityModifier = 0;  ///< × world gravity (9.81 m/s² down)
-        float drag = 0;             ///< 1/s: velocity lost per second, as a fraction
+        float gravityModifier = 0;             ///< × world gravity (9.81 m/s² down)
+        float drag = 0;                        ///< 1/s: velocity lost per second, as a fraction
         ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::World;
         int maxParticles = 1000;
         float rateOverTime = 10;  ///< particles per second
         std::vector<Burst> bursts;
         ParticleShape shape = ParticleShape::Cone;
-        float shapeAngle = 25;   ///< degrees (cone)
-        float shapeRadius = 1;   ///< metres
+        float shapeAngle = 25;  ///< degrees (cone)
+        float shapeRadius = 1;  ///< metres
         Vector3 shapeBoxSize = Vector3::one();
         /// Multiplies the start size over normalised age; empty keeps it.
         AnimationCurve sizeOverLifetime;
@@ -71,8 +72,8 @@ public:
     };
 
     struct Particle {
-        Vector3 position;  ///< in the simulation space
-        Vector3 velocity;  ///< m/s
+        Vector3 position;    ///< in the simulation space
+        Vector3 velocity;    ///< m/s
         float age = 0;       ///< seconds
         float lifetime = 1;  ///< seconds
         float size = 1;      ///< metres
@@ -126,7 +127,7 @@ private:
     bool playing_ = false;
     bool emitting_ = false;
     bool paused_ = false;
-    bool awakePlayed_ = true;  ///< false from OnEnable until the first update
+    bool awakePlayed_ = true;     ///< false from OnEnable until the first update
     std::shared_ptr<Mesh> mesh_;  ///< billboards, rebuilt per draw
 };
 

@@ -1,6 +1,7 @@
 // Factories and field readers of the render components for prefab and scene files.
 #include <mutex>
 
+#include "platform/assets/AssetDatabase.h"
 #include "platform/core/Application.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/render/Camera.h"
@@ -9,6 +10,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Texture.h"
 
 namespace hitch::platform {
 
@@ -60,18 +62,28 @@ std::shared_ptr<Mesh> ReadMesh(FieldReader& r, const char* field) {
         m.Read("segments", segments);
         m.Read("rings", rings);
         m.Read("subdivisions", subdivisions);
-        if (name == "Box" || name == "Cube") mesh = Mesh::CreateBox(size);
-        else if (name == "Cylinder") mesh = Mesh::CreateCylinder(radius, m.Has("height") ? height : 2.0f, segments);
-        else if (name == "Cone") mesh = Mesh::CreateCone(radius, height, segments);
-        else if (name == "Sphere") mesh = Mesh::CreateSphere(radius, segments, rings);
-        else if (name == "Capsule") mesh = Mesh::CreateCapsule(radius, m.Has("height") ? height : 2.0f, segments);
-        else if (name == "Plane") mesh = Mesh::CreatePlane(width, depth, subdivisions);
+        if (name == "Box" || name == "Cube")
+            mesh = Mesh::CreateBox(size);
+        else if (name == "Cylinder")
+            mesh = Mesh::CreateCylinder(radius, m.Has("height") ? height : 2.0f, segments);
+        else if (name == "Cone")
+            mesh = Mesh::CreateCone(radius, height, segments);
+        else if (name == "Sphere")
+            mesh = Mesh::CreateSphere(radius, segments, rings);
+        else if (name == "Capsule")
+            mesh = Mesh::CreateCapsule(radius, m.Has("height") ? height : 2.0f, segments);
+        else if (name == "Plane")
+            mesh = Mesh::CreatePlane(width, depth, subdivisions);
         else if (name == "Grid") {
             if (spacing <= 0) m.Fail("spacing", "must be positive");
             mesh = Mesh::CreateGrid(width, depth, spacing);
-        } else if (name == "RoundedBox") mesh = Mesh::CreateRoundedBox(size, m.Has("radius") ? radius : 0.1f, m.Has("segments") ? segments : 3);
-        else if (name == "Quad") mesh = Mesh::CreateQuad();
-        else m.Fail("primitive", "unknown mesh '" + name + "'");
+        } else if (name == "RoundedBox")
+            mesh = Mesh::CreateRoundedBox(size, m.Has("radius") ? radius : 0.1f,
+                                          m.Has("segments") ? segments : 3);
+        else if (name == "Quad")
+            mesh = Mesh::CreateQuad();
+        else
+            m.Fail("primitive", "unknown mesh '" + name + "'");
     });
     return mesh;
 }
@@ -81,19 +93,41 @@ void ReadMeshFilter(MeshFilter& f, FieldReader& r) {
 }
 
 void ReadRendererCommon(Renderer& renderer, FieldReader& r) {
+    // A material is written in place (an object) or named by asset path ("Assets/Game/...mat").
     std::vector<std::shared_ptr<Material>> materials;
-    const std::string root = Application::AssetsPath();
-    r.ReadObject("material", [&](FieldReader& m) { materials.push_back(Material::Read(m, root)); });
-    r.ReadArray("materials", [&](FieldReader& m, size_t) { materials.push_back(Material::Read(m, root)); });
+    const std::string root = AssetDatabase::Root();
+    auto one = [&](const nlohmann::json& value, const std::string& path) {
+        if (value.is_string()) {
+            nlohmann::json wrapper = {{"material", value}};
+            FieldReader w = r.Child(wrapper, path);
+            std::shared_ptr<Material> m;
+            ReadAssetReference(w, "material", m);
+            materials.push_back(m);
+        } else if (value.is_object()) {
+            FieldReader m = r.Child(value, path);
+            materials.push_back(Material::Read(m, root));
+        } else {
+            r.Fail(path.c_str(), "expected a material object or an asset path");
+        }
+    };
+    if (r.Has("material")) one(r.Json()["material"], "material");
+    if (r.Has("materials")) {
+        const nlohmann::json& list = r.Json()["materials"];
+        if (!list.is_array()) r.Fail("materials", "expected an array");
+        for (size_t i = 0; i < list.size(); ++i) one(list[i], "materials[" + std::to_string(i) + "]");
+    }
     if (!materials.empty()) renderer.SetSharedMaterials(std::move(materials));
     int order = 0;
     if (r.Read("sortingOrder", order)) renderer.SetSortingOrder(order);
     bool b = false;
-    if (r.Read("castShadows", b)) renderer.SetShadowCasting(b ? ShadowCastingMode::On : ShadowCastingMode::Off);
+    if (r.Read("castShadows", b))
+        renderer.SetShadowCasting(b ? ShadowCastingMode::On : ShadowCastingMode::Off);
     if (r.Read("receiveShadows", b)) renderer.SetReceiveShadows(b);
 }
 
-void ReadMeshRenderer(MeshRenderer& m, FieldReader& r) { ReadRendererCommon(m, r); }
+void ReadMeshRenderer(MeshRenderer& m, FieldReader& r) {
+    ReadRendererCommon(m, r);
+}
 
 void ReadLight(Light& l, FieldReader& r) {
     LightType type = l.Type();
@@ -173,6 +207,23 @@ void RenderSystem::RegisterComponents() {
         ComponentRegistry::Register<MeshRenderer>("MeshRenderer", ReadMeshRenderer);
         ComponentRegistry::Register<Light>("Light", ReadLight);
         ComponentRegistry::Register<ParticleSystem>("ParticleSystem", ReadParticleSystem);
+        AssetDatabase::RegisterLoader(
+            typeid(Material), TypeName<Material>(), [](const std::string& assetPath) {
+                const std::vector<uint8_t> bytes = AssetDatabase::ReadBytes(assetPath);
+                return std::static_pointer_cast<Object>(Material::FromJson(
+                    std::string(bytes.begin(), bytes.end()), assetPath, AssetDatabase::Root()));
+            });
+        AssetDatabase::RegisterLoader(
+            typeid(Texture2D), TypeName<Texture2D>(), [](const std::string& assetPath) {
+                try {
+                    return std::static_pointer_cast<Object>(
+                        Texture2D::LoadFromFile(AssetDatabase::FilePath(assetPath)));
+                } catch (const AssetError&) {
+                    throw;
+                } catch (const std::exception& e) {
+                    throw AssetError(assetPath, "", e.what());
+                }
+            });
     });
 }
 

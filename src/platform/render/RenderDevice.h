@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Vector4.h"
@@ -17,8 +18,8 @@ enum class TargetColorFormat { None, RGBA8, RGBA16F };
 struct TargetDesc {
     int width = 0, height = 0;
     TargetColorFormat color = TargetColorFormat::RGBA8;
-    int depthBits = 24;          ///< 0, 16 or 24
-    bool depthTexture = false;   ///< depth readable as a comparison texture (shadow maps)
+    int depthBits = 24;         ///< 0, 16 or 24
+    bool depthTexture = false;  ///< depth readable as a comparison texture (shadow maps)
 };
 
 constexpr int kMaxPointLights = 8;
@@ -28,7 +29,7 @@ constexpr int kMaxPointLights = 8;
 struct FrameConstants {
     Matrix4x4 viewProjection;
     Vector3 cameraPosition;
-    Vector3 mainLightDirection{0, -1, 0};  ///< direction the light travels
+    Vector3 mainLightDirection{0, -1, 0};   ///< direction the light travels
     Color mainLightColor = Color::black();  ///< colour × intensity
     Color ambient = Color::black();
     bool shadows = false;
@@ -36,7 +37,7 @@ struct FrameConstants {
     float shadowStrength = 1;
     Matrix4x4 shadowMatrix;  ///< world to shadow-map uv and depth (0..1)
     uint32_t shadowTexture = 0;
-    float shadowTexelSize = 0;  ///< 1 / resolution
+    float shadowTexelSize = 0;   ///< 1 / resolution
     float shadowNormalBias = 0;  ///< metres
     int pointLightCount = 0;
     Vector4 pointLightPosRange[kMaxPointLights];  ///< xyz position, w range (metres)
@@ -56,7 +57,7 @@ struct DrawItem {
     MeshTopology topology = MeshTopology::Triangles;
     uint32_t firstInstance = 0, instanceCount = 1;
     const Material* material = nullptr;  ///< colour, texture, blend and depth state
-    uint32_t texture = 0;  ///< the material's base map (0: white)
+    uint32_t texture = 0;                ///< the material's base map (0: white)
     bool receiveShadows = true;
     bool shadowCaster = false;  ///< depth-only draw into a shadow map
 };
@@ -78,8 +79,8 @@ public:
 
     virtual uint32_t UploadMesh(uint32_t handle, const Mesh& mesh) = 0;
     virtual void DestroyMesh(uint32_t handle) = 0;
-    virtual uint32_t UploadTexture(uint32_t handle, int width, int height, const uint8_t* rgba8, FilterMode filter,
-                                   TextureWrapMode wrap) = 0;
+    virtual uint32_t UploadTexture(uint32_t handle, int width, int height, const uint8_t* rgba8,
+                                   FilterMode filter, TextureWrapMode wrap) = 0;
     virtual void DestroyTexture(uint32_t handle) = 0;
     /// Throws std::runtime_error naming the shader on a compile or link error.
     virtual uint32_t CreateProgram(const Shader& shader) = 0;
@@ -106,7 +107,8 @@ public:
     /// RGBA8 pixels of the current target, bottom row first.
     virtual void ReadPixels(int x, int y, int width, int height, uint8_t* out) = 0;
     /// Lines in world space with a colour each (debug drawing).
-    virtual void DrawLines(const std::vector<Vector3>& points, const std::vector<Color>& colors, bool depthTest) = 0;
+    virtual void DrawLines(const std::vector<Vector3>& points, const std::vector<Color>& colors,
+                           bool depthTest) = 0;
     /// Called once a frame after the cameras have drawn.
     virtual void EndFrame() {}
 

@@ -24,7 +24,7 @@ namespace {
 RenderPipeline* currentPipeline = nullptr;
 int screenWidth = 0, screenHeight = 0;
 
-constexpr int kTransparentFrom = 2501;  ///< queues above this draw back to front
+constexpr int kTransparentFrom = 2501;        ///< queues above this draw back to front
 constexpr float kShadowCasterReach = 100.0f;  ///< metres behind the shadowed area that still cast
 
 /// Frustum planes (inward normals) of a view-projection matrix.
@@ -42,7 +42,8 @@ struct Frustum {
     bool Intersects(const Bounds& b) const {
         for (const Vector4& p : planes) {
             const float d = p.x * b.center.x + p.y * b.center.y + p.z * b.center.z + p.w;
-            const float r = std::fabs(p.x) * b.extents.x + std::fabs(p.y) * b.extents.y + std::fabs(p.z) * b.extents.z;
+            const float r =
+                std::fabs(p.x) * b.extents.x + std::fabs(p.y) * b.extents.y + std::fabs(p.z) * b.extents.z;
             if (d + r < 0) return false;
         }
         return true;
@@ -50,7 +51,8 @@ struct Frustum {
 };
 
 uint64_t OpaqueKey(const RenderQueueBuilder::Record& r) {
-    return (static_cast<uint64_t>(r.queue & 0xFFFF) << 48) | (static_cast<uint64_t>(r.material->BatchKey() & 0xFFFFFF) << 24) |
+    return (static_cast<uint64_t>(r.queue & 0xFFFF) << 48) |
+           (static_cast<uint64_t>(r.material->BatchKey() & 0xFFFFFF) << 24) |
            (static_cast<uint64_t>(static_cast<uint32_t>(r.mesh->GetInstanceID()) & 0xFFFF) << 8) |
            static_cast<uint64_t>(r.subMesh & 0xFF);
 }
@@ -68,7 +70,7 @@ struct RenderPipeline::Pooled {
 
 struct RenderPipeline::CameraFrame {
     uint32_t target = 0;
-    int width = 0, height = 0;  ///< pixels of the target
+    int width = 0, height = 0;           ///< pixels of the target
     int vx = 0, vy = 0, vw = 0, vh = 0;  ///< viewport in it
 };
 
@@ -77,7 +79,9 @@ void RenderStats::Reset() {
     cameras.clear();
 }
 
-RenderPipeline::RenderPipeline(RenderDevice& device) : device_(device) { currentPipeline = this; }
+RenderPipeline::RenderPipeline(RenderDevice& device) : device_(device) {
+    currentPipeline = this;
+}
 
 RenderPipeline::~RenderPipeline() {
     for (auto& p : pool_) device_.DestroyTarget(p->target);
@@ -85,7 +89,9 @@ RenderPipeline::~RenderPipeline() {
     if (currentPipeline == this) currentPipeline = nullptr;
 }
 
-RenderPipeline* RenderPipeline::Current() { return currentPipeline; }
+RenderPipeline* RenderPipeline::Current() {
+    return currentPipeline;
+}
 
 void RenderPipeline::ScreenSize(int& width, int& height) {
     if (screenWidth > 0 && screenHeight > 0) {
@@ -106,6 +112,11 @@ void RenderPipeline::RenderFrame(uint32_t screenTarget, int width, int height) {
     SetScreenSize(width, height);
     screenTarget_ = screenTarget;
     stats_.Reset();
+    // Black where no camera draws (letterbox bars on wide screens, frames without cameras).
+    device_.SetTarget(screenTarget);
+    device_.SetViewport(0, 0, width, height);
+    device_.SetScissor(0, 0, 0, 0);
+    device_.Clear(true, Color(0, 0, 0, 1), true);
     Camera::GetAllCameras(cameras_);
     for (Camera* camera : cameras_)
         if (camera->RenderType() == CameraRenderType::Base) RenderBase(*camera, screenTarget, width, height);
@@ -123,7 +134,8 @@ void RenderPipeline::RenderCamera(Camera& camera) {
 
 uint32_t RenderPipeline::AcquireTarget(int width, int height, TargetColorFormat format, int depthBits) {
     for (auto& p : pool_)
-        if (!p->inUse && p->width == width && p->height == height && p->format == format && p->depthBits == depthBits) {
+        if (!p->inUse && p->width == width && p->height == height && p->format == format &&
+            p->depthBits == depthBits) {
             p->inUse = true;
             p->idleFrames = 0;
             return p->target;
@@ -176,7 +188,8 @@ void RenderPipeline::RenderBase(Camera& camera, uint32_t screenTarget, int sw, i
     if (internal) {
         frame.width = std::max(1, static_cast<int>(std::lround(pw * scale)));
         frame.height = std::max(1, static_cast<int>(std::lround(ph * scale)));
-        frame.target = AcquireTarget(frame.width, frame.height, hdr ? TargetColorFormat::RGBA16F : TargetColorFormat::RGBA8, 24);
+        frame.target = AcquireTarget(frame.width, frame.height,
+                                     hdr ? TargetColorFormat::RGBA16F : TargetColorFormat::RGBA8, 24);
         frame.vw = frame.width;
         frame.vh = frame.height;
     } else {
@@ -234,7 +247,8 @@ void RenderPipeline::RenderOne(Camera& camera, CameraFrame& frame, bool overlay)
     const Vector3 eye = t->Position();
     const float aspect = static_cast<float>(frame.vw) / static_cast<float>(std::max(1, frame.vh));
     const Matrix4x4 view = Matrix4x4::WorldToCamera(eye, t->Rotation());
-    const Matrix4x4 proj = Matrix4x4::Perspective(camera.FieldOfView(), aspect, camera.NearClipPlane(), camera.FarClipPlane());
+    const Matrix4x4 proj =
+        Matrix4x4::Perspective(camera.FieldOfView(), aspect, camera.NearClipPlane(), camera.FarClipPlane());
     const Matrix4x4 viewProj = proj * view;
 
     if (overlay) {
@@ -277,9 +291,10 @@ void RenderPipeline::RenderOne(Camera& camera, CameraFrame& frame, bool overlay)
     passes.clear();
     for (const auto& feature : camera.RendererFeatures())
         if (feature && feature->isActive) feature->AddRenderPasses(renderer_, data);
-    std::stable_sort(passes.begin(), passes.end(), [](const ScriptableRenderPass* a, const ScriptableRenderPass* b) {
-        return a->renderPassEvent < b->renderPassEvent;
-    });
+    std::stable_sort(passes.begin(), passes.end(),
+                     [](const ScriptableRenderPass* a, const ScriptableRenderPass* b) {
+                         return a->renderPassEvent < b->renderPassEvent;
+                     });
 
     RunPasses(RenderPassEvent::BeforeRendering, RenderPassEvent::BeforeRenderingOpaques, data);
     const size_t firstTransparent = Cull(camera, viewProj, eye);
@@ -293,13 +308,15 @@ void RenderPipeline::RenderOne(Camera& camera, CameraFrame& frame, bool overlay)
                          if (a.queue != b.queue) return a.queue < b.queue;
                          return a.distance > b.distance;
                      });
-    DrawRecords(records, main_.Matrices(), false, stats_.mainDrawCalls, 0, static_cast<uint32_t>(firstTransparent));
+    DrawRecords(records, main_.Matrices(), false, stats_.mainDrawCalls, 0,
+                static_cast<uint32_t>(firstTransparent));
     RunPasses(static_cast<RenderPassEvent>(static_cast<int>(RenderPassEvent::BeforeRenderingOpaques) + 1),
               RenderPassEvent::BeforeRenderingTransparents, data);
-    DrawRecords(records, main_.Matrices(), false, stats_.mainDrawCalls, static_cast<uint32_t>(firstTransparent),
-                static_cast<uint32_t>(records.size()));
-    RunPasses(static_cast<RenderPassEvent>(static_cast<int>(RenderPassEvent::BeforeRenderingTransparents) + 1),
-              RenderPassEvent::AfterRendering, data);
+    DrawRecords(records, main_.Matrices(), false, stats_.mainDrawCalls,
+                static_cast<uint32_t>(firstTransparent), static_cast<uint32_t>(records.size()));
+    RunPasses(
+        static_cast<RenderPassEvent>(static_cast<int>(RenderPassEvent::BeforeRenderingTransparents) + 1),
+        RenderPassEvent::AfterRendering, data);
     if (!overlay) DrawDebugLines(camera);
     device_.SetScissor(0, 0, 0, 0);
 }
@@ -340,8 +357,9 @@ size_t RenderPipeline::Cull(Camera& camera, const Matrix4x4& viewProjection, Vec
     return static_cast<size_t>(split - records.begin());
 }
 
-void RenderPipeline::DrawRecords(std::vector<RenderQueueBuilder::Record>& records, const std::vector<Matrix4x4>& matrices,
-                                 bool shadowPass, int& counter, uint32_t first, uint32_t end) {
+void RenderPipeline::DrawRecords(std::vector<RenderQueueBuilder::Record>& records,
+                                 const std::vector<Matrix4x4>& matrices, bool shadowPass, int& counter,
+                                 uint32_t first, uint32_t end) {
     end = std::min<uint32_t>(end, static_cast<uint32_t>(records.size()));
     if (first >= end) return;
     instances_.clear();
@@ -352,7 +370,8 @@ void RenderPipeline::DrawRecords(std::vector<RenderQueueBuilder::Record>& record
         const auto& r = records[i];
         uint32_t j = i + 1;
         while (j < end && records[j].mesh == r.mesh && records[j].subMesh == r.subMesh &&
-               (shadowPass || (records[j].material == r.material && records[j].receiveShadows == r.receiveShadows)))
+               (shadowPass ||
+                (records[j].material == r.material && records[j].receiveShadows == r.receiveShadows)))
             ++j;
         DrawItem item;
         item.shadowCaster = shadowPass;
@@ -379,7 +398,8 @@ void RenderPipeline::DrawRecords(std::vector<RenderQueueBuilder::Record>& record
                 continue;
             }
             item.lighting = shader->Lighting();
-            if (const auto& tex = r.material->MainTexture(); tex && !tex->IsDestroyed()) item.texture = tex->DeviceTexture();
+            if (const auto& tex = r.material->MainTexture(); tex && !tex->IsDestroyed())
+                item.texture = tex->DeviceTexture();
         } else if (item.topology != MeshTopology::Triangles) {
             i = j;
             continue;
@@ -406,11 +426,15 @@ void RenderPipeline::FillLights(const Camera& camera, FrameConstants& c) {
     const Vector3 eye = camera.GetTransform()->Position();
     pointLights_.clear();
     for (const Light* l : Light::ActiveLights())
-        if (l->Type() == LightType::Point && !l->IsDestroyed() && l->IsActiveAndEnabled() && l->Intensity() > 0)
+        if (l->Type() == LightType::Point && !l->IsDestroyed() && l->IsActiveAndEnabled() &&
+            l->Intensity() > 0)
             pointLights_.push_back(l);
-    auto reach = [&](const Light* l) { return Vector3::Distance(l->GetTransform()->Position(), eye) - l->Range(); };
+    auto reach = [&](const Light* l) {
+        return Vector3::Distance(l->GetTransform()->Position(), eye) - l->Range();
+    };
     const size_t n = std::min<size_t>(pointLights_.size(), kMaxPointLights);
-    std::partial_sort(pointLights_.begin(), pointLights_.begin() + static_cast<std::ptrdiff_t>(n), pointLights_.end(),
+    std::partial_sort(pointLights_.begin(), pointLights_.begin() + static_cast<std::ptrdiff_t>(n),
+                      pointLights_.end(),
                       [&](const Light* a, const Light* b) { return reach(a) < reach(b); });
     c.pointLightCount = static_cast<int>(n);
     for (size_t i = 0; i < n; ++i) {
@@ -456,7 +480,8 @@ void RenderPipeline::RenderShadows(Camera& camera, Light& light, FrameConstants&
     cl.x = std::floor(cl.x / texel) * texel;
     cl.y = std::floor(cl.y / texel) * texel;
     const float nearPlane = cl.z - radius - kShadowCasterReach, farPlane = cl.z + radius;
-    const Matrix4x4 lightProj = Matrix4x4::Ortho(cl.x - radius, cl.x + radius, cl.y - radius, cl.y + radius, nearPlane, farPlane);
+    const Matrix4x4 lightProj =
+        Matrix4x4::Ortho(cl.x - radius, cl.x + radius, cl.y - radius, cl.y + radius, nearPlane, farPlane);
     const Matrix4x4 lightVP = lightProj * lightView;
 
     shadow_.Reset(true, centre);
@@ -470,7 +495,8 @@ void RenderPipeline::RenderShadows(Camera& camera, Light& light, FrameConstants&
     auto& records = shadow_.Records();
     stats_.shadowCasters += static_cast<int>(records.size());
     for (auto& rec : records)
-        rec.key = (static_cast<uint64_t>(static_cast<uint32_t>(rec.mesh->GetInstanceID())) << 8) | static_cast<uint64_t>(rec.subMesh & 0xFF);
+        rec.key = (static_cast<uint64_t>(static_cast<uint32_t>(rec.mesh->GetInstanceID())) << 8) |
+                  static_cast<uint64_t>(rec.subMesh & 0xFF);
     std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
 
     device_.SetTarget(shadowTarget_);
@@ -547,7 +573,8 @@ void RenderPipeline::Execute(const CommandBuffer& buffer) {
         switch (cmd.kind) {
             case CommandBuffer::Kind::Blit: {
                 bind(cmd.target);
-                const uint32_t source = cmd.source && !cmd.source->IsDestroyed() ? cmd.source->DeviceTexture() : 0;
+                const uint32_t source =
+                    cmd.source && !cmd.source->IsDestroyed() ? cmd.source->DeviceTexture() : 0;
                 device_.Blit(source, false, cmd.material);
                 ++stats_.blits;
                 break;
@@ -560,20 +587,23 @@ void RenderPipeline::Execute(const CommandBuffer& buffer) {
                 break;
             case CommandBuffer::Kind::DrawMesh: {
                 if (!cmd.mesh || !cmd.material || cmd.mesh->IsDestroyed()) break;
-                std::vector<RenderQueueBuilder::Record> one(1);
-                one[0].mesh = cmd.mesh;
-                one[0].material = cmd.material;
-                one[0].subMesh = cmd.subMesh;
-                std::vector<Matrix4x4> matrix{cmd.matrix};
+                commandRecord_.resize(1);
+                commandRecord_[0] = RenderQueueBuilder::Record();
+                commandRecord_[0].mesh = cmd.mesh;
+                commandRecord_[0].material = cmd.material;
+                commandRecord_[0].subMesh = cmd.subMesh;
+                commandMatrix_.assign(1, cmd.matrix);
                 device_.SetFrameConstants(constants_);
-                DrawRecords(one, matrix, false, stats_.mainDrawCalls);
+                DrawRecords(commandRecord_, commandMatrix_, false, stats_.mainDrawCalls);
                 break;
             }
         }
     }
 }
 
-void ScriptableRenderContext::ExecuteCommandBuffer(const CommandBuffer& buffer) { pipeline_.Execute(buffer); }
+void ScriptableRenderContext::ExecuteCommandBuffer(const CommandBuffer& buffer) {
+    pipeline_.Execute(buffer);
+}
 
 void ScriptableRenderer::EnqueuePass(ScriptableRenderPass* pass) {
     if (pass) passes_.push_back(pass);

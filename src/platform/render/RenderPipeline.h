@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+
 #include "platform/render/CommandBuffer.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderQueueBuilder.h"
@@ -64,7 +65,8 @@ private:
     size_t Cull(Camera& camera, const Matrix4x4& viewProjection, Vector3 eye);
     void Rebind();
     void DrawRecords(std::vector<RenderQueueBuilder::Record>& records, const std::vector<Matrix4x4>& matrices,
-                     bool shadowPass, int& counter, uint32_t firstRecord = 0, uint32_t endRecord = UINT32_MAX);
+                     bool shadowPass, int& counter, uint32_t firstRecord = 0,
+                     uint32_t endRecord = UINT32_MAX);
     void RenderShadows(Camera& camera, Light& light, FrameConstants& constants);
     void FillLights(const Camera& camera, FrameConstants& constants);
     void RunPasses(RenderPassEvent from, RenderPassEvent to, const RenderingData& data);
@@ -80,6 +82,8 @@ private:
     std::vector<Vector3> linePoints_[2];
     std::vector<Color> lineColors_[2];
     std::vector<const void*> failedShaders_;
+    std::vector<RenderQueueBuilder::Record> commandRecord_;
+    std::vector<Matrix4x4> commandMatrix_;
     uint32_t screenTarget_ = 0;
     std::vector<Matrix4x4> instances_;
     ScriptableRenderer renderer_;

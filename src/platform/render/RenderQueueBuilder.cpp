@@ -14,7 +14,8 @@ void RenderQueueBuilder::Reset(bool shadowPass, Vector3 cameraPosition) {
 
 void RenderQueueBuilder::Add(Mesh* mesh, int subMesh, Material* material, const Matrix4x4& model,
                              const Renderer& renderer) {
-    if (shadowPass_ && (!material->CastsShadows() || renderer.ShadowCasting() == ShadowCastingMode::Off)) return;
+    if (shadowPass_ && (!material->CastsShadows() || renderer.ShadowCasting() == ShadowCastingMode::Off))
+        return;
     Record r;
     r.mesh = mesh;
     r.material = material;

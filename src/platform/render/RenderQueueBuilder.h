@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <vector>
+
 #include "platform/math/Matrix4x4.h"
 
 namespace hitch::platform {

@@ -16,10 +16,16 @@ RenderPipelineSettings& RenderPipelineSettings::Current() {
     return settings;
 }
 
-void RenderPipelineSettings::SetRenderScale(float scale) { renderScale_ = std::clamp(scale, 0.1f, 2.0f); }
+void RenderPipelineSettings::SetRenderScale(float scale) {
+    renderScale_ = std::clamp(scale, 0.1f, 2.0f);
+}
 
-void RenderPipelineSettings::SetShadowResolution(int texels) { shadowResolution_ = std::clamp(texels, 256, 4096); }
+void RenderPipelineSettings::SetShadowResolution(int texels) {
+    shadowResolution_ = std::clamp(texels, 256, 4096);
+}
 
-void RenderPipelineSettings::Reset() { *this = RenderPipelineSettings(); }
+void RenderPipelineSettings::Reset() {
+    *this = RenderPipelineSettings();
+}
 
 }  // namespace hitch::platform

@@ -11,9 +11,9 @@ struct RenderSettings {
     bool fog = false;
     FogMode fogMode = FogMode::Linear;
     Color fogColor{0.75f, 0.80f, 0.88f, 1};
-    float fogDensity = 0.01f;         ///< per metre (exponential modes)
-    float fogStartDistance = 30.0f;   ///< metres (linear)
-    float fogEndDistance = 150.0f;    ///< metres (linear)
+    float fogDensity = 0.01f;        ///< per metre (exponential modes)
+    float fogStartDistance = 30.0f;  ///< metres (linear)
+    float fogEndDistance = 150.0f;   ///< metres (linear)
 
     /// The settings in effect (one set per run).
     static RenderSettings& Current();

@@ -29,7 +29,8 @@ int ParseFrame(const std::string& text) {
         used = 0;
     }
     if (used != text.size() || value < 0)
-        throw std::invalid_argument("--screenshot-frame needs a frame number (0 or more), got '" + text + "'");
+        throw std::invalid_argument("--screenshot-frame needs a frame number (0 or more), got '" + text +
+                                    "'");
     return value;
 }
 }  // namespace
@@ -48,20 +49,26 @@ RenderSystem::RenderSystem(Application& app, RenderBackend backend) : app_(app),
     const std::vector<std::string> files = config.Options("--screenshot");
     const std::vector<std::string> frames = config.Options("--screenshot-frame");
     if (files.size() != frames.size())
-        throw std::invalid_argument("--screenshot FILE and --screenshot-frame N come in pairs (" +
-                                    std::to_string(files.size()) + " files, " + std::to_string(frames.size()) + " frames)");
-    for (size_t i = 0; i < files.size(); ++i) screenshots_.push_back({files[i], ParseFrame(frames[i]), 1, false});
+        throw std::invalid_argument(
+            std::string("--screenshot FILE and --screenshot-frame N come in pairs (") +
+            "files: " + std::to_string(files.size()) + ", frames: " + std::to_string(frames.size()) + ")");
+    for (size_t i = 0; i < files.size(); ++i)
+        screenshots_.push_back({files[i], ParseFrame(frames[i]), 1, false});
 
     if (backend_ == RenderBackend::Auto) {
-        if (window->HasGLContext()) backend_ = RenderBackend::Auto;
-        else if (!screenshots_.empty()) backend_ = RenderBackend::Offscreen;
-        else backend_ = RenderBackend::Null;
+        if (window->HasGLContext())
+            backend_ = RenderBackend::Auto;
+        else if (!screenshots_.empty())
+            backend_ = RenderBackend::Offscreen;
+        else
+            backend_ = RenderBackend::Null;
     }
     screenW_ = window->DrawableWidth();
     screenH_ = window->DrawableHeight();
     switch (backend_) {
         case RenderBackend::Auto:
-            if (!window->HasGLContext()) throw std::runtime_error("The window has no GL context to render with");
+            if (!window->HasGLContext())
+                throw std::runtime_error("The window has no GL context to render with");
             device_ = std::make_unique<GLDevice>();
             break;
         case RenderBackend::Offscreen: {
@@ -88,7 +95,8 @@ RenderSystem::RenderSystem(Application& app, RenderBackend backend) : app_(app),
     RenderPipeline::SetScreenSize(screenW_, screenH_);
     if (config.editor || config.Flag("--debug-draw")) DebugDraw::SetEnabled(true);
     currentSystem = this;
-    renderHook_ = PlayerLoop::AddHook(LoopStage::Render, "hitch::platform::RenderSystem.Render", [this] { RenderHook(); });
+    renderHook_ = PlayerLoop::AddHook(LoopStage::Render, "hitch::platform::RenderSystem.Render",
+                                      [this] { RenderHook(); });
     endHook_ = PlayerLoop::AddHook(LoopStage::EndOfFrame, "hitch::platform::RenderSystem.EndOfFrame",
                                    [this] { EndOfFrameHook(); });
 }
@@ -98,7 +106,8 @@ RenderSystem::~RenderSystem() {
     PlayerLoop::RemoveHook(endHook_);
     for (const Screenshot& s : screenshots_)
         if (!s.done && s.frame >= 0)
-            Debug::LogError("Screenshot " + s.path + " was not written: the run ended before frame " + std::to_string(s.frame));
+            Debug::LogError("Screenshot " + s.path + " was not written: the run ended before frame " +
+                            std::to_string(s.frame));
     // A window closed before us took its GL context (and every object in it) along.
     if (backend_ == RenderBackend::Auto && !app_.GetWindow())
         if (auto* gl = dynamic_cast<GLDevice*>(device_.get())) gl->Abandon();
@@ -111,10 +120,16 @@ RenderSystem::~RenderSystem() {
     if (currentSystem == this) currentSystem = nullptr;
 }
 
-RenderSystem* RenderSystem::Current() { return currentSystem; }
+RenderSystem* RenderSystem::Current() {
+    return currentSystem;
+}
 
-int RenderSystem::ScreenWidth() const { return screenW_; }
-int RenderSystem::ScreenHeight() const { return screenH_; }
+int RenderSystem::ScreenWidth() const {
+    return screenW_;
+}
+int RenderSystem::ScreenHeight() const {
+    return screenH_;
+}
 
 void RenderSystem::RenderHook() {
     if (Window* window = app_.GetWindow()) {
@@ -161,12 +176,16 @@ void RenderSystem::RunOverlays(uint32_t target, int width, int height) {
     }
 }
 
-void RenderSystem::EndOfFrameHook() { DebugDrawLines::Get().Expire(); }
+void RenderSystem::EndOfFrameHook() {
+    DebugDrawLines::Get().Expire();
+}
 
 void RenderSystem::ReadScreen(std::vector<uint8_t>& rgba8) {
     rgba8.assign(static_cast<size_t>(screenW_) * screenH_ * 4, 0);
     device_->SetTarget(screenTarget_);
     device_->ReadPixels(0, 0, screenW_, screenH_, rgba8.data());
+    // The screen has no transparency: cameras clearing to alpha 0 still show opaque.
+    for (size_t i = 3; i < rgba8.size(); i += 4) rgba8[i] = 255;
 }
 
 std::shared_ptr<Texture2D> RenderSystem::RenderScreenToTexture(int superSize) {
@@ -182,6 +201,7 @@ std::shared_ptr<Texture2D> RenderSystem::RenderScreenToTexture(int superSize) {
     device_->SetTarget(target);
     device_->ReadPixels(0, 0, w, h, pixels.data());
     device_->DestroyTarget(target);
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
     RenderPipeline::SetScreenSize(screenW_, screenH_);
     auto texture = std::make_shared<Texture2D>(w, h);
     texture->SetRawData(std::move(pixels), w, h);
@@ -196,7 +216,8 @@ void RenderSystem::RequestScreenshot(std::string path, int superSize) {
 void RenderSystem::WriteScreenshot(const Screenshot& shot) {
     try {
         if (!device_->ProducesPixels())
-            Debug::LogWarning("Screenshot " + shot.path + " is empty: the " + device_->Name() + " renderer draws no pixels");
+            Debug::LogWarning("Screenshot " + shot.path + " is empty: the " + device_->Name() +
+                              " renderer draws no pixels");
         std::shared_ptr<Texture2D> picture;
         if (shot.superSize > 1) {
             picture = RenderScreenToTexture(shot.superSize);

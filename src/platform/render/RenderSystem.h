@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+
 #include "platform/render/RenderPipeline.h"
 
 namespace hitch::platform {
@@ -38,7 +39,7 @@ public:
     std::shared_ptr<Texture2D> RenderScreenToTexture(int superSize = 1);
     /// Writes a PNG of this frame's picture at the end of the Render stage.
     void RequestScreenshot(std::string path, int superSize = 1);
-    /// The picture of the last rendered frame (RGBA8, bottom row first; zeros without pixels).
+    /// The picture of the last rendered frame (RGBA8, opaque, bottom row first; black without pixels).
     void ReadScreen(std::vector<uint8_t>& rgba8);
 
     /// Drawing on top of every camera's picture, before screenshots are taken (the UI).

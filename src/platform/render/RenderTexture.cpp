@@ -14,8 +14,8 @@ RenderTexture* activeTexture = nullptr;
 RenderTexture::RenderTexture(int width, int height, int depthBits, RenderTextureFormat format)
     : depthBits_(depthBits), format_(format) {
     if (width <= 0 || height <= 0)
-        throw std::invalid_argument("RenderTexture size must be positive, got " + std::to_string(width) + " x " +
-                                    std::to_string(height));
+        throw std::invalid_argument("RenderTexture size must be positive, got " + std::to_string(width) +
+                                    " x " + std::to_string(height));
     if (depthBits != 0 && depthBits != 16 && depthBits != 24 && depthBits != 32)
         throw std::invalid_argument("RenderTexture depth must be 0, 16, 24 or 32 bits");
     width_ = width;
@@ -36,18 +36,26 @@ void RenderTexture::SetSize(int width, int height) {
     height_ = height;
 }
 
-bool RenderTexture::Create() { return IsDestroyed() ? false : (DeviceTarget() != 0 || !RenderDevice::Current()); }
+bool RenderTexture::Create() {
+    return IsDestroyed() ? false : (DeviceTarget() != 0 || !RenderDevice::Current());
+}
 
 bool RenderTexture::IsCreated() const {
     RenderDevice* device = RenderDevice::Current();
     return device && target_.handle != 0 && target_.generation == device->Generation();
 }
 
-void RenderTexture::Release() { ReleaseDevice(); }
+void RenderTexture::Release() {
+    ReleaseDevice();
+}
 
-RenderTexture* RenderTexture::Active() { return activeTexture && !activeTexture->IsDestroyed() ? activeTexture : nullptr; }
+RenderTexture* RenderTexture::Active() {
+    return activeTexture && !activeTexture->IsDestroyed() ? activeTexture : nullptr;
+}
 
-void RenderTexture::SetActive(RenderTexture* texture) { activeTexture = texture; }
+void RenderTexture::SetActive(RenderTexture* texture) {
+    activeTexture = texture;
+}
 
 uint32_t RenderTexture::DeviceTarget() {
     RenderDevice* device = RenderDevice::Current();
@@ -78,7 +86,8 @@ uint32_t RenderTexture::DeviceTexture() {
 
 void RenderTexture::ReleaseDevice() {
     RenderDevice* device = RenderDevice::Current();
-    if (device && target_.handle && target_.generation == device->Generation()) device->DestroyTarget(target_.handle);
+    if (device && target_.handle && target_.generation == device->Generation())
+        device->DestroyTarget(target_.handle);
     target_ = {};
 }
 

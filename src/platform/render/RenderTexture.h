@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+
 #include "platform/render/Texture.h"
 
 namespace hitch::platform {

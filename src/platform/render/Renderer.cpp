@@ -20,7 +20,9 @@ void Remove(Renderer* r, int& slot) {
 }
 }  // namespace
 
-Renderer::~Renderer() { Remove(this, slot_); }
+Renderer::~Renderer() {
+    Remove(this, slot_);
+}
 
 void Renderer::OnEnable() {
     if (slot_ >= 0) return;
@@ -28,13 +30,19 @@ void Renderer::OnEnable() {
     List().push_back(this);
 }
 
-void Renderer::OnDisable() { Remove(this, slot_); }
+void Renderer::OnDisable() {
+    Remove(this, slot_);
+}
 
-const std::vector<Renderer*>& Renderer::ActiveRenderers() { return List(); }
+const std::vector<Renderer*>& Renderer::ActiveRenderers() {
+    return List();
+}
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
-    if (materials_.empty()) materials_.push_back(std::move(material));
-    else materials_[0] = std::move(material);
+    if (materials_.empty())
+        materials_.push_back(std::move(material));
+    else
+        materials_[0] = std::move(material);
     ownMaterial_ = false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/math/Bounds.h"
 #include "platform/render/Material.h"
@@ -19,7 +20,9 @@ public:
     ~Renderer() override;
 
     const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return materials_; }
-    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) { materials_ = std::move(materials); }
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
+        materials_ = std::move(materials);
+    }
     std::shared_ptr<Material> SharedMaterial() const { return materials_.empty() ? nullptr : materials_[0]; }
     void SetSharedMaterial(std::shared_ptr<Material> material);
     /// This renderer's own instance of the first material (copied on first use).

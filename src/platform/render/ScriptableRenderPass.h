@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+
 #include "platform/render/CommandBuffer.h"
 
 namespace hitch::platform {

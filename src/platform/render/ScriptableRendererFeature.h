@@ -1,5 +1,6 @@
 #pragma once
 #include <vector>
+
 #include "platform/render/ScriptableRenderPass.h"
 
 namespace hitch::platform {

@@ -167,19 +167,26 @@ Library& Lib() {
 }
 
 std::shared_ptr<Shader> BuiltIn(const std::string& name) {
-    if (name == "Hitch/Lit") return std::make_shared<Shader>(name, kVertex, kLitFragment, ShaderLighting::Lit);
-    if (name == "Hitch/Unlit") return std::make_shared<Shader>(name, kVertex, kUnlitFragment, ShaderLighting::Unlit);
+    if (name == "Hitch/Lit")
+        return std::make_shared<Shader>(name, kVertex, kLitFragment, ShaderLighting::Lit);
+    if (name == "Hitch/Unlit")
+        return std::make_shared<Shader>(name, kVertex, kUnlitFragment, ShaderLighting::Unlit);
     if (name == "Hitch/Particle")
         return std::make_shared<Shader>(name, kVertex, kParticleFragment, ShaderLighting::Particle);
-    if (name == "Hitch/UI") return std::make_shared<Shader>(name, kVertex, kParticleFragment, ShaderLighting::UI);
-    if (name == "Hitch/UIGray") return std::make_shared<Shader>(name, kVertex, kUIGrayFragment, ShaderLighting::UI);
+    if (name == "Hitch/UI")
+        return std::make_shared<Shader>(name, kVertex, kParticleFragment, ShaderLighting::UI);
+    if (name == "Hitch/UIGray")
+        return std::make_shared<Shader>(name, kVertex, kUIGrayFragment, ShaderLighting::UI);
     return nullptr;
 }
 
 }  // namespace
 
-Shader::Shader(std::string name, std::string vertexSource, std::string fragmentSource, ShaderLighting lighting)
-    : vertexSource_(std::move(vertexSource)), fragmentSource_(std::move(fragmentSource)), lighting_(lighting) {
+Shader::Shader(std::string name, std::string vertexSource, std::string fragmentSource,
+               ShaderLighting lighting)
+    : vertexSource_(std::move(vertexSource)),
+      fragmentSource_(std::move(fragmentSource)),
+      lighting_(lighting) {
     SetName(std::move(name));
 }
 

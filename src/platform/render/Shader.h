@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+
 #include "platform/core/Object.h"
 #include "platform/render/GpuSlot.h"
 

@@ -58,7 +58,9 @@ Texture2D::Texture2D(int width, int height) {
     Resize(width, height);
 }
 
-Texture2D::~Texture2D() { ReleaseDevice(); }
+Texture2D::~Texture2D() {
+    ReleaseDevice();
+}
 
 void Texture2D::Resize(int width, int height) {
     if (width < 0 || height < 0) throw std::invalid_argument("Texture2D size must not be negative");
@@ -155,7 +157,8 @@ void Texture2D::ReadPixels(Rect source, int destX, int destY) {
         for (int x = 0; x < sw; ++x) {
             const int tx = destX + x;
             if (tx < 0 || tx >= width_) continue;
-            std::memcpy(&pixels_[(static_cast<size_t>(ty) * width_ + tx) * 4], &read[(static_cast<size_t>(y) * sw + x) * 4], 4);
+            std::memcpy(&pixels_[(static_cast<size_t>(ty) * width_ + tx) * 4],
+                        &read[(static_cast<size_t>(y) * sw + x) * 4], 4);
         }
     }
 }
@@ -184,7 +187,8 @@ uint32_t Texture2D::DeviceTexture() {
     if (!device || width_ == 0 || height_ == 0) return 0;
     if (gpu_.generation != device->Generation()) gpu_ = {0, device->Generation(), 0};
     if (gpu_.handle == 0 || gpu_.uploadedVersion != version_) {
-        gpu_.handle = device->UploadTexture(gpu_.handle, width_, height_, pixels_.data(), filterMode_, wrapMode_);
+        gpu_.handle =
+            device->UploadTexture(gpu_.handle, width_, height_, pixels_.data(), filterMode_, wrapMode_);
         gpu_.uploadedVersion = version_;
     }
     return gpu_.handle;

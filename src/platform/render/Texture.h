@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+
 #include "platform/core/Object.h"
 #include "platform/math/Color.h"
 #include "platform/math/Rect.h"
@@ -20,9 +21,15 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     FilterMode GetFilterMode() const { return filterMode_; }
-    void SetFilterMode(FilterMode mode) { filterMode_ = mode; ++version_; }
+    void SetFilterMode(FilterMode mode) {
+        filterMode_ = mode;
+        ++version_;
+    }
     TextureWrapMode WrapMode() const { return wrapMode_; }
-    void SetWrapMode(TextureWrapMode mode) { wrapMode_ = mode; ++version_; }
+    void SetWrapMode(TextureWrapMode mode) {
+        wrapMode_ = mode;
+        ++version_;
+    }
 
     /// Device texture to sample (uploads on first use). 0 without a device.
     virtual uint32_t DeviceTexture() = 0;

@@ -8,7 +8,8 @@ namespace hitch::platform {
 BezierPath::BezierPath(Vector3 start, std::vector<Vector3> points, int resolution)
     : start_(start), points_(std::move(points)), resolution_(std::max(1, resolution)) {
     if (points_.empty() || points_.size() % 3 != 0)
-        throw std::invalid_argument("A cubic Bézier path needs its points in groups of three (control, control, end)");
+        throw std::invalid_argument(
+            "A cubic Bézier path needs its points in groups of three (control, control, end)");
     const int samples = SegmentCount() * resolution_;
     sampleLengths_.reserve(static_cast<size_t>(samples) + 1);
     sampleLengths_.push_back(0);

@@ -5,8 +5,8 @@
 namespace hitch::platform {
 
 namespace {
-constexpr float kBack = 1.70158f;               // about 10 % overshoot
-constexpr float kBackInOut = kBack * 1.525f;     // the same overshoot on each half
+constexpr float kBack = 1.70158f;             // about 10 % overshoot
+constexpr float kBackInOut = kBack * 1.525f;  // the same overshoot on each half
 }  // namespace
 
 float EvaluateEase(Ease ease, float t, const AnimationCurve* curve) {

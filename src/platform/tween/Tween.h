@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
 #include "platform/framework/Trackable.h"
 #include "platform/math/AnimationCurve.h"
 #include "platform/tween/Ease.h"

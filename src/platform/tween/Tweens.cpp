@@ -53,7 +53,8 @@ private:
 
 class VirtualPlugin final : public TweenPlugin {
 public:
-    VirtualPlugin(float from, float to, std::function<void(float)> fn) : from_(from), to_(to), fn_(std::move(fn)) {}
+    VirtualPlugin(float from, float to, std::function<void(float)> fn)
+        : from_(from), to_(to), fn_(std::move(fn)) {}
     void Begin() override {}
     void Apply(float p) override { fn_(from_ + (to_ - from_) * p); }
 
@@ -123,9 +124,13 @@ TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
 
 namespace {
 
-void Deactivate(Tween* t) { t->active = false; }
+void Deactivate(Tween* t) {
+    t->active = false;
+}
 
-bool Backward(const Tween& t, int loopIndex) { return t.loopType == LoopType::Yoyo && loopIndex % 2 == 1; }
+bool Backward(const Tween& t, int loopIndex) {
+    return t.loopType == LoopType::Yoyo && loopIndex % 2 == 1;
+}
 
 float Eased(const Tween& t, float progress) {
     return EvaluateEase(t.ease, progress, t.curve ? &*t.curve : nullptr);
@@ -195,8 +200,10 @@ void Recycle() {
 
 void TweenHandle::Kill(bool complete) {
     if (!IsActive()) return;
-    if (complete) Finish(*tween_, true);
-    else Deactivate(tween_);
+    if (complete)
+        Finish(*tween_, true);
+    else
+        Deactivate(tween_);
 }
 
 TweenHandle Tweens::Add(std::unique_ptr<TweenPlugin> plugin, float duration) {
@@ -247,10 +254,12 @@ TweenHandle Tweens::Path(Transform* transform, std::vector<Vector3> points, floa
     // Checked now, so that a bad path fails where it is made rather than a frame later.
     BezierPath check(Vector3::zero(), points, resolution);
     (void)check;
-    return Add(std::make_unique<PathPlugin>(transform, std::move(points), resolution), duration).SetTarget(transform);
+    return Add(std::make_unique<PathPlugin>(transform, std::move(points), resolution), duration)
+        .SetTarget(transform);
 }
 
-TweenHandle Tweens::Virtual(float from, float to, float duration, std::function<void(float)> onVirtualUpdate) {
+TweenHandle Tweens::Virtual(float from, float to, float duration,
+                            std::function<void(float)> onVirtualUpdate) {
     return Add(std::make_unique<VirtualPlugin>(from, to, std::move(onVirtualUpdate)), duration);
 }
 
@@ -263,8 +272,10 @@ int Tweens::Kill(const void* target, bool complete) {
         Tween* t = s.active[i];
         if (!t->active || t->targetKey != target) continue;
         ++n;
-        if (complete) Finish(*t, true);
-        else Deactivate(t);
+        if (complete)
+            Finish(*t, true);
+        else
+            Deactivate(t);
     }
     return n;
 }
@@ -274,8 +285,10 @@ void Tweens::KillAll(bool complete) {
     for (size_t i = 0; i < s.active.size(); ++i) {
         Tween* t = s.active[i];
         if (!t->active) continue;
-        if (complete) Finish(*t, true);
-        else Deactivate(t);
+        if (complete)
+            Finish(*t, true);
+        else
+            Deactivate(t);
     }
     Recycle();
 }

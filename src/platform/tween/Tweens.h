@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
 #include "platform/core/Transform.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
@@ -20,15 +21,18 @@ class Tweens {
 public:
     /// Any value with +, − and × float (float, vectors, colours) through a getter and setter.
     template <class T>
-    static TweenHandle To(std::function<T()> getter, std::function<void(T)> setter, T endValue, float duration) {
-        return Add(std::make_unique<ValuePlugin<T>>(std::move(getter), std::move(setter), endValue), duration);
+    static TweenHandle To(std::function<T()> getter, std::function<void(T)> setter, T endValue,
+                          float duration) {
+        return Add(std::make_unique<ValuePlugin<T>>(std::move(getter), std::move(setter), endValue),
+                   duration);
     }
     static TweenHandle Float(std::function<float()> getter, std::function<void(float)> setter, float endValue,
                              float duration) {
         return To<float>(std::move(getter), std::move(setter), endValue, duration);
     }
-    static TweenHandle Color(std::function<platform::Color()> getter, std::function<void(platform::Color)> setter,
-                             platform::Color endValue, float duration) {
+    static TweenHandle Color(std::function<platform::Color()> getter,
+                             std::function<void(platform::Color)> setter, platform::Color endValue,
+                             float duration) {
         return To<platform::Color>(std::move(getter), std::move(setter), endValue, duration);
     }
     /// World position.
@@ -49,9 +53,11 @@ public:
     }
     /// World position along a cubic Bézier path from where the transform is when the tween
     /// starts (see BezierPath for the point layout), at constant speed.
-    static TweenHandle Path(Transform* transform, std::vector<Vector3> points, float duration, int resolution = 10);
+    static TweenHandle Path(Transform* transform, std::vector<Vector3> points, float duration,
+                            int resolution = 10);
     /// A float that only exists for the callback.
-    static TweenHandle Virtual(float from, float to, float duration, std::function<void(float)> onVirtualUpdate);
+    static TweenHandle Virtual(float from, float to, float duration,
+                               std::function<void(float)> onVirtualUpdate);
 
     /// A tween of a new kind.
     static TweenHandle Add(std::unique_ptr<TweenPlugin> plugin, float duration);

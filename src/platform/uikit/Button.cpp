@@ -1,9 +1,12 @@
 #include "platform/uikit/Button.h"
+
 #include "platform/uikit/Graphic.h"
 
 namespace hitch::platform {
 
-void Button::SetTargetGraphic(Graphic* g) { targetGraphic_ = Ref<Graphic>(g); }
+void Button::SetTargetGraphic(Graphic* g) {
+    targetGraphic_ = Ref<Graphic>(g);
+}
 
 Color Button::CurrentTint() const {
     if (!interactable_) return disabledColor;
@@ -17,12 +20,17 @@ bool Button::HandlesEvent(EventTriggerType type) const {
 
 void Button::OnEvent(EventTriggerType type, PointerEventData& /*data*/) {
     switch (type) {
-        case EventTriggerType::PointerDown: pressed_ = interactable_; break;
-        case EventTriggerType::PointerUp: pressed_ = false; break;
+        case EventTriggerType::PointerDown:
+            pressed_ = interactable_;
+            break;
+        case EventTriggerType::PointerUp:
+            pressed_ = false;
+            break;
         case EventTriggerType::PointerClick:
             if (interactable_ && IsActiveAndEnabled()) onClick_.Invoke();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -1,6 +1,8 @@
 #include "platform/uikit/Canvas.h"
+
 #include <algorithm>
 #include <cmath>
+
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -22,10 +24,16 @@ std::vector<Canvas*>& RootScratch() {
 }  // namespace
 
 Canvas::Canvas() = default;
-Canvas::~Canvas() { std::erase(EnabledCanvases(), this); }
+Canvas::~Canvas() {
+    std::erase(EnabledCanvases(), this);
+}
 
-Camera* Canvas::WorldCamera() const { return worldCamera_.Get(); }
-void Canvas::SetWorldCamera(Camera* camera) { worldCamera_ = Ref<Camera>(camera); }
+Camera* Canvas::WorldCamera() const {
+    return worldCamera_.Get();
+}
+void Canvas::SetWorldCamera(Camera* camera) {
+    worldCamera_ = Ref<Camera>(camera);
+}
 
 Camera* Canvas::EventCamera() const {
     if (renderMode_ != RenderMode::ScreenSpaceCamera) return nullptr;
@@ -57,7 +65,9 @@ bool Canvas::IsRootCanvas() const {
     return true;
 }
 
-RectTransform* Canvas::GetRectTransform() const { return dynamic_cast<RectTransform*>(GetTransform()); }
+RectTransform* Canvas::GetRectTransform() const {
+    return dynamic_cast<RectTransform*>(GetTransform());
+}
 
 void Canvas::UpdateLayout() {
     RectTransform* rt = GetRectTransform();
@@ -87,7 +97,8 @@ void Canvas::UpdateLayout() {
                         parentScale.y != 0 ? worldScale / parentScale.y : worldScale,
                         parentScale.z != 0 ? worldScale / parentScale.z : worldScale};
     if (rt->LocalScale() != local) rt->SetLocalScale(local);
-    if (rt->Position() != position || rt->Rotation() != rotation) rt->SetPositionAndRotation(position, rotation);
+    if (rt->Position() != position || rt->Rotation() != rotation)
+        rt->SetPositionAndRotation(position, rotation);
 }
 
 void Canvas::Collect(Transform* t) {
@@ -142,6 +153,8 @@ void Canvas::OnEnable() {
     UpdateLayout();
 }
 
-void Canvas::OnDisable() { std::erase(EnabledCanvases(), this); }
+void Canvas::OnDisable() {
+    std::erase(EnabledCanvases(), this);
+}
 
 }  // namespace hitch::platform

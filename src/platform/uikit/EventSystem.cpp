@@ -1,5 +1,7 @@
 #include "platform/uikit/EventSystem.h"
+
 #include <algorithm>
+
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
@@ -25,13 +27,16 @@ EventSystem::~EventSystem() {
     if (CurrentSlot() == this) CurrentSlot() = nullptr;
 }
 
-EventSystem* EventSystem::Current() { return CurrentSlot(); }
+EventSystem* EventSystem::Current() {
+    return CurrentSlot();
+}
 
 void EventSystem::OnEnable() {
     if (!CurrentSlot()) CurrentSlot() = this;
-    if (hook_ < 0) hook_ = PlayerLoop::AddHook(LoopStage::UIInput, "EventSystem", [this] {
-        if (CurrentSlot() == this) Process();
-    });
+    if (hook_ < 0)
+        hook_ = PlayerLoop::AddHook(LoopStage::UIInput, "EventSystem", [this] {
+            if (CurrentSlot() == this) Process();
+        });
 }
 
 void EventSystem::OnDisable() {
@@ -96,8 +101,10 @@ void EventSystem::RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& re
 
 void EventSystem::Raycast(PointerEventData& data) {
     RaycastAll(data.position, hits_);
-    if (hits_.empty()) data.pointerCurrentRaycast.Clear();
-    else data.pointerCurrentRaycast = hits_.front();
+    if (hits_.empty())
+        data.pointerCurrentRaycast.Clear();
+    else
+        data.pointerCurrentRaycast = hits_.front();
 }
 
 void EventSystem::HandleEnterExit(PointerEventData& data, GameObject* newEnter) {
@@ -143,15 +150,17 @@ void EventSystem::Press(PointerEventData& data) {
     Raycast(data);
     data.pointerPressRaycast = data.pointerCurrentRaycast;
     GameObject* hit = data.pointerCurrentRaycast.gameObject.Get();
-    data.pressEventCamera =
-        Ref<Camera>(data.pointerCurrentRaycast.canvas ? data.pointerCurrentRaycast.canvas->EventCamera() : nullptr);
+    data.pressEventCamera = Ref<Camera>(
+        data.pointerCurrentRaycast.canvas ? data.pointerCurrentRaycast.canvas->EventCamera() : nullptr);
     HandleEnterExit(data, hit);
 
     GameObject* pressed = ExecuteEvents::ExecuteHierarchy(hit, data, EventTriggerType::PointerDown);
     if (!pressed) pressed = ExecuteEvents::GetEventHandler(hit, EventTriggerType::PointerClick);
     const float now = Time::UnscaledTime();
-    if (pressed && pressed == data.lastPress.Get() && now - data.clickTime < multiClickInterval) ++data.clickCount;
-    else data.clickCount = 1;
+    if (pressed && pressed == data.lastPress.Get() && now - data.clickTime < multiClickInterval)
+        ++data.clickCount;
+    else
+        data.clickCount = 1;
     data.clickTime = now;
     data.pointerPress = Ref<GameObject>(pressed);
     data.rawPointerPress = Ref<GameObject>(hit);
@@ -199,7 +208,8 @@ void EventSystem::Release(PointerEventData& data) {
     data.lastPress = data.pointerPress;
     data.pointerPress.Reset();
     data.rawPointerPress.Reset();
-    if (data.pointerDrag && data.dragging) ExecuteEvents::Execute(data.pointerDrag.Get(), data, EventTriggerType::EndDrag);
+    if (data.pointerDrag && data.dragging)
+        ExecuteEvents::Execute(data.pointerDrag.Get(), data, EventTriggerType::EndDrag);
     data.dragging = false;
     data.pointerDrag.Reset();
     data.isPressed = false;

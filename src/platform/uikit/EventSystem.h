@@ -2,6 +2,7 @@
 #include <memory>
 #include <unordered_map>
 #include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/input/Input.h"
 #include "platform/uikit/PointerEventData.h"
@@ -22,7 +23,7 @@ public:
     ~EventSystem() override;
     static EventSystem* Current();
 
-    int pixelDragThreshold = 10;     ///< pixels a press moves before it becomes a drag
+    int pixelDragThreshold = 10;      ///< pixels a press moves before it becomes a drag
     float multiClickInterval = 0.3f;  ///< seconds between clicks that count as one sequence
 
     /// Every raycast hit under the screen point, topmost first (reused buffer).

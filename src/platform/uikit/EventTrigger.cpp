@@ -2,7 +2,8 @@
 
 namespace hitch::platform {
 
-EventTrigger::Entry& EventTrigger::AddEntry(EventTriggerType type, std::function<void(PointerEventData&)> callback) {
+EventTrigger::Entry& EventTrigger::AddEntry(EventTriggerType type,
+                                            std::function<void(PointerEventData&)> callback) {
     Entry& e = triggers_.emplace_back();
     e.eventID = type;
     if (callback) e.callback.AddListener(std::move(callback));
@@ -15,7 +16,9 @@ bool EventTrigger::HasEntry(EventTriggerType type) const {
     return false;
 }
 
-void EventTrigger::OnEvent(EventTriggerType type, PointerEventData& data) { RunEntries(type, data); }
+void EventTrigger::OnEvent(EventTriggerType type, PointerEventData& data) {
+    RunEntries(type, data);
+}
 
 void EventTrigger::RunEntries(EventTriggerType type, PointerEventData& data) {
     // By index: a callback may append entries (they run from the next event on).

@@ -1,5 +1,6 @@
 #pragma once
 #include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/uikit/PointerEventData.h"
 #include "platform/uikit/UIEvent.h"

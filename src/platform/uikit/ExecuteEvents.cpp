@@ -1,7 +1,9 @@
 #include "platform/uikit/ExecuteEvents.h"
+
 #include <exception>
 #include <string>
 #include <vector>
+
 #include "platform/core/Debug.h"
 #include "platform/core/TypeName.h"
 
@@ -35,7 +37,7 @@ bool ExecuteEvents::Execute(GameObject* target, PointerEventData& data, EventTri
             dynamic_cast<IEventSystemHandler*>(c)->OnEvent(type, data);
         } catch (const std::exception& e) {
             Debug::LogException(e, DemangledName(typeid(*c)) + "." + ExecuteEvents::TypeName(type) + " on '" +
-                                        target->Name() + "'");
+                                       target->Name() + "'");
         }
     }
     return !receivers.empty();
@@ -54,10 +56,23 @@ GameObject* ExecuteEvents::ExecuteHierarchy(GameObject* root, PointerEventData& 
 }
 
 const char* ExecuteEvents::TypeName(EventTriggerType type) {
-    static const char* const names[kEventTriggerTypeCount] = {
-        "OnPointerEnter", "OnPointerExit", "OnPointerDown", "OnPointerUp",   "OnPointerClick", "OnDrag",
-        "OnDrop",         "OnScroll",      "OnUpdateSelected", "OnSelect",   "OnDeselect",     "OnMove",
-        "OnInitializePotentialDrag", "OnBeginDrag", "OnEndDrag", "OnSubmit", "OnCancel"};
+    static const char* const names[kEventTriggerTypeCount] = {"OnPointerEnter",
+                                                              "OnPointerExit",
+                                                              "OnPointerDown",
+                                                              "OnPointerUp",
+                                                              "OnPointerClick",
+                                                              "OnDrag",
+                                                              "OnDrop",
+                                                              "OnScroll",
+                                                              "OnUpdateSelected",
+                                                              "OnSelect",
+                                                              "OnDeselect",
+                                                              "OnMove",
+                                                              "OnInitializePotentialDrag",
+                                                              "OnBeginDrag",
+                                                              "OnEndDrag",
+                                                              "OnSubmit",
+                                                              "OnCancel"};
     const int i = static_cast<int>(type);
     return i >= 0 && i < kEventTriggerTypeCount ? names[i] : "OnUnknownEvent";
 }

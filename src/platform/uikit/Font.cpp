@@ -1,10 +1,13 @@
 #include "platform/uikit/Font.h"
+
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-#include <sys/stat.h>
+
 #include "platform/core/Debug.h"
 #include "platform/render/Texture.h"
 
@@ -41,12 +44,13 @@ std::unique_ptr<Font::Face> LoadFace(const std::string& path) {
 }
 
 bool Exists(const std::string& p) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(p.c_str(), &st) == 0;
 }
 }  // namespace
 
-Font::Font(const std::string& path, const std::string& fallbackPath) : path_(path), fallbackPath_(fallbackPath) {
+Font::Font(const std::string& path, const std::string& fallbackPath)
+    : path_(path), fallbackPath_(fallbackPath) {
     main_ = LoadFace(path);
     int asc = 0, desc = 0, gap = 0;
     stbtt_GetFontVMetrics(&main_->info, &asc, &desc, &gap);
@@ -68,9 +72,15 @@ std::shared_ptr<Font> Font::Default() {
                                "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"};
     std::string mainPath, fallbackPath;
     for (const char* p : mains)
-        if (Exists(p)) { mainPath = p; break; }
+        if (Exists(p)) {
+            mainPath = p;
+            break;
+        }
     for (const char* p : fallbacks)
-        if (Exists(p)) { fallbackPath = p; break; }
+        if (Exists(p)) {
+            fallbackPath = p;
+            break;
+        }
     if (mainPath.empty()) {
         Debug::LogError("No UI font: install fonts-dejavu-core (looked for " + std::string(mains[0]) + ")");
         return font;

@@ -19,9 +19,9 @@ public:
 
     struct Glyph {
         bool valid = false;
-        float advance = 0;             ///< at bake size, pixels
-        float x0 = 0, y0 = 0;          ///< bitmap offset from the pen, y up, at bake size
-        float width = 0, height = 0;   ///< bitmap size, pixels
+        float advance = 0;                     ///< at bake size, pixels
+        float x0 = 0, y0 = 0;                  ///< bitmap offset from the pen, y up, at bake size
+        float width = 0, height = 0;           ///< bitmap size, pixels
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  ///< atlas coordinates (v up)
     };
 

@@ -1,11 +1,14 @@
 #include "platform/uikit/Graphic.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/uikit/Canvas.h"
 #include "platform/uikit/RectTransform.h"
 
 namespace hitch::platform {
 
-RectTransform* Graphic::GetRectTransform() const { return dynamic_cast<RectTransform*>(GetTransform()); }
+RectTransform* Graphic::GetRectTransform() const {
+    return dynamic_cast<RectTransform*>(GetTransform());
+}
 
 Canvas* Graphic::GetCanvas() const {
     for (Transform* t = GetTransform(); t; t = t->Parent())

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+
 #include "platform/core/Component.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
@@ -34,7 +35,10 @@ public:
     void SetDepth(int d) { depth_ = d; }
 
     /// Fills `vh` with this graphic's mesh in local rectangle space.
-    void PopulateMesh(VertexHelper& vh) { vh.Clear(); OnPopulateMesh(vh); }
+    void PopulateMesh(VertexHelper& vh) {
+        vh.Clear();
+        OnPopulateMesh(vh);
+    }
     /// The texture the mesh samples (null: white).
     virtual std::shared_ptr<Texture> MainTexture() const { return nullptr; }
     /// Whether a point inside the rectangle counts as a hit (after the rectangle test).

@@ -1,4 +1,5 @@
 #include "platform/uikit/Image.h"
+
 #include "platform/render/Texture.h"
 #include "platform/uikit/RectTransform.h"
 
@@ -20,7 +21,8 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
                  r.height != 0 ? r.width / r.height : 1};
         if (preserveAspect && sprite_->shape == SpriteShape::Texture && sprite_->texture &&
             sprite_->texture->Height() > 0 && uv.height > 0 && r.height > 0) {
-            const float spriteAspect = (sprite_->texture->Width() * uv.width) / (sprite_->texture->Height() * uv.height);
+            const float spriteAspect =
+                (sprite_->texture->Width() * uv.width) / (sprite_->texture->Height() * uv.height);
             const float rectAspect = r.width / r.height;
             if (spriteAspect > rectAspect) {
                 const float h = r.width / spriteAspect;

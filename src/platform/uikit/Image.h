@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+
 #include "platform/uikit/Graphic.h"
 #include "platform/uikit/Sprite.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+
 #include "platform/core/GameObject.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"

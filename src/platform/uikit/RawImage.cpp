@@ -1,4 +1,5 @@
 #include "platform/uikit/RawImage.h"
+
 #include "platform/uikit/RectTransform.h"
 
 namespace hitch::platform {

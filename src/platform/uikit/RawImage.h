@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+
 #include "platform/math/Rect.h"
 #include "platform/uikit/Graphic.h"
 

@@ -102,8 +102,10 @@ void RectTransform::SetOffsetMax(Vector2 v) {
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     const Rect pr = ParentRect();
     Vector2 sd = sizeDelta_;
-    if (axis == 0) sd.x = size - pr.width * (anchorMax_.x - anchorMin_.x);
-    else sd.y = size - pr.height * (anchorMax_.y - anchorMin_.y);
+    if (axis == 0)
+        sd.x = size - pr.width * (anchorMax_.x - anchorMin_.x);
+    else
+        sd.y = size - pr.height * (anchorMax_.y - anchorMin_.y);
     SetSizeDelta(sd);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/uikit/RectTransformUtility.h"
+
 #include <cmath>
+
 #include "platform/core/Application.h"
 #include "platform/render/Camera.h"
 #include "platform/uikit/RectTransform.h"

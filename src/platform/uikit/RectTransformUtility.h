@@ -17,11 +17,13 @@ public:
     /// The same point in the rectangle's local space (origin at its pivot).
     static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
                                                    const Camera* camera, Vector2& localPoint);
-    static bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint, const Camera* camera);
+    static bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint,
+                                             const Camera* camera);
     /// A world point seen by the camera, in screen pixels (pixel space without a camera).
     static Vector2 WorldToScreenPoint(const Camera* camera, Vector3 worldPoint);
     /// The ray through a screen point: from the camera, or along +z in pixel space.
-    static void ScreenPointToRay(const Camera* camera, Vector2 screenPoint, Vector3& origin, Vector3& direction);
+    static void ScreenPointToRay(const Camera* camera, Vector2 screenPoint, Vector3& origin,
+                                 Vector3& direction);
 };
 
 }  // namespace hitch::platform

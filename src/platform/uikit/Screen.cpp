@@ -1,10 +1,15 @@
 #include "platform/uikit/Screen.h"
+
 #include "platform/core/Application.h"
 
 namespace hitch::platform {
 
-int Screen::Width() { return Application::ScreenWidth(); }
-int Screen::Height() { return Application::ScreenHeight(); }
+int Screen::Width() {
+    return Application::ScreenWidth();
+}
+int Screen::Height() {
+    return Application::ScreenHeight();
+}
 
 Rect Screen::SafeArea() {
     float x, y, w, h;

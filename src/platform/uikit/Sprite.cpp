@@ -1,4 +1,5 @@
 #include "platform/uikit/Sprite.h"
+
 #include <cstdlib>
 
 namespace hitch::platform {
@@ -22,12 +23,18 @@ std::optional<std::shared_ptr<Sprite>> Sprite::FromProceduralName(const std::str
         if (num.empty() || end != num.c_str() + num.size()) return std::nullopt;
     }
     SpriteShape shape;
-    if (kind == "circle") shape = SpriteShape::Circle;
-    else if (kind == "ring") shape = SpriteShape::Ring, param = colon == std::string::npos ? 0.2f : param;
-    else if (kind == "roundedRect") shape = SpriteShape::RoundedRect, param = colon == std::string::npos ? 0.2f : param;
-    else if (kind == "heart") shape = SpriteShape::Heart;
-    else if (kind == "hand") shape = SpriteShape::Hand;
-    else return std::nullopt;
+    if (kind == "circle")
+        shape = SpriteShape::Circle;
+    else if (kind == "ring")
+        shape = SpriteShape::Ring, param = colon == std::string::npos ? 0.2f : param;
+    else if (kind == "roundedRect")
+        shape = SpriteShape::RoundedRect, param = colon == std::string::npos ? 0.2f : param;
+    else if (kind == "heart")
+        shape = SpriteShape::Heart;
+    else if (kind == "hand")
+        shape = SpriteShape::Hand;
+    else
+        return std::nullopt;
     auto s = Procedural(shape, param);
     s->name = name;
     return s;

@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+
 #include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
 

@@ -1,6 +1,9 @@
 #include "platform/uikit/Text.h"
+
 #include <utf8proc.h>
+
 #include <vector>
+
 #include "platform/render/Texture.h"
 #include "platform/uikit/Font.h"
 #include "platform/uikit/RectTransform.h"
@@ -80,7 +83,9 @@ thread_local std::vector<Line> tLines;
 
 Text::Text() : font_(Font::Default()) {}
 
-std::shared_ptr<Texture> Text::MainTexture() const { return font_ ? font_->AtlasTexture() : nullptr; }
+std::shared_ptr<Texture> Text::MainTexture() const {
+    return font_ ? font_->AtlasTexture() : nullptr;
+}
 
 float Text::PreferredWidth() {
     if (!font_ || text_.empty()) return 0;
@@ -105,8 +110,10 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
     const int column = static_cast<int>(alignment) % 3;
     const int row = static_cast<int>(alignment) / 3;
     float top = r.yMax();
-    if (row == 1) top = r.center().y + blockHeight * 0.5f;
-    else if (row == 2) top = r.yMin() + blockHeight;
+    if (row == 1)
+        top = r.center().y + blockHeight * 0.5f;
+    else if (row == 2)
+        top = r.yMin() + blockHeight;
 
     UIVertex v;
     v.color = color_;
@@ -114,8 +121,10 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
         const Line& line = tLines[li];
         const float width = line.width * scale;
         float x = r.xMin();
-        if (column == 1) x = r.center().x - width * 0.5f;
-        else if (column == 2) x = r.xMax() - width;
+        if (column == 1)
+            x = r.center().x - width * 0.5f;
+        else if (column == 2)
+            x = r.xMax() - width;
         const float baseline = top - font.Ascent() * scale - lineHeight * static_cast<float>(li);
         for (size_t i = line.begin; i < line.end; ++i) {
             const Font::Glyph& g = font.GetGlyph(tCodepoints[i]);

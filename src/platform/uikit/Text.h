@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+
 #include "platform/uikit/Graphic.h"
 
 namespace hitch::platform {
@@ -8,9 +9,15 @@ namespace hitch::platform {
 class Font;
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 /// A graphic showing UTF-8 text in its rectangle: one quad per glyph from the font's atlas,
@@ -23,8 +30,8 @@ public:
     const std::shared_ptr<Font>& GetFont() const { return font_; }
     void SetFont(std::shared_ptr<Font> font) { font_ = std::move(font); }
 
-    float fontSize = 48;     ///< canvas units from descent to ascent
-    float lineSpacing = 1;   ///< multiple of the font size
+    float fontSize = 48;    ///< canvas units from descent to ascent
+    float lineSpacing = 1;  ///< multiple of the font size
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
 

@@ -1,4 +1,5 @@
 #include "platform/uikit/UIKit.h"
+
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/ObjectLoader.h"
 #include "platform/core/ComponentRegistry.h"
@@ -87,8 +88,8 @@ void ReadText(Text& t, FieldReader& r) {
     r.Read("fontSize", t.fontSize);
     r.Read("lineSpacing", t.lineSpacing);
     r.ReadEnum("alignment", t.alignment,
-               {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft",
-                "LowerCenter", "LowerRight"});
+               {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
+                "LowerLeft", "LowerCenter", "LowerRight"});
     r.Read("wrap", t.wrap);
 }
 

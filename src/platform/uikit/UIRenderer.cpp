@@ -1,5 +1,7 @@
 #include "platform/uikit/UIRenderer.h"
+
 #include <cmath>
+
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -31,7 +33,9 @@ UIRenderer::~UIRenderer() {
     if (current == this) current = nullptr;
 }
 
-UIRenderer* UIRenderer::Current() { return current; }
+UIRenderer* UIRenderer::Current() {
+    return current;
+}
 
 Mesh& UIRenderer::NextMesh() {
     if (meshesUsed_ == meshes_.size()) {
@@ -56,9 +60,9 @@ void UIRenderer::DrawCanvas(RenderDevice& device, Canvas& canvas, int width, int
     FrameConstants constants;
     if (Camera* cam = canvas.EventCamera()) {
         const Rect r = cam->GetRect();
-        device.SetViewport(static_cast<int>(std::lround(r.x * width)), static_cast<int>(std::lround(r.y * height)),
-                           static_cast<int>(std::lround(r.width * width)),
-                           static_cast<int>(std::lround(r.height * height)));
+        device.SetViewport(
+            static_cast<int>(std::lround(r.x * width)), static_cast<int>(std::lround(r.y * height)),
+            static_cast<int>(std::lround(r.width * width)), static_cast<int>(std::lround(r.height * height)));
         constants.viewProjection = cam->ViewProjectionMatrix();
         constants.cameraPosition = cam->GetTransform()->Position();
     } else {
@@ -83,7 +87,8 @@ void UIRenderer::DrawCanvas(RenderDevice& device, Canvas& canvas, int width, int
         batchTexture_ = texture;
         batchMaterial_ = material;
         Color tint = Color::white();
-        if (auto* button = g->GetComponent<Button>(); button && button->TargetGraphic() == g) tint = button->CurrentTint();
+        if (auto* button = g->GetComponent<Button>(); button && button->TargetGraphic() == g)
+            tint = button->CurrentTint();
         const Matrix4x4& m = g->GetTransform()->LocalToWorldMatrix();
         const auto base = static_cast<uint32_t>(positions_.size());
         for (const UIVertex& v : vh_.Vertices()) {

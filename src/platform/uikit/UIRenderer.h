@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+
 #include "platform/math/Matrix4x4.h"
 #include "platform/uikit/VertexHelper.h"
 

@@ -1,5 +1,7 @@
 #include "platform/uikit/UIShaders.h"
+
 #include <string>
+
 #include "platform/render/Material.h"
 #include "platform/render/Shader.h"
 
@@ -116,8 +118,8 @@ void UIShaders::Register() {
     done = true;
     Shader::Register(std::make_shared<Shader>("Hitch/UISprite", kVertex, std::string(kShapes) + kFragment,
                                               ShaderLighting::UI));
-    Shader::Register(std::make_shared<Shader>("Hitch/UISpriteGray", kVertex, std::string(kShapes) + kGrayFragment,
-                                              ShaderLighting::UI));
+    Shader::Register(std::make_shared<Shader>("Hitch/UISpriteGray", kVertex,
+                                              std::string(kShapes) + kGrayFragment, ShaderLighting::UI));
 }
 
 const std::shared_ptr<Material>& UIShaders::DefaultMaterial() {
@@ -125,6 +127,8 @@ const std::shared_ptr<Material>& UIShaders::DefaultMaterial() {
     return m;
 }
 
-std::shared_ptr<Material> UIShaders::MakeGrayMaterial() { return MakeMaterial("Hitch/UISpriteGray"); }
+std::shared_ptr<Material> UIShaders::MakeGrayMaterial() {
+    return MakeMaterial("Hitch/UISpriteGray");
+}
 
 }  // namespace hitch::platform

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <vector>
+
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"

@@ -15,7 +15,7 @@ public:
     }
 
 protected:
-    int gameLayerIndex_ = 0;  ///< engine layer of the other object
+    int gameLayerIndex_ = 0;   ///< engine layer of the other object
     float relativeSpeed_ = 0;  ///< m/s, magnitude of the contact's relative velocity
 };
 

@@ -6,7 +6,8 @@ namespace hitch {
 /// The car is near a precise-manoeuvring area.
 class OnCarContactAccurateAreaEventArgs final : public GameEvent<OnCarContactAccurateAreaEventArgs> {
 public:
-    static OnCarContactAccurateAreaEventArgs* Create(float centerDistanceToAccurateArea, float accurateAreaDetectRadius) {
+    static OnCarContactAccurateAreaEventArgs* Create(float centerDistanceToAccurateArea,
+                                                     float accurateAreaDetectRadius) {
         auto* e = platform::ReferencePool::Acquire<OnCarContactAccurateAreaEventArgs>();
         e->centerDistanceToAccurateArea_ = centerDistanceToAccurateArea;
         e->accurateAreaDetectRadius_ = accurateAreaDetectRadius;
@@ -19,7 +20,7 @@ public:
 
 private:
     float centerDistanceToAccurateArea_ = 0;  ///< metres
-    float accurateAreaDetectRadius_ = 0;  ///< metres
+    float accurateAreaDetectRadius_ = 0;      ///< metres
 };
 
 }  // namespace hitch

@@ -12,9 +12,7 @@ public:
         return e;
     }
     int ClosedFormType() const { return closedFormType_; }
-    void Clear() override {
-        closedFormType_ = 0;
-    }
+    void Clear() override { closedFormType_ = 0; }
 
 private:
     int closedFormType_ = 0;

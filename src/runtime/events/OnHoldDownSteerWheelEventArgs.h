@@ -1,6 +1,6 @@
 #pragma once
-#include "runtime/events/GameEvent.h"
 #include "platform/math/Vector2.h"
+#include "runtime/events/GameEvent.h"
 
 namespace hitch {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "runtime/events/GameEvent.h"
 #include "runtime/events/CarControlType.h"
+#include "runtime/events/GameEvent.h"
 
 namespace hitch {
 

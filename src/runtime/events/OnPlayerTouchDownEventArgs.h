@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+
 #include "runtime/events/GameEvent.h"
 
 namespace hitch::platform {

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+
 #include "data/QualitySetting.h"
 #include "runtime/events/GameEvent.h"
 
@@ -9,7 +10,8 @@ namespace hitch {
 /// handlers read it a frame later.
 class OnQualityLevelChangedEventArgs final : public GameEvent<OnQualityLevelChangedEventArgs> {
 public:
-    static OnQualityLevelChangedEventArgs* Create(int qualityLevel, const QualitySetting::QualityConfig& qualityConfig) {
+    static OnQualityLevelChangedEventArgs* Create(int qualityLevel,
+                                                  const QualitySetting::QualityConfig& qualityConfig) {
         auto* e = platform::ReferencePool::Acquire<OnQualityLevelChangedEventArgs>();
         e->qualityLevel_ = qualityLevel;
         e->qualityConfig_ = qualityConfig;
@@ -17,7 +19,9 @@ public:
     }
     int QualityLevel() const { return qualityLevel_; }
     /// Null once the event has gone back to the pool.
-    const QualitySetting::QualityConfig* QualityConfig() const { return qualityConfig_ ? &*qualityConfig_ : nullptr; }
+    const QualitySetting::QualityConfig* QualityConfig() const {
+        return qualityConfig_ ? &*qualityConfig_ : nullptr;
+    }
     void Clear() override { qualityConfig_.reset(); }
 
 private:

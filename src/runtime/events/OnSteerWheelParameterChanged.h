@@ -1,6 +1,6 @@
 #pragma once
-#include "runtime/events/GameEvent.h"
 #include "runtime/events/CarControlType.h"
+#include "runtime/events/GameEvent.h"
 
 namespace hitch {
 
@@ -8,7 +8,8 @@ namespace hitch {
 class OnSteerWheelParameterChanged final : public GameEvent<OnSteerWheelParameterChanged> {
 public:
     static OnSteerWheelParameterChanged* Create(hitch::CarControlType controlType, bool isInReverseGear,
-                                               float steerWheelRotateAngle, float steerWheelRotateAngleNormalized) {
+                                                float steerWheelRotateAngle,
+                                                float steerWheelRotateAngleNormalized) {
         auto* e = platform::ReferencePool::Acquire<OnSteerWheelParameterChanged>();
         e->controlType_ = controlType;
         e->isInReverseGear_ = isInReverseGear;
@@ -26,7 +27,7 @@ public:
 private:
     hitch::CarControlType controlType_ = hitch::CarControlType::None;
     bool isInReverseGear_ = false;
-    float steerWheelRotateAngle_ = 0;  ///< degrees
+    float steerWheelRotateAngle_ = 0;            ///< degrees
     float steerWheelRotateAngleNormalized_ = 0;  ///< -1…1
 };
 

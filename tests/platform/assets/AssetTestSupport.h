@@ -13,8 +13,8 @@ namespace hitch::platform::test {
 class TempAssets {
 public:
     TempAssets() {
-        root_ = ::testing::TempDir() + "hitch-assets-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root_ = ::testing::TempDir() + "hitch-assets-" + info->test_suite_name() + "-" + info->name();
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_);
         AssetDatabase::SetRoot(root_);

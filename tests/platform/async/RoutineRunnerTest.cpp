@@ -36,7 +36,7 @@ Routine Outer(std::vector<int>* trace) {
 
 class RoutineRunnerTest : public ::testing::Test {
 protected:
-    void TearDown() override { RoutineRunner::StopAll(nullptr); }
+    void TearDown() override { RoutineRunner::StopEverything(); }
     test::HeadlessApp app;
 };
 
@@ -89,7 +89,8 @@ TEST_F(RoutineRunnerTest, StoppedByHandleByHostAndByTarget) {
 
 TEST_F(RoutineRunnerTest, KillCoroutineStopsEveryRoutineBoundToTheTarget) {
     std::vector<int> a, b;
-    struct Owner : Trackable {} owner;
+    struct Owner : Trackable {
+    } owner;
     RoutineRunner::BindTarget(RoutineRunner::Start(Counter(&a, 100), nullptr), &owner);
     RoutineRunner::BindTarget(RoutineRunner::Start(Counter(&b, 100), nullptr), &owner);
     RoutineRunner::KillCoroutine(&owner);

@@ -43,7 +43,9 @@ Task<void> AfterNextFrame(std::vector<int>* frames) {
     frames->push_back(Time::FrameCount());
 }
 
-Task<int> Immediate(int v) { co_return v * 2; }
+Task<int> Immediate(int v) {
+    co_return v * 2;
+}
 
 Task<void> AwaitImmediate(std::vector<int>* out) {
     out->push_back(co_await Immediate(21));  // completed: continues inline

@@ -1,4 +1,5 @@
 #pragma once
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,15 @@
 #include "platform/core/ObjectRuntime.h"
 
 namespace hitch::platform::test {
+
+/// A temporary folder of the running test's own: ctest runs tests in parallel, so a shared
+/// folder would be wiped or written by another test meanwhile.
+inline std::string UniqueTempDir(const std::string& prefix) {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string dir = ::testing::TempDir() + prefix;
+    if (info) dir += std::string("-") + info->test_suite_name() + "-" + info->name();
+    return dir;
+}
 
 /// A headless application for tests that drive the loop frame by frame.
 class HeadlessApp {
@@ -24,7 +34,7 @@ private:
     static AppConfig Prepare(AppConfig c) {
         c.headless = true;
         c.quiet = true;
-        if (c.dataDir.empty()) c.dataDir = ::testing::TempDir() + "hitch-test-data";
+        if (c.dataDir.empty()) c.dataDir = UniqueTempDir("hitch-test-data");
         return c;
     }
     Application app_;

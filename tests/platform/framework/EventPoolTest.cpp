@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "platform/framework/EventPool.h"
 
 using namespace hitch::platform;
@@ -48,4 +51,44 @@ TEST(EventPoolTest, ShutdownReleasesQueuedArgs) {
         EXPECT_EQ(p.QueuedCount(), 1);
     }
     EXPECT_EQ(pool.UsingCount(), inUse);
+}
+
+TEST(EventPoolTest, FireNowPassesAHandlerErrorOnAndStillReleasesTheArgs) {
+    struct Bad : Trackable {
+        void On(void*, EventArgs&) { throw std::runtime_error("handler failed"); }
+    } bad;
+    auto& pool = ReferencePool::Collection<E>();
+    const int inUse = pool.UsingCount();
+    EventPool p(kEventPoolAllowMultiHandler);
+    p.Subscribe(7, {&bad, &Bad::On});
+    EXPECT_THROW(p.FireNow(nullptr, ReferencePool::Acquire<E>()), std::runtime_error);
+    EXPECT_EQ(pool.UsingCount(), inUse);
+    H h;
+    p.Subscribe(7, {&h, &H::On});  // the pool is usable again after the error
+    p.Unsubscribe(7, {&bad, &Bad::On});
+    p.FireNow(nullptr, ReferencePool::Acquire<E>());
+    EXPECT_EQ(h.calls, 1);
+}
+
+TEST(EventPoolTest, HandlersSubscribedDuringADeliveryWaitForTheNextEvent) {
+    struct Grower : Trackable {
+        EventPool* pool = nullptr;
+        std::vector<std::unique_ptr<H>> added;
+        void On(void*, EventArgs&) {
+            // Enough to move the handler storage while this handler runs.
+            for (int i = 0; i < 16; ++i) {
+                added.push_back(std::make_unique<H>());
+                pool->Subscribe(7, {added.back().get(), &H::On});
+            }
+            pool->Unsubscribe(7, {this, &Grower::On});
+        }
+    } grower;
+    EventPool p(kEventPoolAllowMultiHandler);
+    grower.pool = &p;
+    p.Subscribe(7, {&grower, &Grower::On});
+    p.FireNow(nullptr, ReferencePool::Acquire<E>());
+    for (auto& h : grower.added) EXPECT_EQ(h->calls, 0);
+    p.FireNow(nullptr, ReferencePool::Acquire<E>());
+    for (auto& h : grower.added) EXPECT_EQ(h->calls, 1);
+    EXPECT_EQ(p.Count(7), 16);
 }

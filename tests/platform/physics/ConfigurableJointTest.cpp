@@ -50,6 +50,21 @@ TEST_F(ConfigurableJointTest, AnchorsStayTogetherUnderASteadyLoad) {
     EXPECT_GT(pull->Velocity().magnitude(), 3.0f);
 }
 
+TEST_F(ConfigurableJointTest, AKinematicBodyMovedByCodeDragsItsJointedBodyWithoutLagOrLead) {
+    Physics::SetGravity(Vector3::zero());
+    Couple();
+    auto* kin = truck->GetComponent<Rigidbody>();
+    float worst = 0;
+    for (int i = 0; i < 60; ++i) {
+        kin->MovePosition(kin->Position() + Vector3(0, 0, 0.1f));
+        kin->MoveRotation(Quaternion::Euler(0, static_cast<float>(i) * 0.5f, 0));
+        Steps(1);
+        worst = std::max(worst, (joint->WorldAnchor() - joint->WorldConnectedAnchor()).magnitude());
+    }
+    EXPECT_LT(worst, 0.005f);
+    EXPECT_NEAR(kin->Position().z, 6.0f, 1e-3f);
+}
+
 TEST_F(ConfigurableJointTest, AHangingLoadStaysOnItsHitch) {
     Couple();
     auto* rb = trailer->GetComponent<Rigidbody>();

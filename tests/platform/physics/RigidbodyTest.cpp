@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsTestSupport.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicMaterial.h"
 
 using namespace hitch::platform;
@@ -98,6 +99,21 @@ TEST_F(RigidbodyTest, ASleepingBodyWakesWhenPushed) {
     EXPECT_GT(rb->Position().x, 0.05f);
 }
 
+TEST_F(RigidbodyTest, AStaticColliderMovedIntoASleepingBodyWakesIt) {
+    Ground();
+    auto* rb = Box("Box", {0, 0.5f, 0}, {1, 1, 1}, true)->GetComponent<Rigidbody>();
+    GameObject* pole = Box("Pole", {-3, 0.5f, 0}, {1, 1, 1}, false);
+    rb->Sleep();
+    Steps(2);
+    for (int i = 0; i < 25; ++i) {  // ends half a metre into the box's place
+        pole->GetTransform()->SetPosition({-3 + 0.1f * static_cast<float>(i + 1), 0.5f, 0});
+        Steps(1);
+    }
+    EXPECT_FALSE(rb->IsSleeping());
+    Steps(60);
+    EXPECT_GT(rb->Position().x, 0.45f);  // pushed out of the pole's way, not passed through
+}
+
 TEST_F(RigidbodyTest, AFastBoxDoesNotPassThroughAThinWall) {
     Physics::SetGravity(Vector3::zero());
     Box("Wall", {0, 0, 5}, {10, 10, 0.1f}, false);
@@ -112,6 +128,28 @@ TEST_F(RigidbodyTest, AFastBoxDoesNotPassThroughAThinWall) {
     rb->SetVelocity({0, 0, 300});
     Steps(30);
     EXPECT_LT(rb->Position().z, 5.0f);
+}
+
+TEST_F(RigidbodyTest, ABoxSlidesOverTheSeamsOfATriangleMeshWithoutBumping) {
+    auto ice = std::make_shared<PhysicMaterial>("Ice");
+    ice->dynamicFriction = 0;
+    GameObject* ground = GameObject::Create("Ground");
+    auto* mesh = ground->AddComponent<MeshCollider>();
+    mesh->SetSharedMesh(CollisionMesh::Grid("grid", 100, 100));
+    mesh->SetMaterial(ice);
+    GameObject* box = Box("Box", {0.3f, 0.5f, -30}, {1, 1, 1}, true);
+    box->GetComponent<BoxCollider>()->SetMaterial(ice);
+    auto* rb = box->GetComponent<Rigidbody>();
+    Steps(30);
+    rb->SetVelocity({0.7f, 0, 8});
+    float spin = 0;
+    for (int i = 0; i < 240; ++i) {
+        Steps(1);
+        spin = std::max(spin, rb->AngularVelocity().magnitude());
+    }
+    EXPECT_NEAR(rb->Velocity().z, 8.0f, 0.05f);
+    EXPECT_LT(spin, 0.5f);
+    EXPECT_NEAR(rb->Position().y, 0.5f, 0.01f);
 }
 
 TEST_F(RigidbodyTest, InterpolationBlendsTheRenderedPoseBetweenSteps) {

@@ -1,7 +1,10 @@
-#include "platform/render/Camera.h"
+#include <filesystem>
+#include <fstream>
 
 #include "RenderTestSupport.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
 
 namespace hitch::platform::test {
@@ -21,10 +24,12 @@ TEST_F(CameraTest, PointConversionsRoundTrip) {
     // The centre of the screen looks straight ahead.
     const Ray ray = camera->ScreenPointToRay({Width() / 2.0f, Height() / 2.0f, 0});
     EXPECT_NEAR(Vector3::Dot(ray.direction, camera->GetTransform()->Forward()), 1, 1e-4f);
-    EXPECT_NEAR(Vector3::Distance(ray.origin, camera->GetTransform()->Position()), camera->NearClipPlane(), 1e-3f);
+    EXPECT_NEAR(Vector3::Distance(ray.origin, camera->GetTransform()->Position()), camera->NearClipPlane(),
+                1e-3f);
     // +x of the camera is the right of the picture.
-    const Vector3 right = camera->WorldToScreenPoint(camera->GetTransform()->Position() + camera->GetTransform()->Forward() * 5 +
-                                                     camera->GetTransform()->Right());
+    const Vector3 right =
+        camera->WorldToScreenPoint(camera->GetTransform()->Position() +
+                                   camera->GetTransform()->Forward() * 5 + camera->GetTransform()->Right());
     EXPECT_GT(right.x, Width() / 2.0f);
 }
 
@@ -59,8 +64,11 @@ TEST_F(CameraTest, StackIgnoresDuplicatesAndSelf) {
 TEST_F(CameraTest, RegistryReadsCameraFieldsAndReportsBadOnes) {
     Start(RenderBackend::Null);
     GameObject* go = GameObject::Create("Cam");
-    nlohmann::json fields = {{"fieldOfView", 40.0}, {"clearFlags", "Depth"}, {"renderType", "Overlay"},
-                             {"rect", {0.0, 0.0, 0.5, 1.0}}, {"cullingMask", 32}};
+    nlohmann::json fields = {{"fieldOfView", 40.0},
+                             {"clearFlags", "Depth"},
+                             {"renderType", "Overlay"},
+                             {"rect", {0.0, 0.0, 0.5, 1.0}},
+                             {"cullingMask", 32}};
     Component* c = ComponentRegistry::Create("Camera", *go, "Cam");
     FieldReader reader(fields, "test.prefab", "Cam");
     ComponentRegistry::Read("Camera", *c, reader);
@@ -85,14 +93,16 @@ TEST_F(CameraTest, RegistryReadsCameraFieldsAndReportsBadOnes) {
 }
 
 TEST(MaterialTest, JsonDescriptionAndErrors) {
-    auto m = Material::FromJson(R"({"shader":"Hitch/Unlit","color":"#FF000080","blend":"Alpha","renderQueue":3100})",
-                                "Shader/Glass.mat", "/nonexistent");
+    auto m = Material::FromJson(
+        R"({"shader":"Hitch/Unlit","color":"#FF000080","blend":"Alpha","renderQueue":3100})",
+        "Shader/Glass.mat", "/nonexistent");
     EXPECT_EQ(m->GetShader()->Name(), "Hitch/Unlit");
     EXPECT_TRUE(m->IsTransparent());
     EXPECT_FALSE(m->DepthWrite());
     EXPECT_EQ(m->RenderQueue(), 3100);
     EXPECT_NEAR(m->GetColor().a, 0.5f, 0.01f);
-    const std::vector<std::string> bad = {R"({"shader":"Nope"})", R"({"color":12})", "{broken", R"({"baseMap":"missing.png"})"};
+    const std::vector<std::string> bad = {R"({"shader":"Nope"})", R"({"color":12})", "{broken",
+                                          R"({"baseMap":"missing.png"})"};
     for (const std::string& text : bad) {
         try {
             Material::FromJson(text, "Shader/Bad.mat", "/nonexistent");
@@ -106,6 +116,34 @@ TEST(MaterialTest, JsonDescriptionAndErrors) {
     copy.SetColor(Color::green());
     EXPECT_NE(copy.BatchKey(), m->BatchKey());
     EXPECT_NEAR(m->GetColor().r, 1, 1e-6f);
+}
+
+}  // namespace hitch::platform::test
+
+namespace hitch::platform::test {
+
+TEST(MaterialAssetTest, MaterialsAndTexturesLoadThroughTheAssetDatabase) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(::testing::TempDir()) / "hitch-material-assets";
+    fs::remove_all(root);
+    fs::create_directories(root / "Game" / "Shader");
+    auto png = Texture2D::FromColor(Color(1, 0, 0));
+    png->SaveToPNG((root / "Game" / "Shader" / "red.png").string());
+    {
+        std::ofstream((root / "Game" / "Shader" / "Red.mat").string())
+            << R"({"shader":"Hitch/Unlit","baseMap":"Assets/Game/Shader/red.png","color":[1,1,1]})";
+        std::ofstream((root / "Game" / "Shader" / "Broken.mat").string()) << R"({"shader":"Hitch/Nothing"})";
+    }
+    AssetDatabase::SetRoot(root.string());
+    RenderSystem::RegisterComponents();
+    auto material = AssetDatabase::Load<Material>("Assets/Game/Shader/Red.mat");
+    ASSERT_TRUE(material);
+    ASSERT_TRUE(material->MainTexture());
+    EXPECT_EQ(material->MainTexture()->Width(), 1);
+    EXPECT_THROW(AssetDatabase::Load<Material>("Assets/Game/Shader/Broken.mat"), AssetError);
+    auto texture = AssetDatabase::Load<Texture2D>("Assets/Game/Shader/red.png");
+    EXPECT_NEAR(texture->GetPixel(0, 0).r, 1, 1e-6f);
+    AssetDatabase::SetRoot("");
 }
 
 }  // namespace hitch::platform::test

@@ -1,8 +1,8 @@
-#include "platform/render/Mesh.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include "platform/render/Mesh.h"
 
 namespace hitch::platform::test {
 
@@ -27,12 +27,18 @@ void ExpectOutwardWinding(const Mesh& mesh, const std::string& name) {
 
 TEST(MeshTest, ProceduralShapesFaceOutwardWithMatchingStreams) {
     const std::vector<std::pair<std::string, std::function<std::shared_ptr<Mesh>()>>> shapes = {
-        {"Box", [] { return Mesh::CreateBox({1, 2, 3}); }},
+        {"Box",
+         [] {
+             return Mesh::CreateBox({1, 2, 3});
+         }},
         {"Cylinder", [] { return Mesh::CreateCylinder(0.5f, 2, 12); }},
         {"Cone", [] { return Mesh::CreateCone(0.5f, 1, 8); }},
         {"Sphere", [] { return Mesh::CreateSphere(1, 12, 8); }},
         {"Capsule", [] { return Mesh::CreateCapsule(0.5f, 2, 12); }},
-        {"RoundedBox", [] { return Mesh::CreateRoundedBox({2, 1, 1}, 0.2f, 3); }},
+        {"RoundedBox",
+         [] {
+             return Mesh::CreateRoundedBox({2, 1, 1}, 0.2f, 3);
+         }},
     };
     for (const auto& [name, make] : shapes) {
         auto mesh = make();

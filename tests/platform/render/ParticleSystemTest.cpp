@@ -1,6 +1,5 @@
-#include "platform/render/ParticleSystem.h"
-
 #include "RenderTestSupport.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace hitch::platform::test {
 

@@ -1,9 +1,8 @@
-#include "platform/render/RenderPipeline.h"
-
 #include "RenderTestSupport.h"
+#include "platform/core/Window.h"
+#include "platform/render/RenderPipeline.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/ScriptableRendererFeature.h"
-#include "platform/core/Window.h"
 #include "platform/render/null/RecordingDevice.h"
 
 namespace hitch::platform::test {
@@ -16,7 +15,9 @@ class BlitFeature final : public ScriptableRendererFeature {
 public:
     explicit BlitFeature(std::shared_ptr<RenderTexture> source) : pass_(std::move(source)) {}
     void Create() override { pass_.renderPassEvent = RenderPassEvent::BeforeRenderingOpaques; }
-    void AddRenderPasses(ScriptableRenderer& renderer, const RenderingData&) override { renderer.EnqueuePass(&pass_); }
+    void AddRenderPasses(ScriptableRenderer& renderer, const RenderingData&) override {
+        renderer.EnqueuePass(&pass_);
+    }
 
 private:
     struct Pass final : ScriptableRenderPass {
@@ -32,7 +33,8 @@ private:
 };
 
 bool IsColor(Color c, Color want, float tolerance = 0.12f) {
-    return std::fabs(c.r - want.r) < tolerance && std::fabs(c.g - want.g) < tolerance && std::fabs(c.b - want.b) < tolerance;
+    return std::fabs(c.r - want.r) < tolerance && std::fabs(c.g - want.g) < tolerance &&
+           std::fabs(c.b - want.b) < tolerance;
 }
 
 }  // namespace
@@ -136,7 +138,8 @@ TEST_F(RenderPipelineTest, BaseCameraDrawsItsOverlayStack) {
     MakeSun({50, 30, 0}, LightShadows::None);
     MakeObject("Left", Mesh::CreateBox(), Color(1, 0, 0), {-1.2f, 0, 0});
     MakeObject("Right", Mesh::CreateBox(), Color(0, 1, 0), {1.2f, 0, 0})->SetLayer(5);
-    MakeObject("Middle", Mesh::CreateBox(), Color(0, 0, 1), {0, 0, 0}, Vector3(0.5f, 0.5f, 0.5f))->SetLayer(6);
+    MakeObject("Middle", Mesh::CreateBox(), Color(0, 0, 1), {0, 0, 0}, Vector3(0.5f, 0.5f, 0.5f))
+        ->SetLayer(6);
     base->AddToStack(overlay);
     Frame();
     Keep("stack");
@@ -222,7 +225,8 @@ TEST_F(RenderPipelineTest, HdrToneMapsBrightLight) {
     Frame();
     px = Screen();
     const Color ldr = Pixel(px, Width() / 2, Height() / 2);
-    // Without HDR the 2.0 red clips to white-ish 1.0 and loses the hue ratio; tone mapping keeps red above green.
+    // Without HDR the 2.0 red clips to white-ish 1.0 and loses the hue ratio; tone mapping keeps red above
+    // green.
     EXPECT_GT(ldr.r, 0.99f);
     EXPECT_LT(hdr.r, 0.99f);
     EXPECT_GT(hdr.r, hdr.g);
@@ -257,7 +261,8 @@ TEST_F(RenderPipelineTest, SharedMaterialAndMeshBatchIntoOneDraw) {
     auto& device = static_cast<RecordingDevice&>(render_->Device());
     int instances = 0;
     for (const auto& c : device.LastFrame())
-        if (c.op == RecordingDevice::Op::Draw && !c.draw.shadowCaster) instances += static_cast<int>(c.draw.instanceCount);
+        if (c.op == RecordingDevice::Op::Draw && !c.draw.shadowCaster)
+            instances += static_cast<int>(c.draw.instanceCount);
     EXPECT_EQ(instances, 40);
 }
 
@@ -279,6 +284,67 @@ TEST_F(RenderPipelineTest, NullBackendRunsTheSceneWithoutAContext) {
     std::vector<uint8_t> pixels;
     texture->ReadPixels(pixels);
     EXPECT_EQ(pixels.size(), 32u * 32u * 4u);
+}
+
+}  // namespace hitch::platform::test
+
+namespace hitch::platform::test {
+
+class RenderLightingTest : public RenderFixture {};
+
+TEST_F(RenderLightingTest, PointLightsLightTheirSurroundingsWhileEnabled) {
+    Start();
+    RenderPipelineSettings::Current().SetHDR(false);
+    RenderSettings::Current().ambientLight = Color(0.1f, 0.1f, 0.1f);
+    Camera* camera = MakeCamera({0, 8, 0});
+    camera->GetTransform()->SetEulerAngles({90, 0, 0});
+    MakeObject("Ground", Mesh::CreatePlane(20, 20), Color(1, 1, 1), Vector3::zero());
+    GameObject* lamp = GameObject::Create("StreetLight");
+    lamp->GetTransform()->SetPosition({2, 1, 0});
+    Light* light = lamp->AddComponent<Light>();
+    light->SetType(LightType::Point);
+    light->SetRange(3);
+    light->SetColor(Color(1, 0.8f, 0.5f));
+    auto brightness = [&](Vector3 world) {
+        auto px = Screen();
+        const Vector3 s = camera->WorldToScreenPoint(world);
+        return Pixel(px, static_cast<int>(s.x), static_cast<int>(s.y)).r;
+    };
+    Frame();
+    Keep("point_light");
+    const float lit = brightness({2, 0, 0}), far = brightness({-3, 0, 0});
+    EXPECT_GT(lit, far + 0.3f);
+    EXPECT_NEAR(far, 0.1f, 0.03f);  // out of range: ambient only
+    light->SetEnabled(false);       // the prop switches it off
+    Frame();
+    EXPECT_NEAR(brightness({2, 0, 0}), 0.1f, 0.03f);
+}
+
+TEST_F(RenderLightingTest, TransparentDrawsFollowSortingOrderBeforeDistance) {
+    Start();
+    RenderPipelineSettings::Current().SetHDR(false);
+    MakeCamera({0, 0, -5});
+    auto quad = [&](const char* name, Color c, float z, int order) {
+        GameObject* go = GameObject::Create(name);
+        go->GetTransform()->SetPosition({0, 0, z});
+        go->GetTransform()->SetLocalScale({3, 3, 1});
+        go->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::CreateQuad());
+        auto m = std::make_shared<Material>(Shader::Find("Hitch/UI"));
+        m->SetBlend(BlendMode::Alpha);
+        m->SetDepthTest(false);
+        m->SetColor(c);
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->SetSharedMaterial(m);
+        r->SetSortingOrder(order);
+    };
+    // The far quad has the higher sorting order: it must end up on top.
+    quad("Form", Color(1, 0, 0, 1), 0, 3000);
+    quad("HeartBreakFx", Color(0, 1, 0, 1), 1, 3001);
+    Frame();
+    auto px = Screen();
+    const Color c = Pixel(px, Width() / 2, Height() / 2);
+    EXPECT_GT(c.g, 0.9f);
+    EXPECT_LT(c.r, 0.1f);
 }
 
 }  // namespace hitch::platform::test

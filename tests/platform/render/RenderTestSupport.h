@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/CoreTestSupport.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -14,7 +15,6 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Texture.h"
-#include "platform/core/CoreTestSupport.h"
 
 namespace hitch::platform::test {
 
@@ -22,7 +22,8 @@ namespace hitch::platform::test {
 /// default), a small screen, and helpers to build scenes and read pixels.
 class RenderFixture : public ::testing::Test {
 protected:
-    void Start(RenderBackend backend = RenderBackend::Offscreen, int widthPoints = 64, int heightPoints = 96) {
+    void Start(RenderBackend backend = RenderBackend::Offscreen, int widthPoints = 64,
+               int heightPoints = 96) {
         AppConfig config;
         config.width = widthPoints;
         config.height = heightPoints;

@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 class ScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) / "hitch-screenshots";
+        dir_ = fs::path(UniqueTempDir("hitch-screenshots"));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -37,7 +37,8 @@ protected:
 
 TEST_F(ScreenshotTest, CommandLineWritesTheRequestedFramesOffScreen) {
     const std::string first = (dir_ / "first.png").string(), second = (dir_ / "second.png").string();
-    auto app = MakeApp({"--screenshot", first, "--screenshot-frame", "2", "--screenshot", second, "--screenshot-frame", "4"});
+    auto app = MakeApp({"--screenshot", first, "--screenshot-frame", "2", "--screenshot", second,
+                        "--screenshot-frame", "4"});
     RenderSystem render(app->App());  // headless + screenshots: off-screen GL
     EXPECT_EQ(render.Backend(), RenderBackend::Offscreen);
     Scene();
@@ -123,6 +124,35 @@ TEST(Texture2DTest, DamagedImagesGiveClearErrors) {
         FAIL() << "expected an error";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find(missing), std::string::npos);
+    }
+}
+
+}  // namespace hitch::platform::test
+
+namespace hitch::platform::test {
+
+// The game binary, windowed on SDL's off-screen video driver and headless through EGL.
+TEST(ScreenshotCommandLineTest, GameWritesFrameNOfWindowedAndHeadlessRuns) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / "hitch-cli-shots";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    struct Run {
+        std::string flags, file;
+        int width, height;
+    };
+    const Run runs[] = {{"", "windowed.png", 540, 960}, {"--headless", "headless.png", 1080, 1920}};
+    for (const Run& run : runs) {
+        const std::string png = (dir / run.file).string();
+        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                                    std::string(HITCH_BINARY_PATH) + " " + run.flags +
+                                    " --quiet --frames 4 --data-dir " + (dir / "data").string() +
+                                    " --screenshot " + png + " --screenshot-frame 2";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        ASSERT_TRUE(fs::exists(png)) << command;
+        auto picture = Texture2D::LoadFromFile(png);
+        EXPECT_EQ(picture->Width(), run.width) << run.file;
+        EXPECT_EQ(picture->Height(), run.height) << run.file;
     }
 }
 

@@ -24,11 +24,16 @@ struct EaseCase {
 TEST_F(TweensTest, EasesAtKnownPoints) {
     const float inBack50 = 0.25f * (2.70158f * 0.5f - 1.70158f);
     const EaseCase cases[] = {
-        {Ease::Linear, 0.25f, 0.5f},          {Ease::InQuad, 0.0625f, 0.25f},
-        {Ease::OutQuad, 0.4375f, 0.75f},      {Ease::InOutQuad, 0.125f, 0.5f},
-        {Ease::InCubic, 0.015625f, 0.125f},   {Ease::OutCubic, 0.578125f, 0.875f},
-        {Ease::InOutCubic, 0.0625f, 0.5f},    {Ease::InQuint, 0.0009765625f, 0.03125f},
-        {Ease::OutQuint, 0.7626953f, 0.96875f}, {Ease::InOutQuint, 0.015625f, 0.5f},
+        {Ease::Linear, 0.25f, 0.5f},
+        {Ease::InQuad, 0.0625f, 0.25f},
+        {Ease::OutQuad, 0.4375f, 0.75f},
+        {Ease::InOutQuad, 0.125f, 0.5f},
+        {Ease::InCubic, 0.015625f, 0.125f},
+        {Ease::OutCubic, 0.578125f, 0.875f},
+        {Ease::InOutCubic, 0.0625f, 0.5f},
+        {Ease::InQuint, 0.0009765625f, 0.03125f},
+        {Ease::OutQuint, 0.7626953f, 0.96875f},
+        {Ease::InOutQuint, 0.015625f, 0.5f},
         {Ease::InBack, 0.0625f * (2.70158f * 0.25f - 1.70158f), inBack50},
         {Ease::OutBack, 1 - 0.5625f * (2.70158f * 0.75f - 1.70158f), 1 - inBack50},
         {Ease::InOutBack, -0.0996818f, 0.5f},
@@ -62,9 +67,11 @@ TEST_F(TweensTest, TheDefaultEaseIsOutQuadAndTheEndCallsComplete) {
 
 TEST_F(TweensTest, ADelayPostponesTheStartValueAndTheMotion) {
     float value = 1;
-    auto h = Tweens::Float([&] { return value; }, [&](float v) { value = v; }, 3, 1).SetEase(Ease::Linear).SetDelay(0.5f);
+    auto h = Tweens::Float([&] { return value; }, [&](float v) { value = v; }, 3, 1)
+                 .SetEase(Ease::Linear)
+                 .SetDelay(0.5f);
     Tweens::Update(0.25f, 0.25f);
-    value = 2;  // changed during the delay: the tween starts from here
+    value = 2;                   // changed during the delay: the tween starts from here
     Tweens::Update(0.5f, 0.5f);  // 0.25 s into the tween
     EXPECT_NEAR(value, 2.25f, 1e-5);
     EXPECT_TRUE(h.IsActive());
@@ -127,7 +134,8 @@ TEST_F(TweensTest, APathIsTravelledAtConstantSpeed) {
     Transform* t = GameObject::Create("P")->GetTransform();
     // A straight segment whose control points bunch up near the start: constant speed
     // still puts the middle of the time at the middle of the length.
-    Tweens::Path(t, {Vector3(0.1f, 0, 0), Vector3(0.2f, 0, 0), Vector3(4, 0, 0)}, 2, 50).SetEase(Ease::Linear);
+    Tweens::Path(t, {Vector3(0.1f, 0, 0), Vector3(0.2f, 0, 0), Vector3(4, 0, 0)}, 2, 50)
+        .SetEase(Ease::Linear);
     Tweens::Update(1, 1);
     EXPECT_NEAR(t->Position().x, 2, 0.02f);
     Tweens::Update(1, 1);

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <vector>
+
 #include "../core/CoreTestSupport.h"
 #include "UiTestSupport.h"
 #include "platform/input/Input.h"
@@ -77,8 +78,9 @@ TEST(EventSystemTest, DragStartsPastTheThresholdAndCancelsTheClick) {
     Canvas* canvas = test::MakeCanvas();
     Image* area = test::MakeImage(canvas->GetTransform(), "Area", {0, 0}, {600, 600});
     Recorder rec;
-    rec.Listen(area, {EventTriggerType::PointerDown, EventTriggerType::PointerUp, EventTriggerType::PointerClick,
-                      EventTriggerType::BeginDrag, EventTriggerType::Drag, EventTriggerType::EndDrag});
+    rec.Listen(area,
+               {EventTriggerType::PointerDown, EventTriggerType::PointerUp, EventTriggerType::PointerClick,
+                EventTriggerType::BeginDrag, EventTriggerType::Drag, EventTriggerType::EndDrag});
 
     f.Pointer(kDown, 1, {540, 960});
     f.Pointer(kMove, 1, {545, 960});  // under the threshold
@@ -184,7 +186,8 @@ TEST(EventSystemTest, AThrowingHandlerIsLoggedAndOthersStillRun) {
     Canvas* canvas = test::MakeCanvas();
     Image* img = test::MakeImage(canvas->GetTransform(), "Area", {0, 0}, {300, 300});
     auto* t = img->GetGameObject()->AddComponent<EventTrigger>();
-    t->AddEntry(EventTriggerType::PointerDown, [](PointerEventData&) { throw std::runtime_error("bad handler"); });
+    t->AddEntry(EventTriggerType::PointerDown,
+                [](PointerEventData&) { throw std::runtime_error("bad handler"); });
     int ups = 0;
     t->AddEntry(EventTriggerType::PointerUp, [&](PointerEventData&) { ++ups; });
     std::vector<std::string> errors;

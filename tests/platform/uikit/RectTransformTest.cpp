@@ -23,17 +23,33 @@ TEST(RectTransformTest, AnchorsPivotSizeAndOffsets) {
 
     struct Case {
         Vector2 anchorMin, anchorMax, pivot, sizeDelta, anchored;
-        Rect rect;           // expected local rect
-        Vector2 localXY;     // expected local position
+        Rect rect;        // expected local rect
+        Vector2 localXY;  // expected local position
         Vector2 offsetMin, offsetMax;
     };
     const Case cases[] = {
         // Centred, fixed size.
-        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {10, 20}, {-50, -25, 100, 50}, {10, 20}, {-40, -5}, {60, 45}},
+        {{0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {100, 50},
+         {10, 20},
+         {-50, -25, 100, 50},
+         {10, 20},
+         {-40, -5},
+         {60, 45}},
         // Bottom-left corner anchor, pivot bottom left.
         {{0, 0}, {0, 0}, {0, 0}, {100, 50}, {5, 5}, {0, 0, 100, 50}, {-195, -95}, {5, 5}, {105, 55}},
         // Stretched, inset by 10 on every side.
-        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -20}, {0, 0}, {-190, -90, 380, 180}, {0, 0}, {10, 10}, {-10, -10}},
+        {{0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {-20, -20},
+         {0, 0},
+         {-190, -90, 380, 180},
+         {0, 0},
+         {10, 10},
+         {-10, -10}},
         // Top stretch bar of height 40.
         {{0, 1}, {1, 1}, {0.5f, 1}, {0, 40}, {0, 0}, {-200, -40, 400, 40}, {0, 100}, {0, -40}, {0, 0}},
     };
@@ -67,16 +83,19 @@ TEST(RectTransformTest, ResizingAParentKeepsChildrenAnchored) {
     test::HeadlessApp app;
     auto* p = static_cast<RectTransform*>(GameObject::Create<RectTransform>("Parent")->GetTransform());
     p->SetSizeDelta({400, 200});
-    auto* corner = static_cast<RectTransform*>(GameObject::Create<RectTransform>("Corner", p)->GetTransform());
+    auto* corner =
+        static_cast<RectTransform*>(GameObject::Create<RectTransform>("Corner", p)->GetTransform());
     corner->SetAnchorMin({1, 1});
     corner->SetAnchorMax({1, 1});
     corner->SetSizeDelta({20, 20});
     corner->SetAnchoredPosition({-15, -15});
-    auto* stretch = static_cast<RectTransform*>(GameObject::Create<RectTransform>("Stretch", p)->GetTransform());
+    auto* stretch =
+        static_cast<RectTransform*>(GameObject::Create<RectTransform>("Stretch", p)->GetTransform());
     stretch->SetAnchorMin({0, 0});
     stretch->SetAnchorMax({1, 1});
     stretch->SetSizeDelta({0, 0});
-    auto* inner = static_cast<RectTransform*>(GameObject::Create<RectTransform>("Inner", stretch)->GetTransform());
+    auto* inner =
+        static_cast<RectTransform*>(GameObject::Create<RectTransform>("Inner", stretch)->GetTransform());
     inner->SetAnchorMin({0, 0});
     inner->SetAnchorMax({0, 0});
     inner->SetAnchoredPosition({10, 10});
@@ -100,7 +119,10 @@ TEST(RectTransformTest, CanvasScalesToTheReferenceResolution) {
         float scale;
     };
     // Sizes in screen pixels; the headless window has two pixels per logical point.
-    const Case cases[] = {{540, 960, 0, 0.5f}, {1080, 1920, 0, 1}, {1536, 2048, 0, 1536.0f / 1080}, {1536, 2048, 1, 2048.0f / 1920}};
+    const Case cases[] = {{540, 960, 0, 0.5f},
+                          {1080, 1920, 0, 1},
+                          {1536, 2048, 0, 1536.0f / 1080},
+                          {1536, 2048, 1, 2048.0f / 1920}};
     for (const Case& k : cases) {
         AppConfig config;
         config.width = k.w / 2;
@@ -131,10 +153,12 @@ TEST(RectTransformTest, ScreenPointToLocalPointFollowsRotation) {
     Image* img = test::MakeImage(canvas->GetTransform(), "Wheel", {0, -500}, {400, 400});
     RectTransform* rt = test::RectOf(img);
     Vector2 local;
-    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, {270 + 50, 480 - 250}, nullptr, local));
+    ASSERT_TRUE(
+        RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, {270 + 50, 480 - 250}, nullptr, local));
     ExpectVec(local, {100, 0});
     rt->SetLocalEulerAngles({0, 0, -90});  // clockwise on screen
-    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, {270 + 50, 480 - 250}, nullptr, local));
+    ASSERT_TRUE(
+        RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, {270 + 50, 480 - 250}, nullptr, local));
     ExpectVec(local, {0, 100});
     EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(*rt, {270, 230}, nullptr));
     EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(*rt, {270, 480}, nullptr));

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <vector>
+
 #include "../core/CoreTestSupport.h"
 #include "UiTestSupport.h"
 #include "platform/render/RenderSystem.h"

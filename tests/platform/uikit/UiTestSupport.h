@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+
 #include "platform/core/GameObject.h"
 #include "platform/uikit/Canvas.h"
 #include "platform/uikit/CanvasScaler.h"
@@ -27,6 +28,8 @@ inline Image* MakeImage(Transform* parent, const std::string& name, Vector2 anch
     return go->AddComponent<Image>();
 }
 
-inline RectTransform* RectOf(Component* c) { return static_cast<RectTransform*>(c->GetTransform()); }
+inline RectTransform* RectOf(Component* c) {
+    return static_cast<RectTransform*>(c->GetTransform());
+}
 
 }  // namespace hitch::platform::test

@@ -2,6 +2,7 @@
 #include "platform/core/Time.h"
 #include "platform/vcam/CameraBrain.h"
 #include "platform/vcam/MixingCamera.h"
+#include "platform/vcam/OrbitalFollow.h"
 
 using namespace hitch::platform;
 using test::ExpectNear;
@@ -23,7 +24,26 @@ struct LateSwitcher : Component {
     }
 };
 
+// Moves its object in the physics step, as the camera target updater does.
+struct FixedMover : Component {
+    void FixedUpdate() override { GetTransform()->Translate({0, 0, 1}, Space::World); }
+};
+
 }  // namespace
+
+TEST_F(CameraBrainTest, ThePictureFollowsThePhysicsStepOfTheSameFrame) {
+    GameObject* target = GameObject::Create("camera target");
+    target->AddComponent<FixedMover>();
+    VirtualCamera* follow = StaticCamera("Follow", {});
+    follow->SetFollow(target->GetTransform());
+    follow->GetGameObject()->AddComponent<OrbitalFollow>()->SetDamping({0, 0, 0});
+    follow->GetStage<OrbitalFollow>()->SetFollowOffset({0, 3, -6});
+    for (int i = 0; i < 5; ++i) {
+        app.Frames(1);
+        ExpectNear(CameraPosition(), target->GetTransform()->Position() + Vector3(0, 3, -6));
+    }
+    EXPECT_GT(target->GetTransform()->Position().z, 4.5f);
+}
 
 TEST_F(CameraBrainTest, HighestPriorityWinsAndTiesGoToTheMostRecentlyActivated) {
     VirtualCamera* a = StaticCamera("A", {1, 0, 0});

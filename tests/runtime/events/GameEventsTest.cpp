@@ -38,14 +38,16 @@ struct Health : Trackable {
         hits.push_back({c.GameLayerIndex(), c.RelativeSpeed()});
     }
     void OnCrash(void*, EventArgs&) { frames.push_back(Time::FrameCount()); }
-    void OnCoins(void*, EventArgs& e) { hits.push_back({static_cast<OnCoinCountChangedEventArgs&>(e).Count(), 0}); }
+    void OnCoins(void*, EventArgs& e) {
+        hits.push_back({static_cast<OnCoinCountChangedEventArgs&>(e).Count(), 0});
+    }
 };
 
 }  // namespace
 
 TEST_F(GameEventsTest, EveryEventClassHasItsOwnId) {
-    std::set<int> ids = {OnCarCrashedEventArgs::UniqueId(), OnCoinCountChangedEventArgs::UniqueId(),
-                         OnTruckCollisionEventArgs::UniqueId(), OnTrailerCollisionEventArgs::UniqueId(),
+    std::set<int> ids = {OnCarCrashedEventArgs::UniqueId(),        OnCoinCountChangedEventArgs::UniqueId(),
+                         OnTruckCollisionEventArgs::UniqueId(),    OnTrailerCollisionEventArgs::UniqueId(),
                          OnSteerWheelParameterChanged::UniqueId(), OnFormClosedEventArgs::UniqueId()};
     EXPECT_EQ(ids.size(), 6u);
     auto* e = OnCarCrashedEventArgs::Create();

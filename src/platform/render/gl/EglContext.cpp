@@ -27,10 +27,12 @@ bool HasExtension(const char* list, const char* name) {
 
 }  // namespace
 
-EglContext::EglContext() {
+EglContext::EglContext(Api api) {
+    const bool gles = api == Api::GLES3;
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless"))
-        throw std::runtime_error("Off-screen rendering needs EGL's surfaceless platform (EGL_MESA_platform_surfaceless)");
+        throw std::runtime_error(
+            "Off-screen rendering needs EGL's surfaceless platform (EGL_MESA_platform_surfaceless)");
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) throw std::runtime_error("EGL has no eglGetPlatformDisplayEXT");
@@ -42,14 +44,27 @@ EglContext::EglContext() {
     try {
         if (!HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context"))
             throw std::runtime_error("EGL cannot make a context current without a surface");
-        if (!eglBindAPI(EGL_OPENGL_ES_API)) throw std::runtime_error(EglError("eglBindAPI"));
-        const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_DONT_CARE, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
-                                 EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_NONE};
+        if (!eglBindAPI(gles ? EGL_OPENGL_ES_API : EGL_OPENGL_API))
+            throw std::runtime_error(EglError("eglBindAPI"));
+        const EGLint wanted[] = {EGL_SURFACE_TYPE,
+                                 EGL_DONT_CARE,
+                                 EGL_RENDERABLE_TYPE,
+                                 gles ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_BIT,
+                                 EGL_RED_SIZE,
+                                 8,
+                                 EGL_GREEN_SIZE,
+                                 8,
+                                 EGL_BLUE_SIZE,
+                                 8,
+                                 EGL_ALPHA_SIZE,
+                                 8,
+                                 EGL_NONE};
         EGLint count = 0;
         eglChooseConfig(display, wanted, nullptr, 0, &count);
         std::vector<EGLConfig> configs(static_cast<size_t>(count > 0 ? count : 1));
         if (!eglChooseConfig(display, wanted, configs.data(), count, &count) || count == 0)
-            throw std::runtime_error("EGL offers no RGBA8 OpenGL ES 3 configuration");
+            throw std::runtime_error(std::string("EGL offers no RGBA8 ") + (gles ? "OpenGL ES 3" : "OpenGL") +
+                                     " configuration");
         // Choose returns "at least" sizes, larger first: take an exact RGBA8 one.
         EGLConfig chosen = nullptr;
         for (EGLint i = 0; i < count && !chosen; ++i) {
@@ -61,7 +76,15 @@ EglContext::EglContext() {
             if (r == 8 && g == 8 && b == 8 && a == 8) chosen = configs[static_cast<size_t>(i)];
         }
         if (!chosen) throw std::runtime_error("EGL offers no exact RGBA8 configuration");
-        const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+        const EGLint esAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+        const EGLint coreAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                         3,
+                                         EGL_CONTEXT_MINOR_VERSION,
+                                         3,
+                                         EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                         EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                         EGL_NONE};
+        const EGLint* attributes = gles ? esAttributes : coreAttributes;
         EGLContext context = eglCreateContext(display, chosen, EGL_NO_CONTEXT, attributes);
         if (context == EGL_NO_CONTEXT) throw std::runtime_error(EglError("eglCreateContext"));
         context_ = context;
@@ -71,7 +94,8 @@ EglContext::EglContext() {
         eglTerminate(display);
         throw;
     }
-    description_ = "EGL " + std::to_string(major) + "." + std::to_string(minor) + " surfaceless, OpenGL ES 3.0";
+    description_ = "EGL " + std::to_string(major) + "." + std::to_string(minor) + " surfaceless, " +
+                   (gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core");
 }
 
 EglContext::~EglContext() {

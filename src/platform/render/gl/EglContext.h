@@ -7,8 +7,10 @@ namespace hitch::platform {
 /// Mesa's software renderer on servers). Rendering goes to framebuffer objects.
 class EglContext {
 public:
+    enum class Api { GLES3, DesktopCore33 };
     /// Throws std::runtime_error with the reason when no such context can be made.
-    EglContext();
+    /// DesktopCore33 makes an OpenGL 3.3 core context instead (the fallback path of desktops).
+    explicit EglContext(Api api = Api::GLES3);
     ~EglContext();
     EglContext(const EglContext&) = delete;
     EglContext& operator=(const EglContext&) = delete;

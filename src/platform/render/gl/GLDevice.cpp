@@ -14,10 +14,13 @@ struct GLDevice::Program {
     GLuint id = 0;
     ShaderLighting lighting = ShaderLighting::Lit;
     uint64_t constantsVersion = 0;
-    GLint uViewProj = -1, uCameraPos = -1, uBaseColor = -1, uBaseMapST = -1, uAlphaCutoff = -1, uEmission = -1;
+    GLint uViewProj = -1, uCameraPos = -1, uBaseColor = -1, uBaseMapST = -1, uAlphaCutoff = -1,
+          uEmission = -1;
     GLint uMainLightDir = -1, uMainLightColor = -1, uAmbient = -1, uShadowOn = -1, uSoftShadows = -1;
-    GLint uReceiveShadows = -1, uShadowStrength = -1, uShadowMatrix = -1, uShadowTexel = -1, uShadowNormalBias = -1;
-    GLint uPointCount = -1, uPointPosRange = -1, uPointColor = -1, uFogMode = -1, uFogColor = -1, uFogParams = -1;
+    GLint uReceiveShadows = -1, uShadowStrength = -1, uShadowMatrix = -1, uShadowTexel = -1,
+          uShadowNormalBias = -1;
+    GLint uPointCount = -1, uPointPosRange = -1, uPointColor = -1, uFogMode = -1, uFogColor = -1,
+          uFogParams = -1;
     GLint uToneMap = -1, uTint = -1;
 };
 
@@ -91,18 +94,34 @@ layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-enum Attribute : GLuint { kPosition = 0, kNormal = 1, kTangent = 2, kUV0 = 3, kUV1 = 4, kColor = 5, kModel = 6 };
+enum Attribute : GLuint {
+    kPosition = 0,
+    kNormal = 1,
+    kTangent = 2,
+    kUV0 = 3,
+    kUV1 = 4,
+    kColor = 5,
+    kModel = 6
+};
 
-GLint WrapOf(TextureWrapMode w) { return w == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE; }
-GLint FilterOf(FilterMode f) { return f == FilterMode::Point ? GL_NEAREST : GL_LINEAR; }
+GLint WrapOf(TextureWrapMode w) {
+    return w == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+}
+GLint FilterOf(FilterMode f) {
+    return f == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+}
 
 std::string InfoLog(GLuint object, bool program) {
     GLint length = 0;
-    if (program) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-    else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    if (program)
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
     std::string log(static_cast<size_t>(length > 0 ? length : 1), '\0');
-    if (program) glGetProgramInfoLog(object, length, nullptr, log.data());
-    else glGetShaderInfoLog(object, length, nullptr, log.data());
+    if (program)
+        glGetProgramInfoLog(object, length, nullptr, log.data());
+    else
+        glGetShaderInfoLog(object, length, nullptr, log.data());
     while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
     return log;
 }
@@ -168,8 +187,10 @@ GLDevice::~GLDevice() {
     for (auto& [id, t] : targets_) {
         glDeleteFramebuffers(1, &t->fbo);
         if (t->color) glDeleteTextures(1, &t->color);
-        if (t->depthIsTexture) glDeleteTextures(1, &t->depth);
-        else if (t->depth) glDeleteRenderbuffers(1, &t->depth);
+        if (t->depthIsTexture)
+            glDeleteTextures(1, &t->depth);
+        else if (t->depth)
+            glDeleteRenderbuffers(1, &t->depth);
     }
     for (GLuint t : textures_) glDeleteTextures(1, &t);
     glDeleteTextures(1, &dummyShadow_);
@@ -179,7 +200,9 @@ GLDevice::~GLDevice() {
     glDeleteBuffers(1, &lineVbo_);
 }
 
-std::string GLDevice::Name() const { return std::string(gles_ ? "OpenGL ES " : "OpenGL core ") + version_; }
+std::string GLDevice::Name() const {
+    return gles_ ? version_ : "OpenGL " + version_;
+}
 
 uint32_t GLDevice::Compile(const std::string& name, const std::string& vertex, const std::string& fragment) {
     const std::string prefix = gles_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
@@ -196,7 +219,8 @@ uint32_t GLDevice::Compile(const std::string& name, const std::string& vertex, c
         if (!ok) {
             std::string log = InfoLog(s, false);
             glDeleteShader(s);
-            throw std::runtime_error("Shader " + name + ": the " + (type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+            throw std::runtime_error("Shader " + name + ": the " +
+                                     (type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
                                      " stage does not compile: " + log);
         }
         return s;
@@ -289,24 +313,34 @@ uint32_t GLDevice::UploadMesh(uint32_t handle, const Mesh& mesh) {
     const size_t n = mesh.Vertices().size();
     // Streams laid one after the other in one buffer; missing ones read a constant.
     const bool hasN = mesh.Normals().size() == n, hasT = mesh.Tangents().size() == n;
-    const bool hasUV = mesh.UV().size() == n, hasUV2 = mesh.UV2().size() == n, hasC = mesh.Colors().size() == n;
+    const bool hasUV = mesh.UV().size() == n, hasUV2 = mesh.UV2().size() == n,
+               hasC = mesh.Colors().size() == n;
     const size_t offN = n * 12, offT = offN + (hasN ? n * 12 : 0), offUV = offT + (hasT ? n * 16 : 0);
     const size_t offUV2 = offUV + (hasUV ? n * 8 : 0), offC = offUV2 + (hasUV2 ? n * 8 : 0);
     const size_t total = offC + (hasC ? n * 16 : 0);
     const GLenum usage = mesh.IsDynamic() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
     glBindVertexArray(m->vao);
-    currentProgram_ = currentProgram_;  // VAO binding does not touch the program
     glBindBuffer(GL_ARRAY_BUFFER, m->vbo);
     if (total > m->vboBytes || !mesh.IsDynamic()) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total), nullptr, usage);
         m->vboBytes = total;
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(n * 12), mesh.Vertices().data());
-    if (hasN) glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offN), static_cast<GLsizeiptr>(n * 12), mesh.Normals().data());
-    if (hasT) glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offT), static_cast<GLsizeiptr>(n * 16), mesh.Tangents().data());
-    if (hasUV) glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offUV), static_cast<GLsizeiptr>(n * 8), mesh.UV().data());
-    if (hasUV2) glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offUV2), static_cast<GLsizeiptr>(n * 8), mesh.UV2().data());
-    if (hasC) glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offC), static_cast<GLsizeiptr>(n * 16), mesh.Colors().data());
+    if (hasN)
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offN), static_cast<GLsizeiptr>(n * 12),
+                        mesh.Normals().data());
+    if (hasT)
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offT), static_cast<GLsizeiptr>(n * 16),
+                        mesh.Tangents().data());
+    if (hasUV)
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offUV), static_cast<GLsizeiptr>(n * 8),
+                        mesh.UV().data());
+    if (hasUV2)
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offUV2), static_cast<GLsizeiptr>(n * 8),
+                        mesh.UV2().data());
+    if (hasC)
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offC), static_cast<GLsizeiptr>(n * 16),
+                        mesh.Colors().data());
     auto attrib = [](GLuint index, bool present, GLint size, size_t offset) {
         if (present) {
             glEnableVertexAttribArray(index);
@@ -321,7 +355,13 @@ uint32_t GLDevice::UploadMesh(uint32_t handle, const Mesh& mesh) {
     attrib(kUV0, hasUV, 2, offUV);
     attrib(kUV1, hasUV2, 2, offUV2);
     attrib(kColor, hasC, 4, offC);
-    const std::vector<uint32_t> indices = mesh.Triangles();
+    // Sub-meshes one after the other, in a reused buffer (particles and UI upload every frame).
+    std::vector<uint32_t>& indices = indexScratch_;
+    indices.clear();
+    for (int i = 0; i < mesh.SubMeshCount(); ++i) {
+        const auto& sub = mesh.GetTriangles(i);
+        indices.insert(indices.end(), sub.begin(), sub.end());
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m->ebo);
     const size_t ib = indices.size() * 4;
     if (ib > m->eboBytes || !mesh.IsDynamic()) {
@@ -344,8 +384,8 @@ void GLDevice::DestroyMesh(uint32_t handle) {
     meshes_.erase(it);
 }
 
-uint32_t GLDevice::UploadTexture(uint32_t handle, int width, int height, const uint8_t* rgba8, FilterMode filter,
-                                 TextureWrapMode wrap) {
+uint32_t GLDevice::UploadTexture(uint32_t handle, int width, int height, const uint8_t* rgba8,
+                                 FilterMode filter, TextureWrapMode wrap) {
     GLuint tex = handle;
     if (!tex) {
         glGenTextures(1, &tex);
@@ -387,9 +427,11 @@ uint32_t GLDevice::CreateTarget(const TargetDesc& desc) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, t->color);
         if (format == TargetColorFormat::RGBA16F)
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, desc.width, desc.height, 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, desc.width, desc.height, 0, GL_RGBA, GL_HALF_FLOAT,
+                         nullptr);
         else
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, desc.width, desc.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, desc.width, desc.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         nullptr);
         SetTextureSampling(t->color, FilterMode::Bilinear, TextureWrapMode::Clamp);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->color, 0);
     };
@@ -411,8 +453,9 @@ uint32_t GLDevice::CreateTarget(const TargetDesc& desc) {
     } else if (desc.depthBits > 0) {
         glGenRenderbuffers(1, &t->depth);
         glBindRenderbuffer(GL_RENDERBUFFER, t->depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, desc.depthBits <= 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24,
-                              desc.width, desc.height);
+        glRenderbufferStorage(GL_RENDERBUFFER,
+                              desc.depthBits <= 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24, desc.width,
+                              desc.height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t->depth);
     }
     if (desc.color == TargetColorFormat::None) {
@@ -431,8 +474,9 @@ uint32_t GLDevice::CreateTarget(const TargetDesc& desc) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE)
-        throw std::runtime_error("Cannot create a " + std::to_string(desc.width) + " x " + std::to_string(desc.height) +
-                                 " render target (framebuffer status " + std::to_string(status) + ")");
+        throw std::runtime_error("Cannot create a " + std::to_string(desc.width) + " x " +
+                                 std::to_string(desc.height) + " render target (framebuffer status " +
+                                 std::to_string(status) + ")");
     t->textureHandle = t->color ? t->color : t->depth;
     const uint32_t id = nextId_++;
     targets_[id] = std::move(t);
@@ -446,8 +490,10 @@ void GLDevice::DestroyTarget(uint32_t handle) {
         Target& t = *it->second;
         glDeleteFramebuffers(1, &t.fbo);
         if (t.color) glDeleteTextures(1, &t.color);
-        if (t.depthIsTexture) glDeleteTextures(1, &t.depth);
-        else if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+        if (t.depthIsTexture)
+            glDeleteTextures(1, &t.depth);
+        else if (t.depth)
+            glDeleteRenderbuffers(1, &t.depth);
     }
     targets_.erase(it);
 }
@@ -462,7 +508,9 @@ void GLDevice::SetTarget(uint32_t target) {
     glBindFramebuffer(GL_FRAMEBUFFER, it == targets_.end() ? 0 : it->second->fbo);
 }
 
-void GLDevice::SetViewport(int x, int y, int width, int height) { glViewport(x, y, width, height); }
+void GLDevice::SetViewport(int x, int y, int width, int height) {
+    glViewport(x, y, width, height);
+}
 
 void GLDevice::SetScissor(int x, int y, int width, int height) {
     if (width <= 0 || height <= 0) {
@@ -498,10 +546,12 @@ void GLDevice::UploadConstants(Program& p) {
     p.constantsVersion = constantsVersion_;
     const FrameConstants& c = constants_;
     if (p.uViewProj >= 0) glUniformMatrix4fv(p.uViewProj, 1, GL_FALSE, c.viewProjection.m);
-    if (p.uCameraPos >= 0) glUniform3f(p.uCameraPos, c.cameraPosition.x, c.cameraPosition.y, c.cameraPosition.z);
+    if (p.uCameraPos >= 0)
+        glUniform3f(p.uCameraPos, c.cameraPosition.x, c.cameraPosition.y, c.cameraPosition.z);
     if (p.uMainLightDir >= 0)
         glUniform3f(p.uMainLightDir, c.mainLightDirection.x, c.mainLightDirection.y, c.mainLightDirection.z);
-    if (p.uMainLightColor >= 0) glUniform3f(p.uMainLightColor, c.mainLightColor.r, c.mainLightColor.g, c.mainLightColor.b);
+    if (p.uMainLightColor >= 0)
+        glUniform3f(p.uMainLightColor, c.mainLightColor.r, c.mainLightColor.g, c.mainLightColor.b);
     if (p.uAmbient >= 0) glUniform3f(p.uAmbient, c.ambient.r, c.ambient.g, c.ambient.b);
     if (p.uShadowOn >= 0) glUniform1i(p.uShadowOn, c.shadows ? 1 : 0);
     if (p.uSoftShadows >= 0) glUniform1i(p.uSoftShadows, c.softShadows ? 1 : 0);
@@ -523,7 +573,8 @@ void GLDevice::UploadConstants(Program& p) {
     }
     if (p.uFogMode >= 0) glUniform1i(p.uFogMode, c.fogMode);
     if (p.uFogColor >= 0) glUniform3f(p.uFogColor, c.fogColor.r, c.fogColor.g, c.fogColor.b);
-    if (p.uFogParams >= 0) glUniform4f(p.uFogParams, c.fogParams.x, c.fogParams.y, c.fogParams.z, c.fogParams.w);
+    if (p.uFogParams >= 0)
+        glUniform4f(p.uFogParams, c.fogParams.x, c.fogParams.y, c.fogParams.z, c.fogParams.w);
 }
 
 void GLDevice::UploadInstances(const Matrix4x4* matrices, uint32_t count) {
@@ -543,8 +594,9 @@ void GLDevice::BindInstances(uint32_t firstInstance) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     for (GLuint i = 0; i < 4; ++i) {
         glEnableVertexAttribArray(kModel + i);
-        glVertexAttribPointer(kModel + i, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4x4),
-                              reinterpret_cast<void*>(static_cast<size_t>(firstInstance) * sizeof(Matrix4x4) + i * 16));
+        glVertexAttribPointer(
+            kModel + i, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4x4),
+            reinterpret_cast<void*>(static_cast<size_t>(firstInstance) * sizeof(Matrix4x4) + i * 16));
         glVertexAttribDivisor(kModel + i, 1);
     }
 }
@@ -574,8 +626,10 @@ void GLDevice::ApplyState(const Material* m, bool shadowCaster) {
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             break;
     }
-    if (m->DepthTest()) glEnable(GL_DEPTH_TEST);
-    else glDisable(GL_DEPTH_TEST);
+    if (m->DepthTest())
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
     glDepthMask(m->DepthWrite() ? GL_TRUE : GL_FALSE);
     if (m->Cull() == CullMode::Off) {
         glDisable(GL_CULL_FACE);
@@ -616,7 +670,9 @@ void GLDevice::Draw(const DrawItem& item) {
         glBindTexture(GL_TEXTURE_2D, item.texture ? item.texture : whiteTexture_);
         if (p.uShadowMatrix >= 0) {
             glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, constants_.shadows && constants_.shadowTexture ? constants_.shadowTexture : dummyShadow_);
+            glBindTexture(GL_TEXTURE_2D, constants_.shadows && constants_.shadowTexture
+                                             ? constants_.shadowTexture
+                                             : dummyShadow_);
             glActiveTexture(GL_TEXTURE0);
         }
     }
@@ -662,7 +718,8 @@ void GLDevice::ReadPixels(int x, int y, int width, int height, uint8_t* out) {
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
 }
 
-void GLDevice::DrawLines(const std::vector<Vector3>& points, const std::vector<Color>& colors, bool depthTest) {
+void GLDevice::DrawLines(const std::vector<Vector3>& points, const std::vector<Color>& colors,
+                         bool depthTest) {
     if (points.size() < 2) return;
     lineScratch_.clear();
     for (size_t i = 0; i < points.size(); ++i) {
@@ -673,14 +730,17 @@ void GLDevice::DrawLines(const std::vector<Vector3>& points, const std::vector<C
     glUseProgram(p.id);
     currentProgram_ = lineProgram_;
     UploadConstants(p);
-    if (depthTest) glEnable(GL_DEPTH_TEST);
-    else glDisable(GL_DEPTH_TEST);
+    if (depthTest)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(lineVao_);
     glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineScratch_.size() * 4), lineScratch_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineScratch_.size() * 4), lineScratch_.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(points.size() - points.size() % 2));
     glBindVertexArray(0);
     glEnable(GL_DEPTH_TEST);

@@ -2,6 +2,7 @@
 #include <memory>
 #include <unordered_map>
 #include <vector>
+
 #include "platform/render/RenderDevice.h"
 
 namespace hitch::platform {
@@ -41,7 +42,8 @@ public:
     void Draw(const DrawItem& item) override;
     void Blit(uint32_t sourceTexture, bool toneMap, const Material* material) override;
     void ReadPixels(int x, int y, int width, int height, uint8_t* out) override;
-    void DrawLines(const std::vector<Vector3>& points, const std::vector<Color>& colors, bool depthTest) override;
+    void DrawLines(const std::vector<Vector3>& points, const std::vector<Color>& colors,
+                   bool depthTest) override;
 
     /// Forgets every GL object without deleting (the context is already gone).
     void Abandon() { abandoned_ = true; }
@@ -73,6 +75,7 @@ private:
     uint64_t constantsVersion_ = 1;
     uint32_t currentProgram_ = 0;
     std::vector<float> lineScratch_;
+    std::vector<uint32_t> indexScratch_;
 };
 
 }  // namespace hitch::platform

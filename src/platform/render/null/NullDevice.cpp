@@ -16,7 +16,8 @@ uint32_t NullDevice::TargetTexture(uint32_t target) const {
 }
 
 void NullDevice::ReadPixels(int, int, int width, int height, uint8_t* out) {
-    if (width > 0 && height > 0) std::memset(out, 0, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    if (width > 0 && height > 0)
+        std::memset(out, 0, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
 }
 
 }  // namespace hitch::platform

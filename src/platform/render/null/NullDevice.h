@@ -1,5 +1,6 @@
 #pragma once
 #include <unordered_map>
+
 #include "platform/render/RenderDevice.h"
 
 namespace hitch::platform {

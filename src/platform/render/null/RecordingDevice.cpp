@@ -16,8 +16,12 @@ void RecordingDevice::SetTarget(uint32_t target) {
     log_.push_back(c);
 }
 
-void RecordingDevice::SetViewport(int, int, int, int) { log_.push_back(Make(Op::Viewport)); }
-void RecordingDevice::SetScissor(int, int, int, int) { log_.push_back(Make(Op::Scissor)); }
+void RecordingDevice::SetViewport(int, int, int, int) {
+    log_.push_back(Make(Op::Viewport));
+}
+void RecordingDevice::SetScissor(int, int, int, int) {
+    log_.push_back(Make(Op::Scissor));
+}
 
 void RecordingDevice::Clear(bool color, Color c, bool depth) {
     Command cmd = Make(Op::Clear);
@@ -27,7 +31,9 @@ void RecordingDevice::Clear(bool color, Color c, bool depth) {
     log_.push_back(cmd);
 }
 
-void RecordingDevice::SetFrameConstants(const FrameConstants&) { log_.push_back(Make(Op::Constants)); }
+void RecordingDevice::SetFrameConstants(const FrameConstants&) {
+    log_.push_back(Make(Op::Constants));
+}
 
 void RecordingDevice::UploadInstances(const Matrix4x4*, uint32_t count) {
     Command c = Make(Op::Instances);
@@ -42,7 +48,9 @@ void RecordingDevice::Draw(const DrawItem& item) {
     log_.push_back(c);
 }
 
-void RecordingDevice::Blit(uint32_t, bool, const Material*) { log_.push_back(Make(Op::Blit)); }
+void RecordingDevice::Blit(uint32_t, bool, const Material*) {
+    log_.push_back(Make(Op::Blit));
+}
 
 void RecordingDevice::DrawLines(const std::vector<Vector3>& points, const std::vector<Color>&, bool) {
     Command c = Make(Op::Lines);

@@ -1,5 +1,6 @@
 #pragma once
 #include <vector>
+
 #include "platform/render/null/NullDevice.h"
 
 namespace hitch::platform {
@@ -11,9 +12,9 @@ public:
     enum class Op { SetTarget, Viewport, Scissor, Clear, Constants, Instances, Draw, Blit, Lines };
     struct Command {
         Op op = Op::Draw;
-        uint32_t target = 0;     ///< SetTarget
-        DrawItem draw;           ///< Draw
-        uint32_t count = 0;      ///< instances uploaded, lines
+        uint32_t target = 0;  ///< SetTarget
+        DrawItem draw;        ///< Draw
+        uint32_t count = 0;   ///< instances uploaded, lines
         bool clearColor = false, clearDepth = false;
         Color color;
     };
@@ -28,7 +29,8 @@ public:
     void UploadInstances(const Matrix4x4* matrices, uint32_t count) override;
     void Draw(const DrawItem& item) override;
     void Blit(uint32_t source, bool toneMap, const Material* material) override;
-    void DrawLines(const std::vector<Vector3>& points, const std::vector<Color>& colors, bool depthTest) override;
+    void DrawLines(const std::vector<Vector3>& points, const std::vector<Color>& colors,
+                   bool depthTest) override;
     void EndFrame() override;
 
     /// Commands of the frame being recorded (cleared by BeginFrameLog or after EndFrame).

@@ -1,0 +1,196 @@
+// Benchmarks of the runtime spine: the lightweight passes, pooled event delivery and the
+// resumption of waiting tasks. Heap allocations are counted by the shared counter.
+#include <benchmark/benchmark.h>
+
+#include "AllocationCounter.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "platform/async/AsyncScheduler.h"
+#include "platform/async/Awaitables.h"
+#include "platform/async/Task.h"
+#include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/framework/EventService.h"
+#include "platform/framework/FrameworkServices.h"
+#include "platform/tween/Tweens.h"
+#include "runtime/LightweightMonoBehaviour.h"
+#include "runtime/LightweightMonoManager.h"
+#include "runtime/events/OnCarGetCollisionDamageEventArgs.h"
+
+using namespace hitch;
+using namespace hitch::platform;
+
+namespace {
+
+/// One headless application for the whole run, with the lightweight manager.
+LightweightMonoManager* Manager() {
+    static Application* app = [] {
+        AppConfig config;
+        config.headless = true;
+        config.quiet = true;
+        config.dataDir = "/tmp/hitch-bench-data";
+        auto* a = new Application(config);
+        a->Initialise();
+        GameObject::Create("Managers")->AddComponent<LightweightMonoManager>();
+        return a;
+    }();
+    (void)app;
+    return LightweightMonoManager::Current();
+}
+
+long long sink = 0;
+
+template <int Pass>
+struct Worker final : LightweightComponent {
+    static int ClassId() {
+        static const int id = UniqueIdGenerator::GetUniqueId();
+        return id;
+    }
+    explicit Worker(int id) : id_(id) {}
+    int ID() const override { return id_; }
+    bool NeedUpdate() const override { return Pass == 0; }
+    bool NeedLateUpdate() const override { return Pass == 1; }
+    bool NeedFixedUpdate() const override { return Pass == 2; }
+    void OnUpdate(float, float) override { ++sink; }
+    void OnLateUpdate(float, float) override { ++sink; }
+    void OnFixedUpdate(float, float) override { ++sink; }
+    int id_;
+};
+
+constexpr int kComponentsPerBehaviour = 10;
+
+template <int Pass>
+void BuildBehaviours(std::vector<GameObject*>& objects, int behaviours) {
+    for (int b = 0; b < behaviours; ++b) {
+        GameObject* go = GameObject::Create("Worker");
+        auto* behaviour = go->AddComponent<LightweightMonoBehaviour>();
+        for (int c = 0; c < kComponentsPerBehaviour; ++c)
+            behaviour->AddComponent(MakeLightweightComponent<Worker<Pass>>(c));
+        objects.push_back(go);
+    }
+}
+
+template <int Pass>
+void BM_LightweightPass(benchmark::State& state) {
+    LightweightMonoManager* manager = Manager();
+    std::vector<GameObject*> objects;
+    const int behaviours = static_cast<int>(state.range(0));
+    BuildBehaviours<Pass>(objects, behaviours);
+    manager->RunUpdate(0.016f, 0.016f);  // joins the lists (refresh) and warms up
+    const long long before = static_cast<long long>(hitch::bench::AllocationCount());
+    for (auto _ : state) {
+        if constexpr (Pass == 0) manager->RunUpdate(0.016f, 0.016f);
+        if constexpr (Pass == 1) manager->RunLateUpdate(0.016f, 0.016f);
+        if constexpr (Pass == 2) manager->RunFixedUpdate(0.016f, 0.016f);
+    }
+    const long long allocs = static_cast<long long>(hitch::bench::AllocationCount()) - before;
+    const double calls = static_cast<double>(state.iterations()) * behaviours * kComponentsPerBehaviour;
+    state.counters["ns/component"] =
+        benchmark::Counter(calls, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs/pass"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(static_cast<int64_t>(calls));
+    for (GameObject* go : objects) Object::Destroy(go);
+    Application::Current()->Step();  // releases them
+}
+// Argument: behaviours, ten components each (1000 behaviours: the 10,000-component case).
+BENCHMARK_TEMPLATE(BM_LightweightPass, 0)
+    ->Name("LightweightUpdatePass")
+    ->Arg(1000)
+    ->Arg(100)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_LightweightPass, 1)
+    ->Name("LightweightLatePass")
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_LightweightPass, 2)
+    ->Name("LightweightFixedPass")
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
+
+struct DamageListener : Trackable {
+    long long total = 0;
+    void OnDamage(void*, EventArgs& e) {
+        total += static_cast<OnCarGetCollisionDamageEventArgs&>(e).RemainedHp();
+    }
+};
+
+void BM_FireAndDeliverPooledEvent(benchmark::State& state) {
+    Manager();
+    EventService* events = FrameworkServices::Get<EventService>();
+    DamageListener listener;
+    events->Subscribe(OnCarGetCollisionDamageEventArgs::UniqueId(), {&listener, &DamageListener::OnDamage});
+    const int batch = static_cast<int>(state.range(0));
+    // Warm the pool and the queue buffers.
+    for (int i = 0; i < batch; ++i) events->Fire(nullptr, OnCarGetCollisionDamageEventArgs::Create(i));
+    events->DeliverQueued();
+    const long long before = static_cast<long long>(hitch::bench::AllocationCount());
+    for (auto _ : state) {
+        for (int i = 0; i < batch; ++i) events->Fire(nullptr, OnCarGetCollisionDamageEventArgs::Create(3));
+        events->DeliverQueued();
+    }
+    const long long allocs = static_cast<long long>(hitch::bench::AllocationCount()) - before;
+    const double fired = static_cast<double>(state.iterations()) * batch;
+    state.counters["ns/event"] =
+        benchmark::Counter(fired, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs/event"] = static_cast<double>(allocs) / fired;
+    benchmark::DoNotOptimize(listener.total);
+    events->Unsubscribe(OnCarGetCollisionDamageEventArgs::UniqueId(), {&listener, &DamageListener::OnDamage});
+}
+BENCHMARK(BM_FireAndDeliverPooledEvent)->Name("FireAndDeliverPooledEvent")->Arg(1)->Arg(64);
+
+Task<void> WaitForever(long long* resumes, const bool* stop) {
+    while (!*stop) {
+        co_await NextFrame();
+        ++*resumes;
+    }
+}
+
+void BM_ResumeWaitingTasks(benchmark::State& state) {
+    Manager();
+    const int tasks = static_cast<int>(state.range(0));
+    long long resumes = 0;
+    bool stop = false;
+    for (int i = 0; i < tasks; ++i) WaitForever(&resumes, &stop).Forget();
+    TimeState& ts = TimeState::Get();
+    ++ts.frameCount;
+    AsyncScheduler::Run();  // warm-up frame
+    const long long before = static_cast<long long>(hitch::bench::AllocationCount());
+    const long long resumesBefore = resumes;
+    for (auto _ : state) {
+        ++ts.frameCount;  // a new frame: every NextFrame wait is due
+        AsyncScheduler::Run();
+    }
+    const long long allocs = static_cast<long long>(hitch::bench::AllocationCount()) - before;
+    const double resumed = static_cast<double>(resumes - resumesBefore);
+    state.counters["ns/resume"] =
+        benchmark::Counter(resumed, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+    stop = true;
+    ++ts.frameCount;
+    AsyncScheduler::Run();  // the tasks end and free themselves
+}
+BENCHMARK(BM_ResumeWaitingTasks)->Name("ResumeWaitingTasks")->Arg(1000);
+
+void BM_TweenUpdate(benchmark::State& state) {
+    Manager();
+    std::vector<float> values(1000);
+    for (float& v : values)
+        Tweens::Virtual(0, 1, 1e9f, [&v](float x) { v = x; }).SetLoops(-1, LoopType::Yoyo);
+    Tweens::Update(0.016f, 0.016f);
+    const long long before = static_cast<long long>(hitch::bench::AllocationCount());
+    for (auto _ : state) Tweens::Update(0.016f, 0.016f);
+    const long long allocs = static_cast<long long>(hitch::bench::AllocationCount()) - before;
+    const double n = static_cast<double>(state.iterations()) * 1000;
+    state.counters["ns/tween"] =
+        benchmark::Counter(n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+    Tweens::KillAll();
+}
+BENCHMARK(BM_TweenUpdate)->Name("TweenUpdate/1000tweens");
+
+}  // namespace

@@ -1,0 +1,62 @@
+#include "platform/render/RenderTestSupport.h"
+#include "platform/render/gl/EglContext.h"
+#include "platform/render/gl/GLDevice.h"
+
+namespace hitch::platform::test {
+
+// The same shader sources must build and draw on both context kinds.
+TEST(GLDeviceTest, BuiltInShadersRunOnEsAndDesktopCore) {
+    for (auto api : {EglContext::Api::GLES3, EglContext::Api::DesktopCore33}) {
+        AppConfig config;
+        config.width = 32;
+        config.height = 32;
+        HeadlessApp app(config);
+        EglContext context(api);
+        GLDevice device;
+        EXPECT_EQ(device.IsGLES(), api == EglContext::Api::GLES3) << device.Name();
+        for (const char* name : {"Hitch/Lit", "Hitch/Unlit", "Hitch/Particle", "Hitch/UI", "Hitch/UIGray"}) {
+            auto shader = Shader::Find(name);
+            ASSERT_TRUE(shader) << name;
+            EXPECT_NE(shader->DeviceProgram(), 0u) << name << " on " << device.Name();
+        }
+        Shader broken("Test/Broken", "void main() { gl_Position = vec4(0.0); }", "this is not glsl",
+                      ShaderLighting::Unlit);
+        try {
+            broken.DeviceProgram();
+            ADD_FAILURE() << "a broken shader compiled";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("Test/Broken"), std::string::npos);
+        }
+        {
+            RenderPipeline pipeline(device);
+            TargetDesc desc;
+            desc.width = 64;
+            desc.height = 64;
+            const uint32_t target = device.CreateTarget(desc);
+            GameObject* cam = GameObject::Create("Camera");
+            cam->GetTransform()->SetPosition({0, 0, -4});
+            cam->AddComponent<Camera>()->SetBackgroundColor(Color(0, 0, 0, 1));
+            GameObject* sun = GameObject::Create("Sun");
+            sun->GetTransform()->SetEulerAngles({30, 20, 0});
+            sun->AddComponent<Light>();
+            GameObject* box = GameObject::Create("Box");
+            box->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::CreateBox({2, 2, 2}));
+            auto material = std::make_shared<Material>();
+            material->SetColor(Color(0, 0, 1));
+            box->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+            pipeline.RenderFrame(target, 64, 64);
+            uint8_t centre[4] = {};
+            device.SetTarget(target);
+            device.ReadPixels(32, 32, 1, 1, centre);
+            EXPECT_GT(centre[2], 100) << device.Name();
+            EXPECT_LT(centre[0], 10) << device.Name();
+            device.DestroyTarget(target);
+            Object::Destroy(box);
+            Object::Destroy(cam);
+            Object::Destroy(sun);
+            app.Frames(1);
+        }
+    }
+}
+
+}  // namespace hitch::platform::test
