@@ -6,9 +6,11 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "../AllocationCounter.h"
 #include "flow/LevelCarSystem.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/ObjectLoader.h"
@@ -127,10 +129,14 @@ void BM_VehicleFixedStep(benchmark::State& state) {
     std::vector<RaycastHit> hits(32);
     double game = 0, rays = 0, bulletRays = 0, solver = 0;
     int rayCount = 0;
+    uint64_t gameAllocations = 0;
+    commands.reserve(256);
     for (auto _ : state) {
+        const uint64_t a0 = hitch::bench::AllocationCount();
         const auto t0 = Clock::now();
         track.GameWork();
         const auto t1 = Clock::now();
+        gameAllocations += hitch::bench::AllocationCount() - a0;
         Physics::Simulate(kStep);
         const auto t2 = Clock::now();
         game += Seconds(t0, t1);
@@ -169,6 +175,7 @@ void BM_VehicleFixedStep(benchmark::State& state) {
     state.counters["solver_us"] = solver / n * 1e6;
     state.counters["whole_step_us"] = (game + solver) / n * 1e6;
     state.counters["rays_per_step"] = rayCount;
+    state.counters["game_allocations_per_step"] = static_cast<double>(gameAllocations) / n;
     state.counters["speed_mps"] = track.truck->Rigidbody()->Velocity().magnitude();
 }
 BENCHMARK(BM_VehicleFixedStep)->UseManualTime()->Unit(benchmark::kMicrosecond);

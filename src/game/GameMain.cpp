@@ -23,6 +23,7 @@
 #include "runtime/Framework.h"
 #include "runtime/LightweightMonoManager.h"
 #include "runtime/SystemManager.h"
+#include "data/SettingsTypes.h"
 #include "scene/SceneComponents.h"
 #include "vehicle/VehicleComponents.h"
 

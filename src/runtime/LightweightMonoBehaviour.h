@@ -2,6 +2,7 @@
 #include <vector>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/framework/EventPool.h"
@@ -60,7 +61,8 @@ public:
         out.clear();
         for (int n = runningComponentLinkList_.Head(); n != ComponentLinkList::kNone;
              n = runningComponentLinkList_.Next(n))
-            if (LightweightComponent* c = runningComponentLinkList_.At(n); c && c->Available()) out.push_back(c);
+            if (LightweightComponent* c = runningComponentLinkList_.At(n); c && c->Available())
+                out.push_back(c);
     }
     void PauseComponent(int componentUniqueId);
     void PauseComponent(LightweightComponent* component);

@@ -100,19 +100,25 @@ void CarWheelFriction::CancelSlopePull() {
     IWheelCar* car = OwnerTyped();
     platform::Rigidbody* body = car->Rigidbody();
     Vector3 sum;
+    float magnitudes = 0;
     int grounded = 0;
     for (const WheelInfo& info : car->AllWheelInfos()) {
         if (!info.controller || !info.controller->IsGrounded()) continue;
         sum += info.controller->CurrentSuspensionForce();
+        magnitudes += info.controller->CurrentSuspensionForce().magnitude();
         ++grounded;
     }
     if (grounded == 0) return;
     const Vector3 weight = platform::Physics::Gravity() * body->Mass();
+    // The shares are taken of the sum of the magnitudes, not of |S|: with the suspension forces
+    // pointing apart (a wheel against a kerb's or an obstacle's side) |S| is smaller and the
+    // shares would add up to more than 1, cancelling more than the weight and lifting the body.
+    // With parallel forces (any slope) both are the same.
     const float total = sum.magnitude();
     for (const WheelInfo& info : car->AllWheelInfos()) {
         if (!info.controller || !info.controller->IsGrounded()) continue;
         if (Mathf::Approximately(total, 0.0f)) return;
-        const float share = info.controller->CurrentSuspensionForce().magnitude() / total;
+        const float share = info.controller->CurrentSuspensionForce().magnitude() / magnitudes;
         body->AddForceAtPosition(Vector3::ProjectOnPlane(-(weight * share), info.controller->GroundNormal()),
                                  info.controller->GroundPoint());
     }

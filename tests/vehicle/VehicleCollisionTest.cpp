@@ -123,6 +123,9 @@ TEST_P(HitchSoakTest, TheHitchNeverSeparates) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, HitchSoakTest, ::testing::Range(1u, 51u));
+// A drive that once lifted the truck off a low obstacle and tore the hitch apart (the slope
+// cancellation took more than the weight while a wheel pressed against the obstacle's side).
+INSTANTIATE_TEST_SUITE_P(Regression, HitchSoakTest, ::testing::Values(1055u));
 
 }  // namespace
 }  // namespace hitch::test

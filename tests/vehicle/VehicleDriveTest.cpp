@@ -41,6 +41,7 @@ protected:
         truck->RemoveComponent(CarFixedBeforeStart::ClassId());
         trailer->RemoveComponent(TrailerFixedBeforeStart::ClassId());
     }
+    void SlopeRun(bool heldFirst);
     float Speed() const { return truck->Rigidbody()->Velocity().magnitude(); }
     float ForwardSpeed() const {
         return Vector3::Dot(truck->Rigidbody()->Velocity(),
@@ -97,12 +98,17 @@ TEST_F(VehicleDriveTest, SettlesOnFlatGroundWithoutAPushAndStaysStill) {
     EXPECT_LT((truck->Rigidbody()->Position() - parked).magnitude(), 0.005f);
 }
 
-TEST_F(VehicleDriveTest, HoldsStillOnATenDegreeSlope) {
+/// Parked on a 10° slope, facing uphill with the trailer below. `heldFirst`: released after
+/// settling in the hold of the level load; otherwise released as it lands.
+void VehicleDriveTest::SlopeRun(bool heldFirst) {
     const Quaternion slope = Quaternion::Euler(-10, 0, 0);  // +z climbs
     FlatGround(400, Vector3::zero(), slope);
     SpawnRig(Vector3::zero(), slope);
-    Frames(kStepsPerSecond);  // settling while held, as after loading
+    if (heldFirst) Frames(kStepsPerSecond);  // settling while held, as after loading
     Release();
+    const Vector3 normal = slope * Vector3::up();
+    // Sliding is what counts; sinking onto the springs (along the normal) is not drift.
+    const auto along = [normal](Vector3 d) { return Vector3::ProjectOnPlane(d, normal).magnitude(); };
     const Vector3 released = truck->Rigidbody()->Position();
     const Vector3 trailerReleased = trailer->Rigidbody()->Position();
     int pinnedAt = -1;
@@ -112,8 +118,8 @@ TEST_F(VehicleDriveTest, HoldsStillOnATenDegreeSlope) {
     }
     ASSERT_GE(pinnedAt, 0);
     EXPECT_LT(pinnedAt, 2 * kStepsPerSecond);
-    const float drift = (truck->Rigidbody()->Position() - released).magnitude();
-    const float trailerDrift = (trailer->Rigidbody()->Position() - trailerReleased).magnitude();
+    const float drift = along(truck->Rigidbody()->Position() - released);
+    const float trailerDrift = along(trailer->Rigidbody()->Position() - trailerReleased);
     EXPECT_LT(drift, 0.05f);
     EXPECT_LT(trailerDrift, 0.05f);
 
@@ -139,7 +145,15 @@ TEST_F(VehicleDriveTest, HoldsStillOnATenDegreeSlope) {
     EXPECT_EQ(transitions, 0);
     EXPECT_LT(worst, 0.001f);
     RecordProperty("SlopePinSteps", pinnedAt);
-    RecordProperty("SlopeDriftMm", static_cast<int>(drift * 1000));
+    RecordProperty("SlopeDriftMicrometres", static_cast<int>(std::max(drift, trailerDrift) * 1e6f));
+}
+
+TEST_F(VehicleDriveTest, HoldsStillOnATenDegreeSlopeAfterTheHold) {
+    SlopeRun(true);
+}
+
+TEST_F(VehicleDriveTest, HoldsStillOnATenDegreeSlopeReleasedAsItLands) {
+    SlopeRun(false);
 }
 
 TEST_F(VehicleDriveTest, ReachesTopSpeedThenStopsWhenReleased) {
@@ -169,6 +183,8 @@ TEST_F(VehicleDriveTest, ReachesTopSpeedThenStopsWhenReleased) {
     }
     ASSERT_GE(stopped, 0);
     EXPECT_LT(stopped, 5 * kStepsPerSecond);
+    RecordProperty("TopSpeedSteps", reached);
+    RecordProperty("StopSteps", stopped);
     EXPECT_LT(Speed(), 0.05f);
 }
 

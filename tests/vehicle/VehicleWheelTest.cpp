@@ -133,8 +133,10 @@ TEST_F(VehicleWheelTest, ABottomedOutSpringStopsOnlyTheMotionIntoTheGround) {
 }
 
 TEST_F(VehicleWheelTest, HardLandingsNeverSinkIntoTheRoadOrSplitTheHitch) {
-    truck->Rigidbody()->SetPosition({0, 3, 0});
+    truck->Rigidbody()->SetPosition(truck->Rigidbody()->Position() + Vector3(0, 3, 0));
     trailer->Rigidbody()->SetPosition(trailer->Rigidbody()->Position() + Vector3(0, 3, 0));
+    StepWheels(truck);  // the wheels find no ground up there, so the parked pin lets go
+    StepWheels(trailer);
     float lowest = 1, worstGap = 0;
     for (int i = 0; i < 120; ++i) {
         Frames(1);
@@ -170,6 +172,8 @@ TEST_F(VehicleWheelTest, WheelModelsSpinWithTheGroundAndAirborneOnlyWhenDriven) 
     Drive(CarControlType::Brake, 0, 120);
     truck->Rigidbody()->SetPosition(truck->Rigidbody()->Position() + Vector3(0, 30, 0));
     trailer->Rigidbody()->SetPosition(trailer->Rigidbody()->Position() + Vector3(0, 30, 0));
+    StepWheels(truck);  // no ground up there: the parked pin lets go
+    StepWheels(trailer);
     Drive(CarControlType::Reverse, 0, 3);
     before = angles(truck);
     const auto trailerBefore = angles(trailer);
@@ -219,7 +223,9 @@ TEST_F(VehicleWheelTest, WheelModelsRideOnTheirSpringsAndSteer) {
             Quaternion::AngleAxis(steer, Vector3::up()) *
             Quaternion::AngleAxis(rotators[i].RotateAngle(), Vector3::right());
         EXPECT_EQ(w.view->LocalRotation(), expectedRotation) << i;
-        if (w.type != WheelType::NormalFixed) EXPECT_GT(steer, 5.0f) << i;
+        if (w.type != WheelType::NormalFixed) {
+            EXPECT_GT(steer, 5.0f) << i;
+        }
     }
 }
 

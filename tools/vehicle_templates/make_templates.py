@@ -228,7 +228,7 @@ SETTINGS = {
     "WheelSetting.asset": {
         "$type": "WheelSetting",
         "wheelFrictionParameter": {
-            "maxForwardBrakeForce": 6000.0, "maxForwardBrakeForceCorrespondSpeed": 3.0,
+            "maxForwardBrakeForce": 6000.0, "maxForwardBrakeForceCorrespondSpeed": 1.0,
             "forwardBrakeForceCurve": curve((0, 0, 1, 1), (1, 1, 1, 1)),
             "maxSideFriction": 12000.0, "maxSideFrictionCorrespondSpeed": 1.5,
             "sideFrictionForceCurve": curve((0, 0, 1, 1), (1, 1, 1, 1)),
