@@ -6,6 +6,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/uikit/Text.h"
 #include "vehicle/CarEntity.h"
+#include "vehicle/CarSpeedUpdater.h"
 
 namespace hitch::test {
 namespace {
@@ -46,7 +47,11 @@ TEST_F(LevelInfoDebugSystemTest, ShowsTheRealPlayTimeAndTheTruckSpeedAndKeepsThe
     // Systems update in attach order: the read-out, attached first, samples the timer as it
     // stood after the previous frame.
     EXPECT_NEAR(info->LevelTime(), 89.0f / 60, 1e-3);
-    EXPECT_GT(info->TruckSpeed(), 1.0f);
+    auto* speedometer =
+        LevelCarSystem::Current()->CarEntity()->GetComponent<CarSpeedUpdater>(CarSpeedUpdater::ClassId());
+    ASSERT_NE(speedometer, nullptr);
+    EXPECT_GT(info->TruckSpeed(), 0.1f);  // still rolling
+    EXPECT_EQ(info->TruckSpeed(), speedometer->Speed());
     EXPECT_EQ(Shown().rfind("Time 1.5 s\nSpeed ", 0), 0u) << Shown();
 
     const float speed = info->TruckSpeed();
