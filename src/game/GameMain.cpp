@@ -92,8 +92,8 @@ int GameMain(int argc, const char* const* argv) {
         // Asset files name these classes; they must be known before the first load.
         RegisterSettingsTypes();
         RegisterSceneComponents();
-        VehicleComponents::Register();
         UIComponents::Register();
+        VehicleComponents::Register();
         Audio::RegisterComponents();
         RenderSystem render(app);  // outlives the loop; released after the window is gone
         UIRenderer ui(render);     // the canvases, drawn over the cameras' picture

@@ -26,11 +26,13 @@ ConfigurableJoint::~ConfigurableJoint() {
 }
 
 void ConfigurableJoint::MarkDirty() {
+    framesValid_ = false;  // re-taken where the bodies stand at the next build
     if (registered_) PhysicsWorld::Get().Queue(*this);
 }
 
 void ConfigurableJoint::SetConnectedBody(Rigidbody* body) {
     connectedBody_ = Ref<Rigidbody>(body);
+    framesValid_ = false;
     if (registered_) {
         PhysicsWorld& w = PhysicsWorld::Get();
         w.Queue(*this);

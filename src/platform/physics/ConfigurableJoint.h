@@ -128,6 +128,12 @@ private:
     std::unique_ptr<btGeneric6DofSpring2Constraint> constraint_;
     Rigidbody* builtA_ = nullptr;
     Rigidbody* builtB_ = nullptr;
+    // Joint frames in the bodies' origin spaces, fixed when the bodies were coupled.
+    bool framesValid_ = false;
+    Rigidbody* framesA_ = nullptr;
+    Rigidbody* framesB_ = nullptr;
+    Vector3 framePositionA_, framePositionB_;
+    Quaternion frameRotationA_, frameRotationB_;
 };
 
 }  // namespace hitch::platform

@@ -511,11 +511,12 @@ void PhysicsWorld::Forget(Rigidbody& b) {
     auto it = std::find(dirtyBodies_.begin(), dirtyBodies_.end(), &b);
     if (it != dirtyBodies_.end()) dirtyBodies_.erase(it);
     b.queued_ = false;
-    for (ConfigurableJoint* j : b.joints_) {
+    std::vector<ConfigurableJoint*> joints;  // RemoveJoint edits b.joints_
+    joints.swap(b.joints_);
+    for (ConfigurableJoint* j : joints) {
         if (j->builtA_ == &b || j->builtB_ == &b) RemoveJoint(*j);
         if (j->registered_) Queue(*j);
     }
-    b.joints_.clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -604,11 +605,12 @@ void PhysicsWorld::SyncCollider(Collider& c) {
 }
 
 void PhysicsWorld::RemoveBodyFromWorld(Rigidbody& b) {
-    for (ConfigurableJoint* j : b.joints_) {
+    std::vector<ConfigurableJoint*> joints;  // RemoveJoint edits b.joints_
+    joints.swap(b.joints_);
+    for (ConfigurableJoint* j : joints) {
         RemoveJoint(*j);
         if (j->registered_) Queue(*j);
     }
-    b.joints_.clear();
     if (b.body_ && b.inWorld_) world_->removeRigidBody(b.body_.get());
     b.inWorld_ = false;
     for (Collider* c : b.colliders_)
@@ -797,37 +799,50 @@ void PhysicsWorld::RebuildJoint(ConfigurableJoint& j) {
     Rigidbody* b = j.ConnectedBody();
     if (!a || !b || a == b || !a->inWorld_ || !b->inWorld_) return;
 
-    Vector3 aPos, bPos;
-    Quaternion aRot, bRot;
-    BodyOriginPose(*a, aPos, aRot);
-    BodyOriginPose(*b, bPos, bRot);
-    Vector3 aScale = a->GetTransform()->LossyScale();
-    Vector3 bScale = b->GetTransform()->LossyScale();
-    // Joint axes in A's local space: x = axis, y = secondary axis (made orthogonal).
-    Vector3 x = j.axis_.normalized();
-    if (x == Vector3::zero()) x = Vector3::right();
-    Vector3 y = Vector3::ProjectOnPlane(j.secondaryAxis_, x).normalized();
-    if (y == Vector3::zero()) y = Vector3::ProjectOnPlane(Vector3::up(), x).normalized();
-    if (y == Vector3::zero()) y = Vector3::ProjectOnPlane(Vector3::forward(), x).normalized();
-    Vector3 z = Vector3::Cross(x, y);
-    btMatrix3x3 jointLocal(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
-    btQuaternion jq;
-    jointLocal.getRotation(jq);
-    Quaternion jointWorldRot = aRot * FromBt(jq);
-
-    Vector3 anchorWorld = aPos + aRot * Vector3::Scale(j.anchor_, aScale);
-    Vector3 connectedWorld;
-    if (j.autoConfigureConnectedAnchor_) {
-        Vector3 local = Quaternion::Inverse(bRot) * (anchorWorld - bPos);
-        j.connectedAnchor_ = {bScale.x != 0 ? local.x / bScale.x : 0, bScale.y != 0 ? local.y / bScale.y : 0,
-                              bScale.z != 0 ? local.z / bScale.z : 0};
-        connectedWorld = anchorWorld;
-    } else {
-        connectedWorld = bPos + bRot * Vector3::Scale(j.connectedAnchor_, bScale);
+    if (!j.framesValid_ || j.framesA_ != a || j.framesB_ != b) {
+        // The joint frame in each body's origin space, taken where the bodies stand now: their
+        // relative rotation now is the joint's rest pose. Rebuilding a body later keeps it.
+        Vector3 aPos, bPos;
+        Quaternion aRot, bRot;
+        BodyOriginPose(*a, aPos, aRot);
+        BodyOriginPose(*b, bPos, bRot);
+        Vector3 aScale = a->GetTransform()->LossyScale();
+        Vector3 bScale = b->GetTransform()->LossyScale();
+        // Joint axes in A's local space: x = axis, y = secondary axis (made orthogonal).
+        Vector3 x = j.axis_.normalized();
+        if (x == Vector3::zero()) x = Vector3::right();
+        Vector3 y = Vector3::ProjectOnPlane(j.secondaryAxis_, x).normalized();
+        if (y == Vector3::zero()) y = Vector3::ProjectOnPlane(Vector3::up(), x).normalized();
+        if (y == Vector3::zero()) y = Vector3::ProjectOnPlane(Vector3::forward(), x).normalized();
+        Vector3 z = Vector3::Cross(x, y);
+        btMatrix3x3 jointLocal(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+        btQuaternion jq;
+        jointLocal.getRotation(jq);
+        Quaternion jointRot = FromBt(jq).normalized();
+        Vector3 anchorWorld = aPos + aRot * Vector3::Scale(j.anchor_, aScale);
+        Vector3 connectedWorld;
+        if (j.autoConfigureConnectedAnchor_) {
+            Vector3 local = Quaternion::Inverse(bRot) * (anchorWorld - bPos);
+            j.connectedAnchor_ = {bScale.x != 0 ? local.x / bScale.x : 0,
+                                  bScale.y != 0 ? local.y / bScale.y : 0,
+                                  bScale.z != 0 ? local.z / bScale.z : 0};
+            connectedWorld = anchorWorld;
+        } else {
+            connectedWorld = bPos + bRot * Vector3::Scale(j.connectedAnchor_, bScale);
+        }
+        Quaternion bInv = Quaternion::Inverse(bRot);
+        j.framePositionA_ = Vector3::Scale(j.anchor_, aScale);
+        j.frameRotationA_ = jointRot;
+        j.framePositionB_ = bInv * (connectedWorld - bPos);
+        j.frameRotationB_ = (bInv * aRot * jointRot).normalized();
+        j.framesValid_ = true;
+        j.framesA_ = a;
+        j.framesB_ = b;
     }
-    btTransform frameA = a->body_->getWorldTransform().inverse() * MakeTransform(anchorWorld, jointWorldRot);
-    btTransform frameB =
-        b->body_->getWorldTransform().inverse() * MakeTransform(connectedWorld, jointWorldRot);
+    btTransform frameA = MakeTransform(a->comPosition_, a->comRotation_).inverse() *
+                         MakeTransform(j.framePositionA_, j.frameRotationA_);
+    btTransform frameB = MakeTransform(b->comPosition_, b->comRotation_).inverse() *
+                         MakeTransform(j.framePositionB_, j.frameRotationB_);
     j.constraint_ =
         std::make_unique<btGeneric6DofSpring2Constraint>(*a->body_, *b->body_, frameA, frameB, RO_XYZ);
     j.builtA_ = a;

@@ -65,6 +65,43 @@ TEST_F(ConfigurableJointTest, AKinematicBodyMovedByCodeDragsItsJointedBodyWithou
     EXPECT_NEAR(kin->Position().z, 6.0f, 1e-3f);
 }
 
+TEST_F(ConfigurableJointTest, RebuildingABodyKeepsTheJointsRestPose) {
+    Physics::SetGravity(Vector3::zero());
+    Couple();
+    joint->SetAngularYMotion(ConfigurableJointMotion::Limited);
+    joint->angularYLimit.limit = 5;
+    joint->ApplySettings();
+    auto* rb = trailer->GetComponent<Rigidbody>();
+    rb->SetAngularVelocity({0, 0.5f, 0});  // swings to the limit
+    Steps(60);
+    Quaternion swung = rb->Rotation();
+    float angle = Quaternion::Angle(swung, Quaternion::identity());
+    EXPECT_NEAR(angle, 5.0f, 1.0f);
+    truck->GetComponent<Rigidbody>()->SetMass(2500);  // rebuilds the truck's body and the joint
+    rb->SetAngularVelocity({0, 0.5f, 0});
+    Steps(60);
+    EXPECT_NEAR(Quaternion::Angle(rb->Rotation(), Quaternion::identity()), angle,
+                1.0f);  // same limit as before
+}
+
+TEST_F(ConfigurableJointTest, DestroyingTheConnectedBodyLetsGoAndNothingDangles) {
+    Couple();
+    GameObject* second = Box("Second", {0, 2, -9}, {2, 1, 4}, true, 500);
+    auto* link = second->AddComponent<ConfigurableJoint>();
+    link->SetConnectedBody(trailer->GetComponent<Rigidbody>());
+    Steps(2);
+    ASSERT_TRUE(joint->IsConnected());
+    ASSERT_TRUE(link->IsConnected());
+    Object::Destroy(trailer);  // in the middle of the chain
+    app_->Frames(1);           // released at the end of the frame
+    Steps(2);
+    EXPECT_FALSE(link->IsConnected());
+    EXPECT_EQ(link->ConnectedBody(), nullptr);
+    float before = second->GetComponent<Rigidbody>()->Position().y;
+    Steps(30);
+    EXPECT_LT(second->GetComponent<Rigidbody>()->Position().y, before - 0.5f);
+}
+
 TEST_F(ConfigurableJointTest, AHangingLoadStaysOnItsHitch) {
     Couple();
     auto* rb = trailer->GetComponent<Rigidbody>();
