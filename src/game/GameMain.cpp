@@ -4,8 +4,10 @@
 #include <exception>
 #include <stdexcept>
 
+#include "camera/CameraComponents.h"
 #include "camera/UICamera.h"
 #include "data/SettingsTypes.h"
+#include "camera/UICameraRenderFeature.h"
 #include "flow/GameProcedure.h"
 #include "platform/core/Application.h"
 #include "platform/framework/FormService.h"
@@ -20,6 +22,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/sdk/DebugConsole.h"
+#include "platform/vcam/VirtualCameraComponents.h"
 #include "runtime/Framework.h"
 #include "runtime/LightweightMonoManager.h"
 #include "runtime/SystemManager.h"
@@ -70,6 +73,8 @@ void BuildStartScene() {
     camera->SetCullingMask(1u << kUILayer);
     camera->SetFarClipPlane(1001);
     camera->SetDepth(100);
+    // Below native size the level is drawn off-screen; this pass puts it under the UI.
+    UICameraRenderFeature::EnsureOn(camera);
     uiCamera->AddComponent<UICamera>();
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
 }
@@ -95,6 +100,8 @@ int GameMain(int argc, const char* const* argv) {
         UIComponents::Register();
         VehicleComponents::Register();
         Audio::RegisterComponents();
+        RegisterVirtualCameraComponents();
+        CameraComponents::Register();
         RenderSystem render(app);  // outlives the loop; released after the window is gone
         UIRenderer ui(render);     // the canvases, drawn over the cameras' picture
         DebugConsole::Install();

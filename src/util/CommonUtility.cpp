@@ -1,5 +1,7 @@
 #include "util/CommonUtility.h"
+#include "camera/GameMainCamera.h"
 #include "camera/UICamera.h"
+#include "util/GameLogicException.h"
 #include "platform/math/Mathf.h"
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/RectTransformUtility.h"
@@ -112,6 +114,17 @@ bool CommonUtility::ScreenPointToLocalPointInRectangle(RectTransform* rectTransf
 bool CommonUtility::ScreenPointToLocalPointInRectangle(RectTransform* rectTransform, Vector3 screenPosition,
                                                        Vector2& localPoint) {
     return ScreenPointToLocalPointInRectangle(rectTransform, Vector2(screenPosition.x, screenPosition.y), localPoint);
+}
+
+bool CommonUtility::WorldPointToLocalPointInRectangle(RectTransform* rectTransform, Vector3 worldPosition,
+                                                      Vector2& localPoint) {
+    GameMainCamera* main = GameMainCamera::Current();
+    if (!main || !main->Camera()) throw GameLogicException("场景中没有GameMainCamera");
+    const Vector3 viewport = main->Camera()->WorldToViewportPoint(worldPosition);
+    UICamera* ui = UICamera::Current();
+    const Vector3 screen = ui && ui->GetCamera() ? ui->GetCamera()->ViewportToScreenPoint(viewport)
+                                                 : main->Camera()->ViewportToScreenPoint(viewport);
+    return ScreenPointToLocalPointInRectangle(rectTransform, Vector2(screen.x, screen.y), localPoint);
 }
 
 }  // namespace hitch

@@ -17,7 +17,7 @@ namespace hitch::test {
 class RuntimeFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        app = std::make_unique<platform::test::HeadlessApp>();
+        app = std::make_unique<platform::test::HeadlessApp>(appConfig);
         managers = platform::GameObject::Create("Managers");
         lightweightManager = managers->AddComponent<LightweightMonoManager>();
         systemManager = managers->AddComponent<SystemManager>();
@@ -31,6 +31,7 @@ protected:
     }
     void Frames(int n) { app->Frames(n); }
 
+    platform::AppConfig appConfig;  ///< set before SetUp to change the frame time or screen
     std::unique_ptr<platform::test::HeadlessApp> app;
     platform::GameObject* managers = nullptr;
     LightweightMonoManager* lightweightManager = nullptr;

@@ -1,0 +1,36 @@
+#include "camera/RaceNormalFollowCameraSpeedInfluenceUpdater.h"
+
+#include "flow/LevelCarSystem.h"
+#include "platform/math/Mathf.h"
+#include "runtime/UniqueIdGenerator.h"
+#include "util/GameLogicException.h"
+#include "vehicle/CarEntity.h"
+#include "vehicle/CarSpeedUpdater.h"
+
+namespace hitch {
+
+int RaceNormalFollowCameraSpeedInfluenceUpdater::ClassId() {
+    static const int id = UniqueIdGenerator::GetUniqueId();
+    return id;
+}
+
+float RaceNormalFollowCameraSpeedInfluenceUpdater::Factor(
+    const CameraSetting::RaceNormalCameraParameter& param, float speed) {
+    const RangeFloat& range = param.TruckSpeedInfluenceRange();
+    const float span = range.max - range.min;
+    if (span <= 0) throw GameLogicException("车速影响范围配置有误");
+    return param.TruckSpeedInfluenceCurve().Evaluate(platform::Mathf::Clamp01((speed - range.min) / span));
+}
+
+void RaceNormalFollowCameraSpeedInfluenceUpdater::OnUpdate(float, float) {
+    float factor = 0;
+    LevelCarSystem* cars = LevelCarSystem::Current();
+    CarEntity* truck = cars ? cars->CarEntity() : nullptr;
+    if (truck) {
+        if (auto* speed = truck->GetComponent<CarSpeedUpdater>(CarSpeedUpdater::ClassId()))
+            factor = Factor(Param(), speed->Speed());
+    }
+    speedInfluenceFactor = factor;
+}
+
+}  // namespace hitch
