@@ -43,11 +43,15 @@ constexpr int kUILayer = 5;
 const char* const kUsage =
     "usage: hitch [--headless] [--frames N] [--seed S] [--frame-time SECONDS] [--size WxH]\n"
     "             [--assets DIR] [--data-dir DIR] [--input FILE] [--record FILE] [--editor] [--quiet]\n"
-    "             [--screenshot FILE --screenshot-frame N]... [--debug-draw]\n"
+    "             [--screenshot FILE --screenshot-frame N]... [--debug-draw] [--console] [--console-action NAME]...\n"
+    "             [--autopilot [drive|crash]]\n"
     "  --screenshot FILE --screenshot-frame N  write the picture of frame N (0 is the first) to a PNG;\n"
     "                                          repeatable; with --headless it renders off-screen\n"
-    "             [--console] [--console-action NAME]... [--autopilot [drive|crash]]\n"
-    "  --autopilot  the game drives itself through the on-screen controls (crash: into the nearest wall)\n";
+    "  --console                               open the developer console (the ` key toggles it in\n"
+    "                                          development builds)\n"
+    "  --console-action NAME                   run a console action once the game registers it\n"
+    "  --autopilot [drive|crash]               the game drives itself through the on-screen controls\n"
+    "                                          (crash: into the nearest wall)\n";
 
 }  // namespace
 

@@ -10,7 +10,7 @@ using namespace hitch::platform;
 
 namespace {
 
-struct WavSpec {
+struct WavLayout {
     uint16_t tag = 1;
     uint16_t channels = 1;
     uint32_t rate = 8000;
@@ -26,7 +26,7 @@ void PutTag(std::vector<uint8_t>& b, const char* tag) {
     b.insert(b.end(), tag, tag + 4);
 }
 
-std::vector<uint8_t> MakeWav(const WavSpec& s) {
+std::vector<uint8_t> MakeWav(const WavLayout& s) {
     std::vector<uint8_t> b;
     PutTag(b, "RIFF");
     Put(b, 0, 4);
@@ -72,7 +72,7 @@ std::string ErrorOf(const std::vector<uint8_t>& bytes) {
 TEST(AudioClipTest, DecodesEverySampleEncodingToTheSameValues) {
     struct Case {
         const char* name;
-        WavSpec spec;
+        WavLayout layout;
     };
     // Each encodes the frames 0, +half, -half (first channel) and 0 (second channel, stereo).
     std::vector<Case> cases = {
@@ -87,10 +87,10 @@ TEST(AudioClipTest, DecodesEverySampleEncodingToTheSameValues) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto clip = AudioClip::FromWav(MakeWav(c.spec), "Sound/Tone.wav");
+        auto clip = AudioClip::FromWav(MakeWav(c.layout), "Sound/Tone.wav");
         EXPECT_EQ(clip->Name(), "Tone");
         ASSERT_EQ(clip->Samples(), 3);
-        EXPECT_EQ(clip->Channels(), c.spec.channels);
+        EXPECT_EQ(clip->Channels(), c.layout.channels);
         EXPECT_EQ(clip->Frequency(), 8000);
         EXPECT_FLOAT_EQ(clip->Length(), 3.0f / 8000);
         const int ch = clip->Channels();
