@@ -18,9 +18,16 @@ T ParseNumber(const std::string& option, const std::string& text) {
 
 }  // namespace
 
+namespace {
+// A module option's value is the next word unless that word is an option itself.
+bool IsValueAt(const std::vector<std::string>& words, size_t i) {
+    return i < words.size() && words[i].rfind("--", 0) != 0;
+}
+}  // namespace
+
 std::optional<std::string> AppConfig::Option(const std::string& name) const {
     for (size_t i = 0; i + 1 < extra.size(); ++i)
-        if (extra[i] == name) return extra[i + 1];
+        if (extra[i] == name && IsValueAt(extra, i + 1)) return extra[i + 1];
     return std::nullopt;
 }
 
@@ -33,7 +40,7 @@ bool AppConfig::Flag(const std::string& name) const {
 std::vector<std::string> AppConfig::Options(const std::string& name) const {
     std::vector<std::string> values;
     for (size_t i = 0; i + 1 < extra.size(); ++i)
-        if (extra[i] == name) values.push_back(extra[i + 1]);
+        if (extra[i] == name && IsValueAt(extra, i + 1)) values.push_back(extra[i + 1]);
     return values;
 }
 

@@ -146,3 +146,16 @@ TEST(FrameLoopTest, SameSeedGivesTheSameRun) {
     EXPECT_EQ(a.z, b.z);
     EXPECT_NE(a.x, c.x);
 }
+
+TEST(CommandLineTest, ModuleOptionsTakeAValueOnlyWhenOneFollows) {
+    const char* argv[] = {"hitch", "--autopilot", "--screenshot", "a.png", "--screenshot-frame", "3",
+                          "--console", "--headless"};
+    AppConfig c = ParseCommandLine(8, argv);
+    EXPECT_TRUE(c.headless);
+    EXPECT_TRUE(c.Flag("--autopilot"));
+    EXPECT_FALSE(c.Option("--autopilot").has_value());
+    EXPECT_EQ(c.Option("--screenshot"), "a.png");
+    EXPECT_EQ(c.Options("--screenshot-frame"), std::vector<std::string>{"3"});
+    EXPECT_TRUE(c.Flag("--console"));
+    EXPECT_FALSE(c.Option("--console").has_value());
+}
