@@ -1,5 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -34,7 +36,12 @@ private:
     static AppConfig Prepare(AppConfig c) {
         c.headless = true;
         c.quiet = true;
-        if (c.dataDir.empty()) c.dataDir = UniqueTempDir("hitch-test-data");
+        if (c.dataDir.empty()) {
+            // Fresh for every run: a save left by an earlier run would change what the test sees.
+            c.dataDir = UniqueTempDir("hitch-test-data");
+            std::error_code ec;
+            std::filesystem::remove_all(c.dataDir, ec);
+        }
         return c;
     }
     Application app_;
