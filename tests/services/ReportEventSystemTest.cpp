@@ -76,6 +76,9 @@ TEST_F(ReportEventSystemTest, StartsBothSdksAndTheSocialOneReportsInitialised) {
     auto init = ordered_json::parse(first);
     EXPECT_EQ(init["call"], "initialise");
     EXPECT_EQ(init["appId"], platform::Application::Identifier());
+    // The developer key never reaches the log in the clear.
+    const std::string key = init["devKey"];
+    EXPECT_EQ(key.find("hitch-dev-key"), std::string::npos) << key;
 }
 
 TEST_F(ReportEventSystemTest, EveryEventLeadsWithTheSixDefaultsInBothSdks) {

@@ -19,11 +19,23 @@ void AttributionAnalytics::Install(std::unique_ptr<AttributionAnalytics> sdk) {
     Installed() = std::move(sdk);
 }
 
+namespace {
+
+// The developer key is a credential: the log shows only that one was given and its last
+// characters, enough to tell the Android key from the iOS one.
+std::string MaskedKey(const std::string& key) {
+    if (key.empty()) return "";
+    const size_t shown = key.size() > 8 ? 4 : 0;
+    return std::string(key.size() - shown, '*') + key.substr(key.size() - shown);
+}
+
+}  // namespace
+
 void AttributionAnalyticsLog::Initialise(const std::string& devKey, const std::string& appId) {
     nlohmann::ordered_json line;
     line["sdk"] = "attribution";
     line["call"] = "initialise";
-    line["devKey"] = devKey;
+    line["devKey"] = MaskedKey(devKey);
     line["appId"] = appId;
     file_.Append(line);
 }
