@@ -90,7 +90,8 @@ def guide(name, message, hand_pos):
     # The steering wheel sits at the bottom centre of the battle form; the hand rests on it.
     hand = node("Hand", rect(anchor=(0.5, 0), pos=hand_pos, size=(200, 200), id="hand"),
                 [image(WHITE, "hand", id="handImage")])
-    bubble = node("Bubble", rect(anchor=(0.5, 0), pos=(0, 900), size=(900, 170)), [image(DARK, "roundedRect:0.5")],
+    # Above the home form's hint, which is still on screen while the hold guide shows.
+    bubble = node("Bubble", rect(anchor=(0.5, 0), pos=(0, 1100), size=(900, 170)), [image(DARK, "roundedRect:0.5")],
                   [node("Text", rect(stretch=True), [text(message, 70)])])
     return form(name, {"handRoot": "#hand", "handImage": "#handImage"}, [bubble, hand])
 
