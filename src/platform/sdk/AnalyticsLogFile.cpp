@@ -22,4 +22,21 @@ void AnalyticsLogFile::Append(const nlohmann::ordered_json& line) {
     }
 }
 
+nlohmann::ordered_json AnalyticsLogFile::CallLine(const char* sdk, const char* call) {
+    nlohmann::ordered_json line;
+    line["sdk"] = sdk;
+    line["call"] = call;
+    return line;
+}
+
+void AnalyticsLogFile::AppendEvent(const char* sdk, const std::string& eventName,
+                                   const AnalyticsParameters& parameters) {
+    nlohmann::ordered_json line = CallLine(sdk, "event");
+    line["event"] = eventName;
+    nlohmann::ordered_json values = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : parameters) values[key] = value;
+    line["parameters"] = std::move(values);
+    Append(line);
+}
+
 }  // namespace hitch::platform

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/sdk/AnalyticsParameters.h"
 #include "platform/storage/FileSystem.h"
 
 namespace hitch::platform {
@@ -16,6 +17,10 @@ public:
     /// The full path (the data folder is asked on first use).
     const std::string& Path();
     void Append(const nlohmann::ordered_json& line);
+    /// {"sdk": sdk, "call": call} — the line every stand-in call starts from.
+    static nlohmann::ordered_json CallLine(const char* sdk, const char* call);
+    /// Appends {"sdk", "call": "event", "event", "parameters": {...}} keeping the parameters' order.
+    void AppendEvent(const char* sdk, const std::string& eventName, const AnalyticsParameters& parameters);
 
 private:
     std::string fileName_;

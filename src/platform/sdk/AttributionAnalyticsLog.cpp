@@ -32,9 +32,7 @@ std::string MaskedKey(const std::string& key) {
 }  // namespace
 
 void AttributionAnalyticsLog::Initialise(const std::string& devKey, const std::string& appId) {
-    nlohmann::ordered_json line;
-    line["sdk"] = "attribution";
-    line["call"] = "initialise";
+    nlohmann::ordered_json line = AnalyticsLogFile::CallLine("attribution", "initialise");
     line["devKey"] = MaskedKey(devKey);
     line["appId"] = appId;
     file_.Append(line);
@@ -42,21 +40,11 @@ void AttributionAnalyticsLog::Initialise(const std::string& devKey, const std::s
 
 void AttributionAnalyticsLog::Start() {
     started_ = true;
-    nlohmann::ordered_json line;
-    line["sdk"] = "attribution";
-    line["call"] = "start";
-    file_.Append(line);
+    file_.Append(AnalyticsLogFile::CallLine("attribution", "start"));
 }
 
 void AttributionAnalyticsLog::SendEvent(const std::string& eventName, const AnalyticsParameters& parameters) {
-    nlohmann::ordered_json line;
-    line["sdk"] = "attribution";
-    line["call"] = "event";
-    line["event"] = eventName;
-    nlohmann::ordered_json values = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : parameters) values[key] = value;
-    line["parameters"] = std::move(values);
-    file_.Append(line);
+    file_.AppendEvent("attribution", eventName, parameters);
 }
 
 }  // namespace hitch::platform

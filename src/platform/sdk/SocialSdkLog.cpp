@@ -21,21 +21,11 @@ void SocialSdk::Install(std::unique_ptr<SocialSdk> sdk) {
 
 void SocialSdkLog::Initialise() {
     initialised_ = true;
-    nlohmann::ordered_json line;
-    line["sdk"] = "social";
-    line["call"] = "initialise";
-    file_.Append(line);
+    file_.Append(AnalyticsLogFile::CallLine("social", "initialise"));
 }
 
 void SocialSdkLog::LogAppEvent(const std::string& eventName, const AnalyticsParameters& parameters) {
-    nlohmann::ordered_json line;
-    line["sdk"] = "social";
-    line["call"] = "event";
-    line["event"] = eventName;
-    nlohmann::ordered_json values = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : parameters) values[key] = value;
-    line["parameters"] = std::move(values);
-    file_.Append(line);
+    file_.AppendEvent("social", eventName, parameters);
 }
 
 }  // namespace hitch::platform
