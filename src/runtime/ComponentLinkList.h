@@ -23,6 +23,18 @@ public:
     int Next(int node) const { return nodes_[static_cast<size_t>(node)].next; }
     LightweightComponent* At(int node) const { return nodes_[static_cast<size_t>(node)].component.get(); }
     int Count() const { return count_; }
+    /// Asks the cache for the node array (a pass reads it in order).
+    void PrefetchNodes() const {
+        if (!nodes_.empty()) {
+            const char* begin = reinterpret_cast<const char*>(nodes_.data());
+            const char* end = begin + nodes_.size() * sizeof(Node);
+            for (const char* line = begin; line < end; line += 64) __builtin_prefetch(line);
+        }
+    }
+    /// Asks the cache for the first `max` components in list order (the nodes should be there).
+    void PrefetchComponents(int max) const {
+        for (int n = head_; n != kNone && max-- > 0; n = Next(n)) __builtin_prefetch(At(n));
+    }
     bool Empty() const { return count_ == 0; }
 
     /// Links the component before `before` (kNone: at the end); returns its node.

@@ -197,6 +197,12 @@ void LightweightMonoBehaviour::Unlink(int node) {
     haveComponentBeenRemovedInLoop_ = true;
 }
 
+void LightweightMonoBehaviour::PrefetchOwnData() const {
+    __builtin_prefetch(Life().get());
+    __builtin_prefetch(GetGameObject());
+    runningComponentLinkList_.PrefetchNodes();
+}
+
 void LightweightMonoBehaviour::LoopEnd() {
     looping_ = false;
 }
@@ -211,7 +217,8 @@ void LightweightMonoBehaviour::RunPass(Fn&& call, const char* passName) {
         const int next = runningComponentLinkList_.Next(node);
         loopingComponentNode_ = next;
         LightweightComponent* c = runningComponentLinkList_.At(node);
-        // Components live apart in memory: fetch the next one while this one runs.
+        // Components live apart in memory: fetch the ones ahead while this one runs (the
+        // first few were asked for by the manager's walk).
         if (next != ComponentLinkList::kNone) __builtin_prefetch(runningComponentLinkList_.At(next));
         if (!c->Available()) {
             Unlink(node);

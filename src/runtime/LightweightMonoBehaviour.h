@@ -102,6 +102,12 @@ private:
     }
     void Unlink(int node);
     void LoopEnd();
+    // A pass list walk asks for each behaviour's data a few stops ahead: behaviours, their
+    // records and their components live apart in memory, and a walk over thousands of them
+    // would otherwise wait on each in turn.
+    void PrefetchOwnData() const;
+    void PrefetchComponents() const { runningComponentLinkList_.PrefetchComponents(kPrefetchedComponents); }
+    static constexpr int kPrefetchedComponents = 4;
     void MarkDirty();
     template <class Fn>
     void RunPass(Fn&& call, const char* passName);

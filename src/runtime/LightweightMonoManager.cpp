@@ -107,9 +107,28 @@ template <class EnabledFn, class CallFn>
 void LightweightMonoManager::Walk(Pass pass, EnabledFn&& enabled, CallFn&& call) {
     PassList& list = passes_[pass];
     LightweightMonoBehaviour* saved = list.walkNext;  // a pass never nests, but stay safe
+    // Prefetch pipeline: the object two stops ahead, the records and node array of the next
+    // but one, the first components of the next (each stage's input arrived a stop earlier).
+    auto prefetchAhead = [pass](LightweightMonoBehaviour* next) {
+        if (!next) return;
+        next->PrefetchComponents();
+        LightweightMonoBehaviour* second = next->passLinks_[pass].next;
+        if (!second) return;
+        second->PrefetchOwnData();
+        if (LightweightMonoBehaviour* third = second->passLinks_[pass].next) {
+            __builtin_prefetch(third);
+            __builtin_prefetch(reinterpret_cast<const char*>(third) + 64);
+            __builtin_prefetch(reinterpret_cast<const char*>(third) + 128);
+            __builtin_prefetch(reinterpret_cast<const char*>(third) + 192);
+        }
+    };
+    if (list.head) {
+        list.head->PrefetchOwnData();
+        list.head->PrefetchComponents();
+    }
     for (LightweightMonoBehaviour* b = list.head; b; b = list.walkNext) {
         list.walkNext = b->passLinks_[pass].next;
-        if (list.walkNext) __builtin_prefetch(list.walkNext);  // behaviours live apart in memory
+        prefetchAhead(list.walkNext);
         // IsActiveAndEnabled, spelled out so that it inlines into the walk.
         const GameObject* go = b->GetGameObject();
         if (b->Enabled() && !b->IsDestroyed() && go && go->ActiveInHierarchy() && enabled(b))
