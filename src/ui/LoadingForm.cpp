@@ -24,6 +24,7 @@ void LoadingForm::OnOpen(const std::any& userData) {
 
 void LoadingForm::UpdateProgress(int p, float duration) {
     p = Mathf::Clamp(p, 0, 100);
+    targetProgress = p;
     if (duration <= 0) {
         if (progressText) progressText->SetText(FormatProgress(p));
         currentProgress = p;

@@ -17,6 +17,8 @@ public:
 
     platform::Text* progressText = nullptr;
     int CurrentProgress() const { return currentProgress; }
+    /// The percentage last asked for, which a count-up is heading to.
+    int TargetProgress() const { return targetProgress; }
 
     /// Shows p (clamped to 0–100) as "{0:00}%", at once or counting up over `duration` seconds.
     void UpdateProgress(int p, float duration);
@@ -27,6 +29,7 @@ public:
 
 private:
     int currentProgress = 0;
+    int targetProgress = 0;
 };
 
 }  // namespace hitch

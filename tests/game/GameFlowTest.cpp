@@ -34,6 +34,7 @@
 #include "platform/sdk/SocialSdk.h"
 #include "platform/tooling/Autopilot.h"
 #include "platform/tween/Tweens.h"
+#include "platform/uikit/Text.h"
 #include "runtime/Framework.h"
 #include "runtime/SystemManager.h"
 #include "runtime/events/OnCarReleaseGuideCompleteEventArgs.h"
@@ -102,15 +103,31 @@ protected:
 
 }  // namespace
 
-TEST_F(GameFlowTest, StartUpReachesTheFirstLevel) {
+TEST_F(GameFlowTest, StartUpCountsTheLoadingFormUpAndReachesTheFirstLevel) {
     platform::test::HeadlessApp app(FreshConfig());
     RegisterGameComponents();
     BuildStartScene();
-    for (int i = 0;
-         i < 600 && !dynamic_cast<WaitGameStartNode*>(GameProcedure::RunningNode()) && errors.empty(); ++i)
-        app.Frames(1);
+    // The form is pooled: the instance outlives its closing, so it can be watched to the end.
+    platform::Ref<LoadingForm> form;
+    std::vector<int> asked;  // each new percentage the form was asked for, frame by frame
+    bool closed = false;
+    ASSERT_TRUE(RunUntil(
+        app,
+        [&] {
+            if (!form) form = UIUtility::GetForm<LoadingForm>(LoadingForm::UniqueId());
+            if (form && (asked.empty() || asked.back() != form->TargetProgress()))
+                asked.push_back(form->TargetProgress());
+            closed = form && !UIUtility::IsFormOpenedOrOpening(LoadingForm::UniqueId());
+            return At<WaitGameStartNode>();
+        },
+        600));
+    EXPECT_EQ(asked, (std::vector<int>{0, 15, 30, 40, 50, 70, 100}));
+    EXPECT_TRUE(closed);
+    app.Frames(30);  // the last count-up runs its 0.3 s
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->CurrentProgress(), 100);
+    EXPECT_EQ(form->progressText->GetText(), "100%");
     for (auto& e : errors) ADD_FAILURE() << e;
-    EXPECT_EQ(NodeName(), "hitch::WaitGameStartNode");
 }
 
 TEST_F(GameFlowTest, TheAutopilotsFirstTouchOnTheWheelStartsPlay) {
