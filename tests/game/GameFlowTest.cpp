@@ -29,12 +29,15 @@
 #include "platform/framework/EventService.h"
 #include "platform/framework/FormService.h"
 #include "platform/framework/FrameworkServices.h"
+#include "platform/framework/ReferencePool.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/sdk/AttributionAnalytics.h"
 #include "platform/sdk/SocialSdk.h"
 #include "platform/tooling/Autopilot.h"
 #include "platform/tween/Tweens.h"
 #include "platform/uikit/Text.h"
+#include "platform/uikit/UIRenderer.h"
 #include "runtime/Framework.h"
 #include "runtime/SystemManager.h"
 #include "runtime/events/OnCarReleaseGuideCompleteEventArgs.h"
@@ -275,11 +278,14 @@ namespace {
 
 struct Census {
     std::map<std::string, int> names;
+    std::map<std::string, std::pair<int, int>> pooled;  // type → in use, in the free list
+    platform::DeviceResourceCounts device;
     int objects = 0, bodies = 0, entities = 0, forms = 0, systems = 0, waits = 0, routines = 0, tweens = 0;
     long residentKb = 0;
     bool operator==(const Census& o) const {
         return objects == o.objects && bodies == o.bodies && entities == o.entities && forms == o.forms &&
-               systems == o.systems && waits == o.waits && routines == o.routines && tweens == o.tweens;
+               systems == o.systems && waits == o.waits && routines == o.routines && tweens == o.tweens &&
+               device == o.device;
     }
 };
 
@@ -306,6 +312,11 @@ Census TakeCensus() {
     c.waits = platform::AsyncScheduler::WaitingCount();
     c.routines = platform::RoutineRunner::RunningCount();
     c.tweens = platform::Tweens::ActiveCount();
+    std::vector<const platform::ReferenceCollection*> pools;
+    platform::ReferencePool::GetAllCollections(pools);
+    for (const platform::ReferenceCollection* pool : pools)
+        c.pooled[pool->TypeName()] = {pool->UsingCount(), pool->UnusedCount()};
+    c.device = platform::RenderDevice::Current()->LiveResources();
     std::ifstream statm("/proc/self/statm");
     long size = 0, resident = 0;
     statm >> size >> resident;
@@ -318,12 +329,15 @@ Census TakeCensus() {
 TEST_F(GameFlowTest, TwentyLevelsBackToBackLeaveNothingBehind) {
     platform::test::HeadlessApp app(FreshConfig());
     RegisterGameComponents();
+    // Drawn as the game draws, on the null device, whose handles stand for the GL objects.
+    platform::RenderSystem render(app.App(), platform::RenderBackend::Null);
+    platform::UIRenderer uiRenderer(render);
     BuildStartScene();
     platform::AppConfig config;
     config.extra = {"--autopilot"};
     StartAutopilot(config);
     Census second, last;
-    for (int attempt = 1; attempt <= 20; ++attempt) {
+    for (int attempt = 1; attempt <= 21; ++attempt) {
         // Wins and fails alternate.
         platform::Autopilot::Settings settings = platform::Autopilot::Current()->GetSettings();
         settings.mode = attempt % 2 ? platform::Autopilot::Mode::Drive : platform::Autopilot::Mode::Crash;
@@ -331,14 +345,17 @@ TEST_F(GameFlowTest, TwentyLevelsBackToBackLeaveNothingBehind) {
         ASSERT_TRUE(RunUntil(
             app, [] { return At<WaitGameStartNode>(); }, 1500))
             << "attempt " << attempt;
-        // Attempt 3 is on level 2 again (after a win and a fail), with every form made once; attempt
-        // 20 is on level 2 as well, after 10 wins.
+        // After 2 levels (a win, a fail) and after 20, the game stands at the same place: level 2
+        // loaded again after a fail on it, with every form made once. What the camera has seen
+        // decides which meshes have reached the device, so the place must be the same.
         if (attempt == 3) second = TakeCensus();
-        if (attempt == 20) last = TakeCensus();
+        if (attempt == 21) {
+            last = TakeCensus();
+            break;
+        }
         ASSERT_TRUE(RunUntil(
             app, [] { return At<InGameNode>(); }, 600))
             << "attempt " << attempt;
-        if (attempt == 20) break;
         ASSERT_TRUE(RunUntil(
             app, [] { return At<UnloadLevelNode>(); }, 9000))
             << "attempt " << attempt;
@@ -349,9 +366,17 @@ TEST_F(GameFlowTest, TwentyLevelsBackToBackLeaveNothingBehind) {
                                 << ", systems " << second.systems << " → " << last.systems << ", waits "
                                 << second.waits << " → " << last.waits << ", routines " << second.routines
                                 << " → " << last.routines << ", tweens " << second.tweens << " → "
-                                << last.tweens;
+                                << last.tweens << ", meshes " << second.device.meshes << " → "
+                                << last.device.meshes << ", textures " << second.device.textures << " → "
+                                << last.device.textures << ", programs " << second.device.programs << " → "
+                                << last.device.programs << ", targets " << second.device.targets << " → "
+                                << last.device.targets;
     for (auto& [name, n] : last.names)
         if (second.names[name] != n) ADD_FAILURE() << name << ": " << second.names[name] << " → " << n;
+    for (auto& [type, n] : last.pooled)
+        if (second.pooled[type] != n)
+            ADD_FAILURE() << type << " in use, free: " << second.pooled[type].first << ", "
+                          << second.pooled[type].second << " → " << n.first << ", " << n.second;
 #if !defined(__SANITIZE_ADDRESS__)
     EXPECT_LE(last.residentKb - second.residentKb, 2048) << "resident memory grew";
 #endif

@@ -31,6 +31,10 @@ void ReferenceCollection::Release(IReference* reference) {
     --usingCount_;
 }
 
+std::string ReferenceCollection::TypeName() const {
+    return DemangledName(*info_);
+}
+
 void ReferenceCollection::RemoveAll() {
     for (IReference* r : free_) delete r;
     free_.clear();
@@ -56,6 +60,11 @@ ReferenceCollection& ReferencePool::CollectionFor(const std::type_info& type) {
 
 int ReferencePool::Count() {
     return static_cast<int>(Collections().size());
+}
+
+void ReferencePool::GetAllCollections(std::vector<const ReferenceCollection*>& out) {
+    out.clear();
+    for (const auto& [type, c] : Collections()) out.push_back(c.get());
 }
 
 }  // namespace hitch::platform

@@ -51,6 +51,8 @@ public:
     void RemoveAll();
 
     std::type_index Type() const { return type_; }
+    /// Demangled name of the pooled type, e.g. "hitch::OnCarCrashedEventArgs".
+    std::string TypeName() const;
     int UnusedCount() const { return static_cast<int>(free_.size()); }
     int UsingCount() const { return usingCount_; }
     int AcquireCount() const { return acquireCount_; }
@@ -93,6 +95,8 @@ public:
     }
     static ReferenceCollection& CollectionFor(const std::type_info& type);
     static int Count();
+    /// Every type's collection made so far, in no set order (for leak checks and diagnostics).
+    static void GetAllCollections(std::vector<const ReferenceCollection*>& out);
 };
 
 }  // namespace hitch::platform

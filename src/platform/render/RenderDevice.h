@@ -62,6 +62,16 @@ struct DrawItem {
     bool shadowCaster = false;  ///< depth-only draw into a shadow map
 };
 
+/// Device objects alive now, by kind, the device's own included. On GL a mesh is a vertex
+/// array with a vertex and an index buffer, and a target a framebuffer with its attachments.
+struct DeviceResourceCounts {
+    int meshes = 0;
+    int textures = 0;  ///< uploaded textures; a target's attachments count with the target
+    int programs = 0;
+    int targets = 0;
+    bool operator==(const DeviceResourceCounts&) const = default;
+};
+
 /// The backend: resources and the few commands the pipeline needs. GL implements it for
 /// real; the null device keeps handles only; the recording device also logs every command.
 class RenderDevice {
@@ -90,6 +100,8 @@ public:
     /// Colour (or, for depth-only targets, depth) texture of a target.
     virtual uint32_t TargetTexture(uint32_t target) const = 0;
     virtual void SetTextureSampling(uint32_t texture, FilterMode filter, TextureWrapMode wrap) = 0;
+    /// What has been made and not yet destroyed (leak checks).
+    virtual DeviceResourceCounts LiveResources() const = 0;
 
     /// 0 is the screen (the window's framebuffer).
     virtual void SetTarget(uint32_t target) = 0;

@@ -40,6 +40,21 @@ TEST(ReferencePoolTest, ReleaseClearsAndTheNextAcquireReusesTheObject) {
     EXPECT_EQ(c.UnusedCount(), 0);
 }
 
+TEST(ReferencePoolTest, EveryCollectionIsListedUnderItsTypesName) {
+    Record* held = ReferencePool::Acquire<Record>();
+    std::vector<const ReferenceCollection*> all;
+    ReferencePool::GetAllCollections(all);
+    EXPECT_EQ(static_cast<int>(all.size()), ReferencePool::Count());
+    int records = 0;
+    for (const ReferenceCollection* c : all)
+        if (c->TypeName() == "(anonymous namespace)::Record") {
+            ++records;
+            EXPECT_EQ(c->UsingCount(), 1);
+        }
+    EXPECT_EQ(records, 1);
+    ReferencePool::Release(held);
+}
+
 TEST(ReferencePoolTest, ASecondReleaseOfTheSameObjectIsCaught) {
     Record* a = ReferencePool::Acquire<Record>();
     ReferencePool::Release(a);

@@ -398,6 +398,15 @@ uint32_t GLDevice::UploadTexture(uint32_t handle, int width, int height, const u
     return tex;
 }
 
+DeviceResourceCounts GLDevice::LiveResources() const {
+    DeviceResourceCounts c;
+    c.meshes = static_cast<int>(meshes_.size());
+    c.textures = static_cast<int>(textures_.size());
+    c.programs = static_cast<int>(programs_.size());
+    c.targets = static_cast<int>(targets_.size());
+    return c;
+}
+
 void GLDevice::DestroyTexture(uint32_t handle) {
     auto it = std::find(textures_.begin(), textures_.end(), handle);
     if (it == textures_.end()) return;

@@ -32,6 +32,7 @@ public:
     void DestroyTarget(uint32_t handle) override;
     uint32_t TargetTexture(uint32_t target) const override;
     void SetTextureSampling(uint32_t texture, FilterMode filter, TextureWrapMode wrap) override;
+    DeviceResourceCounts LiveResources() const override;
 
     void SetTarget(uint32_t target) override;
     void SetViewport(int x, int y, int width, int height) override;

@@ -1,5 +1,6 @@
 #pragma once
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/render/RenderDevice.h"
 
@@ -14,18 +15,19 @@ public:
     bool ProducesPixels() const override { return false; }
     bool SupportsHDRTargets() const override { return true; }
 
-    uint32_t UploadMesh(uint32_t handle, const Mesh&) override { return handle ? handle : next_++; }
-    void DestroyMesh(uint32_t) override {}
+    uint32_t UploadMesh(uint32_t handle, const Mesh&) override { return handle ? handle : Issue(meshes_); }
+    void DestroyMesh(uint32_t handle) override { meshes_.erase(handle); }
     uint32_t UploadTexture(uint32_t handle, int, int, const uint8_t*, FilterMode, TextureWrapMode) override {
-        return handle ? handle : next_++;
+        return handle ? handle : Issue(textures_);
     }
-    void DestroyTexture(uint32_t) override {}
-    uint32_t CreateProgram(const Shader&) override { return next_++; }
-    void DestroyProgram(uint32_t) override {}
+    void DestroyTexture(uint32_t handle) override { textures_.erase(handle); }
+    uint32_t CreateProgram(const Shader&) override { return Issue(programs_); }
+    void DestroyProgram(uint32_t handle) override { programs_.erase(handle); }
     uint32_t CreateTarget(const TargetDesc& desc) override;
     void DestroyTarget(uint32_t handle) override { targets_.erase(handle); }
     uint32_t TargetTexture(uint32_t target) const override;
     void SetTextureSampling(uint32_t, FilterMode, TextureWrapMode) override {}
+    DeviceResourceCounts LiveResources() const override;
 
     void SetTarget(uint32_t) override {}
     void SetViewport(int, int, int, int) override {}
@@ -39,8 +41,15 @@ public:
     void DrawLines(const std::vector<Vector3>&, const std::vector<Color>&, bool) override {}
 
 protected:
+    uint32_t Issue(std::unordered_set<uint32_t>& live) {
+        live.insert(next_);
+        return next_++;
+    }
+
     uint32_t next_ = 1;
     std::unordered_map<uint32_t, uint32_t> targets_;  // target → its texture handle
+    // Handles are only kept to count what is alive, as a GPU driver would hold them.
+    std::unordered_set<uint32_t> meshes_, textures_, programs_;
 };
 
 }  // namespace hitch::platform

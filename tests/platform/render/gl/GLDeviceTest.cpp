@@ -1,6 +1,7 @@
 #include "platform/render/RenderTestSupport.h"
 #include "platform/render/gl/EglContext.h"
 #include "platform/render/gl/GLDevice.h"
+#include "platform/render/null/NullDevice.h"
 
 namespace hitch::platform::test {
 
@@ -56,6 +57,42 @@ TEST(GLDeviceTest, BuiltInShadersRunOnEsAndDesktopCore) {
             Object::Destroy(sun);
             app.Frames(1);
         }
+    }
+}
+
+// Leak checks count what a device holds: each kind goes up when made and back when destroyed.
+TEST(GLDeviceTest, LiveResourcesCountWhatIsMadeUntilItIsDestroyed) {
+    AppConfig config;
+    config.width = 32;
+    config.height = 32;
+    HeadlessApp app(config);
+    EglContext context(EglContext::Api::GLES3);
+    GLDevice gl;
+    NullDevice null;
+    for (RenderDevice* device : {static_cast<RenderDevice*>(&gl), static_cast<RenderDevice*>(&null)}) {
+        const DeviceResourceCounts before = device->LiveResources();
+        auto mesh = Mesh::CreateBox({1, 1, 1});
+        const uint8_t pixel[4] = {1, 2, 3, 4};
+        Shader shader("Test/Plain", "void main() { gl_Position = vec4(0.0); }",
+                      "out mediump vec4 c; void main() { c = vec4(1.0); }", ShaderLighting::Unlit);
+        const uint32_t m = device->UploadMesh(0, *mesh);
+        EXPECT_EQ(device->UploadMesh(m, *mesh), m) << "an upload again reuses the handle";
+        const uint32_t t = device->UploadTexture(0, 1, 1, pixel, FilterMode::Point, TextureWrapMode::Clamp);
+        const uint32_t p = device->CreateProgram(shader);
+        TargetDesc desc;
+        desc.width = desc.height = 8;
+        const uint32_t target = device->CreateTarget(desc);
+        DeviceResourceCounts made = before;
+        ++made.meshes;
+        ++made.textures;
+        ++made.programs;
+        ++made.targets;
+        EXPECT_EQ(device->LiveResources(), made) << device->Name();
+        device->DestroyMesh(m);
+        device->DestroyTexture(t);
+        device->DestroyProgram(p);
+        device->DestroyTarget(target);
+        EXPECT_EQ(device->LiveResources(), before) << device->Name();
     }
 }
 
