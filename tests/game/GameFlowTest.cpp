@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -15,11 +17,13 @@
 #include "flow/GameProcedure.h"
 #include "flow/InGameNode.h"
 #include "flow/LevelCarSystem.h"
+#include "flow/LevelTimerSystem.h"
 #include "flow/UnloadLevelNode.h"
 #include "flow/WaitGameStartNode.h"
 #include "game/GameMain.h"
 #include "platform/async/AsyncScheduler.h"
 #include "platform/async/RoutineRunner.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -171,22 +175,10 @@ struct GuideWatch : platform::Trackable {
     void OnComplete(void*, platform::EventArgs&) { ++completions; }
 };
 
-std::vector<std::string> EventNames(const std::string& file) {
-    std::vector<std::string> names;
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
-        const nlohmann::json j = nlohmann::json::parse(line);
-        if (j.value("call", "") == "event") names.push_back(j.value("event", ""));
-    }
-    return names;
-}
-
 }  // namespace
 
 TEST_F(GameFlowTest, TheAutopilotWinsLevelOneAndTheRewardIsCreditedAndSaved) {
-    const platform::AppConfig appConfig = FreshConfig();
-    platform::test::HeadlessApp app(appConfig);
+    platform::test::HeadlessApp app(FreshConfig());
     RegisterGameComponents();
     BuildStartScene();
     platform::AppConfig config;
@@ -232,15 +224,6 @@ TEST_F(GameFlowTest, TheAutopilotWinsLevelOneAndTheRewardIsCreditedAndSaved) {
     EXPECT_EQ(record.value("virtualLevel", 0), 2);
     EXPECT_EQ(record.value("coin", 0), coins + 60);
 
-    // One level's analytics, in the order a level produces them.
-    const std::vector<std::string> names = EventNames(appConfig.dataDir + "/analytics_social.jsonl");
-    const std::vector<std::string> expected = {
-        "zuf_pub_progress_levelloading", "zuf_pub_progress_start",  "zuf_pri_progress_action",
-        "zuf_pub_progress_result",       "zuf_pub_progress_finish", "zuf_pub_progress_levelloading"};
-    size_t at = 0;
-    for (const std::string& n : names)
-        if (at < expected.size() && n == expected[at]) ++at;
-    EXPECT_EQ(at, expected.size()) << "analytics out of order";
     Framework::EventService()->Unsubscribe(OnCarReleaseGuideCompleteEventArgs::UniqueId(),
                                            {&watch, &GuideWatch::OnComplete});
     for (auto& e : errors) ADD_FAILURE() << e;
@@ -380,5 +363,181 @@ TEST_F(GameFlowTest, TwentyLevelsBackToBackLeaveNothingBehind) {
 #if !defined(__SANITIZE_ADDRESS__)
     EXPECT_LE(last.residentKb - second.residentKb, 2048) << "resident memory grew";
 #endif
+    for (auto& e : errors) ADD_FAILURE() << e;
+}
+
+namespace {
+
+struct WrittenEvent {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> parameters;  // in the order written
+    bool operator==(const WrittenEvent&) const = default;
+};
+
+// The events an analytics stand-in has written, in order.
+std::vector<WrittenEvent> ReadEvents(const std::string& file) {
+    std::vector<WrittenEvent> events;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        const nlohmann::ordered_json j = nlohmann::ordered_json::parse(line);
+        if (j.value("call", "") != "event") continue;
+        WrittenEvent e{j.value("event", ""), {}};
+        for (const auto& [key, value] : j.at("parameters").items()) e.parameters.emplace_back(key, value);
+        events.push_back(std::move(e));
+    }
+    return events;
+}
+
+// An expected parameter value: the text itself, or a pattern it must match.
+struct Value {
+    std::string text;
+    bool pattern = false;
+    bool Matches(const std::string& v) const {
+        return pattern ? std::regex_match(v, std::regex(text)) : v == text;
+    }
+};
+Value Is(std::string text) {
+    return {std::move(text), false};
+}
+const Value kWhole{"\\d+", true};
+const Value kTwoDecimals{"-?\\d+\\.\\d\\d", true};
+
+struct ExpectedEvent {
+    std::string name;
+    int level, games;  // the defaults that change over the run
+    std::vector<std::pair<std::string, Value>> extra;
+};
+
+float Number(const WrittenEvent& e, const std::string& key) {
+    for (const auto& [k, v] : e.parameters)
+        if (k == key) return std::stof(v);
+    return NAN;
+}
+
+}  // namespace
+
+TEST_F(GameFlowTest, AWinAndAFailWriteEveryEventWithItsParametersInOrder) {
+    const platform::AppConfig appConfig = FreshConfig();
+    platform::test::HeadlessApp app(appConfig);
+    RegisterGameComponents();
+    BuildStartScene();
+    platform::AppConfig config;
+    config.extra = {"--autopilot"};
+    StartAutopilot(config);
+    // Level 1 driven to a win, then level 2 into a wall to a fail, then its retry loaded.
+    ASSERT_TRUE(RunUntil(
+        app, [] { return At<EvaluationWinNode>(); }, 4000));
+    const int winSeconds = static_cast<int>(std::lround(LevelTimerSystem::Current()->RealRacingSeconds()));
+    const platform::Vector3 winAt = platform::GameObject::Find("Truck_01")->GetTransform()->Position();
+    ASSERT_TRUE(RunUntil(
+        app, [] { return At<UnloadLevelNode>(); }, 1200));
+    platform::Autopilot::Settings settings = platform::Autopilot::Current()->GetSettings();
+    settings.mode = platform::Autopilot::Mode::Crash;
+    platform::Autopilot::Current()->Configure(settings);
+    ASSERT_TRUE(RunUntil(
+        app, [] { return At<EvaluationFailNode>(); }, 6000));
+    const int failSeconds = static_cast<int>(std::lround(LevelTimerSystem::Current()->RealRacingSeconds()));
+    const platform::Vector3 failAt = platform::GameObject::Find("Truck_01")->GetTransform()->Position();
+    ASSERT_TRUE(RunUntil(
+        app, [] { return At<WaitGameStartNode>(); }, 1500));
+
+    const std::vector<WrittenEvent> events = ReadEvents(appConfig.dataDir + "/analytics_attribution.jsonl");
+    EXPECT_EQ(ReadEvents(appConfig.dataDir + "/analytics_social.jsonl"), events)
+        << "both SDKs get the same events";
+
+    // Headless frames are simulated at a fixed rate, which the level's average reports.
+    const Value fps = Is(std::to_string(std::lround(1 / platform::AppConfig().frameTime)));
+    const std::vector<std::pair<std::string, Value>> position = {
+        {"player_road_x", kTwoDecimals}, {"player_road_y", kTwoDecimals}, {"player_road_z", kTwoDecimals}};
+    auto result = [&](int seconds, const char* state) {
+        std::vector<std::pair<std::string, Value>> p = {{"level_fps", fps},
+                                                        {"level_gameslength", Is(std::to_string(seconds))}};
+        p.insert(p.end(), position.begin(), position.end());
+        p.emplace_back("level_state", Is(state));
+        return p;
+    };
+    const std::vector<ExpectedEvent> expected = {
+        {"zuf_pub_progress_res", 1, 0, {}},  // the first launch ever
+        {"zuf_pub_progress_levelloading", 1, 1, {{"loadtime", kWhole}}},
+        {"zuf_pub_progress_start", 1, 1, {}},
+        {"zuf_pub_progress_result", 1, 1, result(winSeconds, "victory")},
+        {"zuf_pub_progress_finish",
+         1,
+         1,
+         {{"state", Is("victory")}, {"level_coin", Is("60")}, {"sum_coin", Is("60")}}},
+        {"zuf_pub_progress_levelloading", 2, 2, {{"loadtime", kWhole}}},
+        {"zuf_pub_progress_start", 2, 2, {}},
+        {"zuf_pri_progress_hit", 2, 2, position},  // one per heart lost
+        {"zuf_pri_progress_hit", 2, 2, position},
+        {"zuf_pri_progress_hit", 2, 2, position},
+        {"zuf_pub_progress_result", 2, 2, result(failSeconds, "fail")},
+        {"zuf_pub_progress_finish",
+         2,
+         2,
+         {{"state", Is("fail")}, {"level_coin", Is("0")}, {"sum_coin", Is("60")}}},
+        {"zuf_pub_progress_levelloading", 2, 3, {{"loadtime", kWhole}}},
+    };
+
+    // Every event starts with the defaults; the play time in them only grows.
+    int gameSeconds = 0;
+    auto check = [&](const WrittenEvent& e, const ExpectedEvent& x) {
+        std::vector<std::pair<std::string, Value>> all = {
+            {"version", Is(platform::Application::Version())},
+            {"device_id", Is(platform::Application::DeviceUniqueIdentifier())},
+            {"total_gameslength", kWhole},
+            {"level", Is(std::to_string(x.level))},
+            {"games", Is(std::to_string(x.games))},
+            {"total_logintimes", Is("1")}};
+        all.insert(all.end(), x.extra.begin(), x.extra.end());
+        EXPECT_EQ(e.name, x.name);
+        ASSERT_EQ(e.parameters.size(), all.size());
+        for (size_t k = 0; k < all.size(); ++k) {
+            EXPECT_EQ(e.parameters[k].first, all[k].first);
+            EXPECT_TRUE(all[k].second.Matches(e.parameters[k].second))
+                << all[k].first << " = " << e.parameters[k].second;
+        }
+        const int total = std::stoi(e.parameters[2].second);
+        EXPECT_GE(total, gameSeconds);
+        gameSeconds = total;
+    };
+    // Wheel presses and releases come between the others, numbered per level: press n with
+    // the touch point and no hold time, then release n at 0, 0 with the time held.
+    std::vector<WrittenEvent> progress;
+    int presses = 0, releases = 0, pressed = 0;
+    for (const WrittenEvent& e : events) {
+        SCOPED_TRACE("event " + std::to_string(&e - events.data()) + ": " + e.name);
+        if (e.name != "zuf_pri_progress_action") {
+            ASSERT_LT(progress.size(), expected.size());
+            check(e, expected[progress.size()]);
+            if (e.name == "zuf_pub_progress_levelloading") pressed = 0;
+            progress.push_back(e);
+            if (HasFailure()) return;  // the first wrong event tells enough
+            continue;
+        }
+        ASSERT_FALSE(progress.empty());
+        const bool press = presses == releases;
+        check(e, {"zuf_pri_progress_action",
+                  expected[progress.size() - 1].level,
+                  expected[progress.size() - 1].games,
+                  {{"action_times", Is(std::to_string(press ? pressed + 1 : pressed))},
+                   {"player_screen_x", press ? kTwoDecimals : Is("0.00")},
+                   {"player_screen_y", press ? kTwoDecimals : Is("0.00")},
+                   {"hold_time", press ? Is("0.00") : kTwoDecimals}}});
+        if (press)
+            ++presses, ++pressed;
+        else
+            ++releases;
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(presses, 2);
+    EXPECT_EQ(presses, releases);
+    // The results carry where the truck was when the level ended (it creeps on a little after).
+    ASSERT_EQ(progress.size(), expected.size());
+    for (auto [i, at] : {std::pair{3, winAt}, std::pair{10, failAt}}) {
+        EXPECT_NEAR(Number(progress[i], "player_road_x"), at.x, 0.3f);
+        EXPECT_NEAR(Number(progress[i], "player_road_y"), at.y, 0.3f);
+        EXPECT_NEAR(Number(progress[i], "player_road_z"), at.z, 0.3f);
+    }
     for (auto& e : errors) ADD_FAILURE() << e;
 }
