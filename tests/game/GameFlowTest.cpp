@@ -502,21 +502,23 @@ TEST_F(GameFlowTest, AWinAndAFailWriteEveryEventWithItsParametersInOrder) {
         gameSeconds = total;
     };
     // Wheel presses and releases come between the others, numbered per level: press n with
-    // the touch point and no hold time, then release n at 0, 0 with the time held.
+    // the touch point and no hold time, then release n at 0, 0 with the time held. A wheel
+    // still held when the level ends has no release: the closing form drops the finger.
     std::vector<WrittenEvent> progress;
-    int presses = 0, releases = 0, pressed = 0;
+    int presses = 0, pressed = 0;
+    bool held = false;
     for (const WrittenEvent& e : events) {
         SCOPED_TRACE("event " + std::to_string(&e - events.data()) + ": " + e.name);
         if (e.name != "zuf_pri_progress_action") {
             ASSERT_LT(progress.size(), expected.size());
             check(e, expected[progress.size()]);
-            if (e.name == "zuf_pub_progress_levelloading") pressed = 0;
+            if (e.name == "zuf_pub_progress_levelloading") pressed = 0, held = false;
             progress.push_back(e);
             if (HasFailure()) return;  // the first wrong event tells enough
             continue;
         }
         ASSERT_FALSE(progress.empty());
-        const bool press = presses == releases;
+        const bool press = !held;
         check(e, {"zuf_pri_progress_action",
                   expected[progress.size() - 1].level,
                   expected[progress.size() - 1].games,
@@ -524,14 +526,11 @@ TEST_F(GameFlowTest, AWinAndAFailWriteEveryEventWithItsParametersInOrder) {
                    {"player_screen_x", press ? kTwoDecimals : Is("0.00")},
                    {"player_screen_y", press ? kTwoDecimals : Is("0.00")},
                    {"hold_time", press ? Is("0.00") : kTwoDecimals}}});
-        if (press)
-            ++presses, ++pressed;
-        else
-            ++releases;
+        if (press) ++presses, ++pressed;
+        held = press;
         if (HasFailure()) return;
     }
     EXPECT_GT(presses, 2);
-    EXPECT_EQ(presses, releases);
     // The results carry where the truck was when the level ended (it creeps on a little after).
     ASSERT_EQ(progress.size(), expected.size());
     for (auto [i, at] : {std::pair{3, winAt}, std::pair{10, failAt}}) {
