@@ -6,9 +6,10 @@
 
 namespace hitch::platform {
 
-// Stable sorts for per-frame paths. std::stable_sort takes a temporary buffer from the heap
-// on every call; these sort in place (short lists) or through a scratch vector the caller
-// keeps, so a warm frame allocates nothing. Equal elements keep their order in both.
+// Stable sorts for per-frame paths. std::stable_sort and std::stable_partition take a
+// temporary buffer from the heap on every call; these work in place (short lists) or through
+// a scratch vector the caller keeps, so a warm frame allocates nothing. Equal elements keep
+// their order.
 
 /// Insertion sort: for the short lists of a frame (cameras, canvases, render passes).
 template <class It, class Less>
@@ -54,6 +55,26 @@ void StableSort(typename std::vector<T>::iterator first, typename std::vector<T>
             merge(first, scratch.begin(), width);
     }
     if (inScratch) std::move(scratch.begin(), scratch.begin() + n, first);
+}
+
+/// Moves the elements for which `pred` holds to the front, both groups keeping their order, and
+/// returns the end of the first group. The others wait in `scratch` (kept for its capacity).
+template <class T, class Pred>
+typename std::vector<T>::iterator StablePartition(typename std::vector<T>::iterator first,
+                                                  typename std::vector<T>::iterator last,
+                                                  std::vector<T>& scratch, Pred pred) {
+    scratch.clear();
+    auto out = first;
+    for (auto i = first; i != last; ++i) {
+        if (pred(*i)) {
+            if (out != i) *out = std::move(*i);
+            ++out;
+        } else {
+            scratch.push_back(std::move(*i));
+        }
+    }
+    std::move(scratch.begin(), scratch.end(), out);
+    return out;
 }
 
 }  // namespace hitch::platform

@@ -353,8 +353,8 @@ size_t RenderPipeline::Cull(Camera& camera, const Matrix4x4& viewProjection, Vec
     }
     auto& records = main_.Records();
     for (auto& rec : records) rec.key = OpaqueKey(rec);
-    auto split = std::stable_partition(records.begin(), records.end(),
-                                       [](const auto& rec) { return rec.queue < kTransparentFrom; });
+    auto split = StablePartition(records.begin(), records.end(), sortScratch_,
+                                 [](const auto& rec) { return rec.queue < kTransparentFrom; });
     return static_cast<size_t>(split - records.begin());
 }
 

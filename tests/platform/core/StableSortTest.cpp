@@ -48,3 +48,16 @@ TEST(StableSortTest, SortsASubrangeOnly) {
     std::stable_sort(expected.begin() + 10, expected.end() - 10, ByKey);
     EXPECT_EQ(items, expected);
 }
+
+TEST(StableSortTest, PartitionKeepsBothGroupsInOrder) {
+    for (size_t n : {0u, 1u, 7u, 50u}) {
+        std::vector<Item> items = Items(n, 4, static_cast<unsigned>(n) + 1), scratch;
+        std::vector<Item> expected = items;
+        auto low = [](const Item& i) { return i.first < 2; };
+        const auto expectedSplit =
+            std::stable_partition(expected.begin(), expected.end(), low) - expected.begin();
+        const auto split = StablePartition(items.begin(), items.end(), scratch, low) - items.begin();
+        EXPECT_EQ(split, expectedSplit) << n;
+        EXPECT_EQ(items, expected) << n;
+    }
+}
