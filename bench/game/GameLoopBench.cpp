@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "../AllocationCounter.h"
@@ -16,6 +17,8 @@
 #include "platform/core/Application.h"
 #include "platform/core/Time.h"
 #include "platform/framework/EventService.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/uikit/UIRenderer.h"
 #include "runtime/Framework.h"
 #include "runtime/events/OnCarReleaseGuideCompleteEventArgs.h"
 
@@ -37,11 +40,17 @@ long PeakResidentKb() {
     return 0;
 }
 
+// The game as its main puts it together, headless: the render system (on the null device) and
+// the UI renderer run their passes every frame as in `hitch --headless`.
 struct Game {
     platform::Application app;
+    std::unique_ptr<platform::RenderSystem> render;
+    std::unique_ptr<platform::UIRenderer> uiRenderer;
     explicit Game(platform::AppConfig config) : app(Prepare(std::move(config))) {
         app.Initialise();
         RegisterGameComponents();
+        render = std::make_unique<platform::RenderSystem>(app);
+        uiRenderer = std::make_unique<platform::UIRenderer>(*render);
         BuildStartScene();
         platform::AppConfig autopilot;
         autopilot.extra = {"--autopilot"};
