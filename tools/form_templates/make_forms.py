@@ -87,7 +87,8 @@ def fail():
 
 
 def guide(name, message, hand_pos):
-    # The steering wheel sits at the bottom centre of the battle form; the hand rests on it.
+    # The steering wheel sits at the bottom centre of the battle form; the hand rests on it
+    # (the hold guide's on the side away from the home form's own hand).
     hand = node("Hand", rect(anchor=(0.5, 0), pos=hand_pos, size=(200, 200), id="hand"),
                 [image(WHITE, "hand", id="handImage")])
     # Above the home form's hint, which is still on screen while the hold guide shows.
@@ -99,7 +100,7 @@ def guide(name, message, hand_pos):
 def main():
     os.makedirs(OUT, exist_ok=True)
     forms = {"VictoryForm": victory(), "FailForm": fail(),
-             "FirstLevelHoldGuideForm": guide("FirstLevelHoldGuideForm", "HOLD THE WHEEL TO DRIVE", (140, 400)),
+             "FirstLevelHoldGuideForm": guide("FirstLevelHoldGuideForm", "HOLD THE WHEEL TO DRIVE", (-150, 420)),
              "FirstLevelReleaseGuideForm": guide("FirstLevelReleaseGuideForm", "LET GO OF THE WHEEL!", (140, 400))}
     for name, data in forms.items():
         with open(os.path.join(OUT, name + ".prefab"), "w", encoding="utf-8") as f:

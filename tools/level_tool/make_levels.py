@@ -83,18 +83,80 @@ def landform(name, ground_color, palette, sun_yaw):
     return {"objects": objs}
 
 
-def road_segment(name, a, b, width=9):
-    """A strip of road from a to b (x, z) with its two kerbs."""
+ROAD_WIDTH = 9
+KERB_WIDTH = 0.5
+KERB_OFFSET = ROAD_WIDTH / 2 + KERB_WIDTH / 2  # road centre line to kerb centre line
+ROAD_BEHIND_SPAWN = 20  # metres
+ROAD_COLOR, KERB_COLOR = "#3C3F46FF", "#D8D8D0FF"
+
+
+def turn(u1, u2):
+    """Signed turn from direction u1 to u2 in radians (negative: to the right)."""
+    return math.atan2(u1[0] * u2[1] - u1[1] * u2[0], u1[0] * u2[0] + u1[1] * u2[1])
+
+
+def direction(a, b):
+    dx, dz = b[0] - a[0], b[1] - a[1]
+    n = math.hypot(dx, dz)
+    return dx / n, dz / n
+
+
+def kerb(name, x, length, z=0.0):
+    return obj(name, (x, 0.075, z), layer=KERB,
+               components=[box_collider((KERB_WIDTH, 0.15, length)), *box_mesh((KERB_WIDTH, 0.15, length), KERB_COLOR)])
+
+
+def road_segment(name, a, b, trims):
+    """A strip of road from a to b (x, z) with its two kerbs. `trims` shortens each kerb at
+    the start and the end (metres), so that inner kerbs at a turn meet instead of crossing."""
     dx, dz = b[0] - a[0], b[1] - a[1]
     length = math.hypot(dx, dz)
     yaw = math.degrees(math.atan2(dx, dz))
     mid = ((a[0] + b[0]) / 2, 0, (a[1] + b[1]) / 2)
-    kerbs = [obj("Kerb%s" % s, (sx * (width / 2 + 0.25), 0.075, 0), layer=KERB,
-                 components=[box_collider((0.5, 0.15, length)), *box_mesh((0.5, 0.15, length), "#D8D8D0FF")])
-             for s, sx in (("L", -1), ("R", 1))]
+    kerbs = []
+    for s, sx in (("L", -1), ("R", 1)):
+        start, end = trims[s]
+        kerbs.append(kerb("Kerb%s" % s, sx * KERB_OFFSET, length - start - end, (start - end) / 2))
     stripe = obj("Stripe", (0, 0.025, 0), components=box_mesh((0.25, 0.01, length * 0.9), "#F2E6A0FF"))
     return obj(name, mid, yaw, layer=GROUND,
-               components=box_mesh((width, 0.04, length + 0.02), "#3C3F46FF"), children=[stripe, *kerbs])
+               components=box_mesh((ROAD_WIDTH, 0.04, length + 0.02), ROAD_COLOR), children=[stripe, *kerbs])
+
+
+def road_joint(name, p, u1, u2):
+    """Fills a turn: a disc of road over the wedge between the two strips, and a kerb piece
+    closing the gap the outer kerbs leave."""
+    angle = turn(u1, u2)
+    outer = 1 if angle > 0 else -1  # local x of the outer side: left turns have it on the right
+    n1 = (outer * u1[1], -outer * u1[0])  # outer normal of each strip (local +x is (uz, -ux))
+    n2 = (outer * u2[1], -outer * u2[0])
+    e1 = (p[0] + KERB_OFFSET * n1[0], p[1] + KERB_OFFSET * n1[1])
+    e2 = (p[0] + KERB_OFFSET * n2[0], p[1] + KERB_OFFSET * n2[1])
+    gap = math.hypot(e2[0] - e1[0], e2[1] - e1[1]) + KERB_WIDTH
+    piece_yaw = math.degrees(math.atan2(e2[0] - e1[0], e2[1] - e1[1]))
+    piece = obj("KerbCorner", (((e1[0] + e2[0]) / 2) - p[0], 0, ((e1[1] + e2[1]) / 2) - p[1]), piece_yaw,
+                children=[kerb("Kerb", 0, gap)])
+    disc = obj("Patch", (0, -0.002, 0), components=mesh("Cylinder", ROAD_COLOR, radius=ROAD_WIDTH / 2, height=0.04,
+                                                         segments=24))
+    return obj(name, (p[0], 0, p[1]), layer=GROUND, children=[disc, piece])
+
+
+def road(route):
+    """The strips and the joints of a route of (x, z) points."""
+    dirs = [direction(route[i], route[i + 1]) for i in range(len(route) - 1)]
+    trims = [{"L": [0.0, 0.0], "R": [0.0, 0.0]} for _ in dirs]
+    joints = []
+    for i in range(1, len(dirs)):
+        angle = turn(dirs[i - 1], dirs[i])
+        if abs(angle) < 1e-6:
+            continue
+        inner = "L" if angle > 0 else "R"
+        # The inner kerb lines cross this far before the joint.
+        cut = KERB_OFFSET * math.tan(abs(angle) / 2)
+        trims[i - 1][inner][1] = cut
+        trims[i][inner][0] = cut
+        joints.append(road_joint("RoadJoint%02d" % i, route[i], dirs[i - 1], dirs[i]))
+    strips = [road_segment("Road%02d" % i, route[i], route[i + 1], trims[i]) for i in range(len(dirs))]
+    return strips + joints
 
 
 def street_light(name, pos, side):
@@ -163,8 +225,10 @@ def waypoints(points):
 def level(route, extra, park, spawn_yaw=0):
     objs = [obj("SceneParameters", components=[{"type": "SceneParametersLevel", "fields": {"spawnPoint": "#spawn"}}],
                 children=[obj("SpawnPoint", (route[0][0], 0.5, route[0][1]), spawn_yaw, id="spawn")])]
-    for i in range(len(route) - 1):
-        objs.append(road_segment("Road%02d" % i, route[i], route[i + 1]))
+    # The road reaches back behind the spawn point, under the trailer.
+    u = direction(route[0], route[1])
+    start = (route[0][0] - ROAD_BEHIND_SPAWN * u[0], route[0][1] - ROAD_BEHIND_SPAWN * u[1])
+    objs += road([start, *route[1:]])
     objs += extra
     objs.append(park)
     return objs

@@ -123,3 +123,47 @@ TEST_F(RoutineRunnerTest, AnErrorEndsOnlyThatRoutine) {
     EXPECT_FALSE(RoutineRunner::IsRunning(hb));
     EXPECT_EQ(frames.size(), 3u);
 }
+
+namespace {
+
+// Stops itself through its own handle (or its host's routines) at step `stopAt`, then keeps
+// touching its own frame as a routine that did not expect to be stopped would.
+Routine StopsItself(const RoutineHandle* self, const Object* host, int stopAt, std::vector<int>* trace) {
+    for (int step = 0;; ++step) {
+        trace->push_back(step);
+        if (step == stopAt) {
+            if (host)
+                RoutineRunner::StopAll(host);
+            else
+                RoutineRunner::Stop(*self);
+            trace->push_back(100 + step);  // still running this step: the frame must be alive
+        }
+        co_yield nullptr;
+    }
+}
+
+}  // namespace
+
+TEST_F(RoutineRunnerTest, ARoutineThatStopsItselfFinishesItsStepAndNeverRunsAgain) {
+    struct Case {
+        int stopAt;
+        bool byHost;
+    };
+    for (const Case& c : {Case{1, false}, Case{2, true}, Case{0, true}}) {
+        SCOPED_TRACE(testing::Message() << "stop at " << c.stopAt << (c.byHost ? " by host" : " by handle"));
+        std::vector<int> trace;
+        GameObject* go = GameObject::Create("Host");
+        Host* host = go->AddComponent<Host>();
+        RoutineHandle self;
+        self = RoutineRunner::Start(StopsItself(&self, c.byHost ? host : nullptr, c.stopAt, &trace), host);
+        app.Frames(5);
+        std::vector<int> expected;
+        for (int s = 0; s <= c.stopAt; ++s) expected.push_back(s);
+        expected.push_back(100 + c.stopAt);
+        EXPECT_EQ(trace, expected);
+        EXPECT_FALSE(RoutineRunner::IsRunning(self));
+        Object::Destroy(go);
+        app.Frames(1);
+    }
+    EXPECT_EQ(RoutineRunner::RunningCount(), 0);
+}
