@@ -43,8 +43,6 @@ LightweightMonoManager* Manager() {
     return LightweightMonoManager::Current();
 }
 
-long long sink = 0;
-
 template <int Pass>
 struct Worker final : LightweightComponent {
     static int ClassId() {
@@ -56,21 +54,24 @@ struct Worker final : LightweightComponent {
     bool NeedUpdate() const override { return Pass == 0; }
     bool NeedLateUpdate() const override { return Pass == 1; }
     bool NeedFixedUpdate() const override { return Pass == 2; }
-    void OnUpdate(float, float) override { ++sink; }
-    void OnLateUpdate(float, float) override { ++sink; }
-    void OnFixedUpdate(float, float) override { ++sink; }
+    // Each component keeps its own count, as components keep their own state; the run checks
+    // that every component was called exactly once per pass.
+    void OnUpdate(float, float) override { ++calls; }
+    void OnLateUpdate(float, float) override { ++calls; }
+    void OnFixedUpdate(float, float) override { ++calls; }
     int id_;
+    long long calls = 0;
 };
 
 constexpr int kComponentsPerBehaviour = 10;
 
 template <int Pass>
-void BuildBehaviours(std::vector<GameObject*>& objects, int behaviours) {
+void BuildBehaviours(std::vector<GameObject*>& objects, std::vector<Worker<Pass>*>& workers, int behaviours) {
     for (int b = 0; b < behaviours; ++b) {
         GameObject* go = GameObject::Create("Worker");
         auto* behaviour = go->AddComponent<LightweightMonoBehaviour>();
         for (int c = 0; c < kComponentsPerBehaviour; ++c)
-            behaviour->AddComponent(MakeLightweightComponent<Worker<Pass>>(c));
+            workers.push_back(behaviour->AddComponent(MakeLightweightComponent<Worker<Pass>>(c)));
         objects.push_back(go);
     }
 }
@@ -79,9 +80,11 @@ template <int Pass>
 void BM_LightweightPass(benchmark::State& state) {
     LightweightMonoManager* manager = Manager();
     std::vector<GameObject*> objects;
+    std::vector<Worker<Pass>*> workers;
     const int behaviours = static_cast<int>(state.range(0));
-    BuildBehaviours<Pass>(objects, behaviours);
+    BuildBehaviours<Pass>(objects, workers, behaviours);
     manager->RunUpdate(0.016f, 0.016f);  // joins the lists (refresh) and warms up
+    const long long warmUpCalls = Pass == 0 ? 1 : 0;
     const long long before = static_cast<long long>(hitch::bench::AllocationCount());
     for (auto _ : state) {
         if constexpr (Pass == 0) manager->RunUpdate(0.016f, 0.016f);
@@ -94,6 +97,12 @@ void BM_LightweightPass(benchmark::State& state) {
         benchmark::Counter(calls, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs/pass"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(static_cast<int64_t>(calls));
+    const long long expected = static_cast<long long>(state.iterations()) + warmUpCalls;
+    for (const Worker<Pass>* w : workers)
+        if (w->calls != expected) {
+            state.SkipWithError("a component was not called exactly once per pass");
+            break;
+        }
     for (GameObject* go : objects) Object::Destroy(go);
     Application::Current()->Step();  // releases them
 }

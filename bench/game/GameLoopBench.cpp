@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "../AllocationCounter.h"
@@ -15,6 +16,11 @@
 #include "game/GameMain.h"
 #include "platform/core/Application.h"
 #include "platform/core/Time.h"
+#include "platform/framework/EventService.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/uikit/UIRenderer.h"
+#include "runtime/Framework.h"
+#include "runtime/events/OnCarReleaseGuideCompleteEventArgs.h"
 
 namespace {
 
@@ -34,11 +40,17 @@ long PeakResidentKb() {
     return 0;
 }
 
+// The game as its main puts it together, headless: the render system (on the null device) and
+// the UI renderer run their passes every frame as in `hitch --headless`.
 struct Game {
     platform::Application app;
+    std::unique_ptr<platform::RenderSystem> render;
+    std::unique_ptr<platform::UIRenderer> uiRenderer;
     explicit Game(platform::AppConfig config) : app(Prepare(std::move(config))) {
         app.Initialise();
         RegisterGameComponents();
+        render = std::make_unique<platform::RenderSystem>(app);
+        uiRenderer = std::make_unique<platform::UIRenderer>(*render);
         BuildStartScene();
         platform::AppConfig autopilot;
         autopilot.extra = {"--autopilot"};
@@ -89,16 +101,41 @@ void BM_Level1SimulationSpeed(benchmark::State& state) {
 }
 BENCHMARK(BM_Level1SimulationSpeed)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Heap allocations over 600 frames of driving (steady state, after the first seconds of play).
+bool releaseGuideComplete = false;
+void OnReleaseGuideComplete(void*, platform::EventArgs&) {
+    releaseGuideComplete = true;
+}
+
+// Heap allocations over 600 frames of driving level 1 in steady state: after the release guide
+// (opening its form the first time is a one-off load) and a second of driving on from there,
+// and well before the level-complete area. Fails when the drive leaves play within the window.
 void BM_AllocationsWhileDriving(benchmark::State& state) {
+    constexpr int kFrames = 600;
     for (auto _ : state) {
         Game game{{}};
         game.RunUntil([] { return At<InGameNode>(); }, 2000);
+        const platform::EventService::Handler watch(&OnReleaseGuideComplete);
+        Framework::EventService()->Subscribe(OnCarReleaseGuideCompleteEventArgs::UniqueId(), watch);
+        releaseGuideComplete = false;
+        game.RunUntil([] { return releaseGuideComplete; }, 3000);
+        Framework::EventService()->Unsubscribe(OnCarReleaseGuideCompleteEventArgs::UniqueId(), watch);
+        if (!releaseGuideComplete) {
+            state.SkipWithError("the autopilot never completed the release guide");
+            return;
+        }
         game.RunUntil([] { return false; }, 60);
         const uint64_t before = hitch::bench::AllocationCount();
-        game.RunUntil([] { return false; }, 600);
-        state.counters["allocations_per_600_frames"] =
-            static_cast<double>(hitch::bench::AllocationCount() - before);
+        const auto start = Clock::now();
+        const int frames = game.RunUntil([] { return !At<InGameNode>(); }, kFrames);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const uint64_t allocations = hitch::bench::AllocationCount() - before;
+        if (frames < kFrames) {
+            state.SkipWithError("the level ended within the driving window");
+            return;
+        }
+        state.counters["allocations_per_600_frames"] = static_cast<double>(allocations);
+        state.counters["allocations_per_frame"] = static_cast<double>(allocations) / kFrames;
+        state.counters["window_ms"] = seconds * 1000;
     }
 }
 BENCHMARK(BM_AllocationsWhileDriving)->Unit(benchmark::kMillisecond)->Iterations(1);

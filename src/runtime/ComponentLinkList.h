@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "runtime/LightweightComponent.h"
@@ -9,6 +10,9 @@ namespace hitch {
 /// and linked by index: insertion and removal anywhere are O(1), a loop cursor is a node
 /// index that stays valid while other nodes come and go, and a walk over a list built in
 /// order reads memory in order. Each node owns its component.
+///
+/// The list also keeps its order packed in an array (rebuilt after the links change), so
+/// that a pass over a list nobody changes reads one array instead of following links.
 class ComponentLinkList {
 public:
     static constexpr int kNone = -1;
@@ -18,24 +22,42 @@ public:
         int prev = kNone;
         int next = kNone;
     };
+    /// One component of the packed order, with its node and the node after it.
+    struct OrderEntry {
+        LightweightComponent* component;
+        int node;
+        int next;
+    };
+
+    /// Changes whenever a node is linked or unlinked.
+    uint32_t Version() const { return version_; }
+    /// The components in list order, as the links stand now.
+    const std::vector<OrderEntry>& Order() {
+        if (orderVersion_ != version_ || !orderBuilt_) {
+            order_.clear();
+            for (int n = head_; n != kNone; n = Next(n)) order_.push_back({At(n), n, Next(n)});
+            orderVersion_ = version_;
+            orderBuilt_ = true;
+        }
+        return order_;
+    }
 
     int Head() const { return head_; }
     int Next(int node) const { return nodes_[static_cast<size_t>(node)].next; }
     LightweightComponent* At(int node) const { return nodes_[static_cast<size_t>(node)].component.get(); }
     int Count() const { return count_; }
-    /// Asks the cache for the node array (a pass reads it in order).
-    void PrefetchNodes() const {
-        if (!nodes_.empty()) {
-            const char* begin = reinterpret_cast<const char*>(nodes_.data());
-            const char* end = begin + nodes_.size() * sizeof(Node);
+    /// Asks the cache for the packed order (a pass reads it in order).
+    void PrefetchOrder() const {
+        if (!order_.empty()) {
+            const char* begin = reinterpret_cast<const char*>(order_.data());
+            const char* end = begin + order_.size() * sizeof(OrderEntry);
             for (const char* line = begin; line < end; line += 64) __builtin_prefetch(line);
         }
     }
-    /// Asks the cache for the first `max` components in list order (the nodes should be there).
-    void PrefetchComponents(int max) const {
-        for (int n = head_; n != kNone && max-- > 0; n = Next(n)) __builtin_prefetch(At(n));
+    /// Asks the cache for the first `max` components of the packed order (which should be there).
+    void PrefetchComponents(size_t max) const {
+        for (size_t i = 0; i < order_.size() && i < max; ++i) __builtin_prefetch(order_[i].component);
     }
-    bool Empty() const { return count_ == 0; }
 
     /// Links the component before `before` (kNone: at the end); returns its node.
     int InsertBefore(int before, LightweightComponentPtr component) {
@@ -60,6 +82,7 @@ public:
         else
             nodes_[static_cast<size_t>(before)].prev = index;
         ++count_;
+        ++version_;
         return index;
     }
 
@@ -79,6 +102,7 @@ public:
         n.next = free_;
         free_ = index;
         --count_;
+        ++version_;
         component.reset();  // after the links are consistent: a destructor may look at the list
     }
 
@@ -88,6 +112,10 @@ private:
     int tail_ = kNone;
     int free_ = kNone;
     int count_ = 0;
+    uint32_t version_ = 0;
+    uint32_t orderVersion_ = 0;
+    bool orderBuilt_ = false;
+    std::vector<OrderEntry> order_;
 };
 
 }  // namespace hitch

@@ -200,7 +200,7 @@ void LightweightMonoBehaviour::Unlink(int node) {
 void LightweightMonoBehaviour::PrefetchOwnData() const {
     __builtin_prefetch(Life().get());
     __builtin_prefetch(GetGameObject());
-    runningComponentLinkList_.PrefetchNodes();
+    runningComponentLinkList_.PrefetchOrder();
 }
 
 void LightweightMonoBehaviour::LoopEnd() {
@@ -210,24 +210,46 @@ void LightweightMonoBehaviour::LoopEnd() {
 template <class Fn>
 void LightweightMonoBehaviour::RunPass(Fn&& call, const char* passName) {
     LoopStart();
-    // The cursor moves on before a component runs, so the component may add or remove
-    // components (itself included); node indices stay valid while nodes come and go.
-    while (loopingComponentNode_ != ComponentLinkList::kNone) {
-        const int node = loopingComponentNode_;
-        const int next = runningComponentLinkList_.Next(node);
-        loopingComponentNode_ = next;
-        LightweightComponent* c = runningComponentLinkList_.At(node);
-        // Components live apart in memory: fetch the ones ahead while this one runs (the
-        // first few were asked for by the manager's walk).
-        if (next != ComponentLinkList::kNone) __builtin_prefetch(runningComponentLinkList_.At(next));
+    // While nothing links or unlinks a node, the pass reads the packed order. The cursor is
+    // kept as the linked walk keeps it, so that after a change the linked walk below goes on
+    // from exactly where it would have been.
+    const uint32_t version = runningComponentLinkList_.Version();
+    const std::vector<ComponentLinkList::OrderEntry>& order = runningComponentLinkList_.Order();
+    const size_t count = order.size();
+    for (size_t i = 0; i < count; ++i) {
+        const ComponentLinkList::OrderEntry entry = order[i];
+        loopingComponentNode_ = entry.next;
+        // Components live apart in memory: fetch one ahead while this one runs.
+        if (i + 1 < count) __builtin_prefetch(order[i + 1].component);
+        LightweightComponent* c = entry.component;
         if (!c->Available()) {
-            Unlink(node);
-            continue;
+            Unlink(entry.node);
+            break;  // the links changed
         }
         try {
             call(c);
         } catch (const std::exception& e) {
             LogComponentError(e, c, passName, BehaviourName());
+        }
+        if (runningComponentLinkList_.Version() != version) break;
+    }
+    if (runningComponentLinkList_.Version() != version) {
+        // The linked walk: a component may add or remove components (itself included) during
+        // its callback; node indices stay valid while nodes come and go.
+        while (loopingComponentNode_ != ComponentLinkList::kNone) {
+            const int node = loopingComponentNode_;
+            const int next = runningComponentLinkList_.Next(node);
+            loopingComponentNode_ = next;
+            LightweightComponent* c = runningComponentLinkList_.At(node);
+            if (!c->Available()) {
+                Unlink(node);
+                continue;
+            }
+            try {
+                call(c);
+            } catch (const std::exception& e) {
+                LogComponentError(e, c, passName, BehaviourName());
+            }
         }
     }
     LoopEnd();

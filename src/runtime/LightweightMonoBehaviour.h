@@ -107,7 +107,7 @@ private:
     // would otherwise wait on each in turn.
     void PrefetchOwnData() const;
     void PrefetchComponents() const { runningComponentLinkList_.PrefetchComponents(kPrefetchedComponents); }
-    static constexpr int kPrefetchedComponents = 4;
+    static constexpr size_t kPrefetchedComponents = 4;
     void MarkDirty();
     template <class Fn>
     void RunPass(Fn&& call, const char* passName);

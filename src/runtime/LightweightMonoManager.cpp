@@ -107,7 +107,7 @@ template <class EnabledFn, class CallFn>
 void LightweightMonoManager::Walk(Pass pass, EnabledFn&& enabled, CallFn&& call) {
     PassList& list = passes_[pass];
     LightweightMonoBehaviour* saved = list.walkNext;  // a pass never nests, but stay safe
-    // Prefetch pipeline: the object two stops ahead, the records and node array of the next
+    // Prefetch pipeline: the object two stops ahead, the records and packed order of the next
     // but one, the first components of the next (each stage's input arrived a stop earlier).
     auto prefetchAhead = [pass](LightweightMonoBehaviour* next) {
         if (!next) return;

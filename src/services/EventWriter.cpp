@@ -1,8 +1,6 @@
 #include "services/EventWriter.h"
 
-#include <iomanip>
-#include <locale>
-#include <sstream>
+#include <charconv>
 #include <stdexcept>
 
 #include "data/GameDataSystem.h"
@@ -16,30 +14,33 @@ namespace hitch {
 
 namespace {
 
-std::string Decimal(long long value) {
-    std::ostringstream s;
-    s.imbue(std::locale::classic());
-    s << value;
-    return s.str();
-}
+// Numbers are written with to_chars: locale-independent, and into a buffer on the stack,
+// since the defaults are written for every event and some events come every few frames.
+struct Decimal {
+    explicit Decimal(long long value)
+        : size(static_cast<size_t>(std::to_chars(text, text + sizeof text, value).ptr - text)) {}
+    operator std::string_view() const { return {text, size}; }
+    char text[24];
+    size_t size;
+};
 
 }  // namespace
 
 std::string EventWriter::FormatFloat(double value) {
     double rounded = platform::Mathf::Round(value, 2);
     if (rounded == 0) rounded = 0;  // drops the sign of a negative zero
-    std::ostringstream s;
-    s.imbue(std::locale::classic());
-    s << std::fixed << std::setprecision(2) << rounded;
-    return s.str();
+    // Fixed with two decimals, as printf's "%.2f"; large enough for any double.
+    char text[400];
+    const auto result = std::to_chars(text, text + sizeof text, rounded, std::chars_format::fixed, 2);
+    return std::string(text, result.ptr);
 }
 
-void EventWriter::Add(platform::AnalyticsParameters& values, const std::string& key,
-                      const std::string& value) {
+void EventWriter::Add(platform::AnalyticsParameters& values, std::string_view key, std::string_view value) {
     for (const auto& [k, v] : values)
         if (k == key)
-            throw std::invalid_argument("An item with the same key has already been added. Key: " + key);
-    values.emplace_back(key, value);
+            throw std::invalid_argument("An item with the same key has already been added. Key: " +
+                                        std::string(key));
+    values.Add(key, value);
 }
 
 void EventWriter::SetDefaultAppsflyersEventValue() {
@@ -64,15 +65,15 @@ void EventWriter::SetDefaultFacebookEventValue() {
     Add(facebookValues_, "total_logintimes", Decimal(data->GameLaunchTimes()));
 }
 
-void EventWriter::StartWrite(const std::string& eventName) {
-    appsflyerValues_.clear();
-    facebookValues_.clear();
+void EventWriter::StartWrite(std::string_view eventName) {
+    appsflyerValues_.Clear();
+    facebookValues_.Clear();
     SetDefaultAppsflyersEventValue();
     SetDefaultFacebookEventValue();
     currentEventName_ = eventName;
 }
 
-void EventWriter::AddParameter(const std::string& key, const std::string& value) {
+void EventWriter::AddParameter(std::string_view key, std::string_view value) {
     Add(appsflyerValues_, key, value);
     Add(facebookValues_, key, value);
 }

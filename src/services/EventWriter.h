@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "platform/sdk/AnalyticsParameters.h"
 
@@ -11,10 +12,10 @@ class EventWriter {
 public:
     /// Clears both parameter lists, writes the defaults and opens the event. Needs the
     /// GameDataSystem ("ReportEventSystem 需要 GameDataSystem").
-    void StartWrite(const std::string& eventName);
+    void StartWrite(std::string_view eventName);
     /// A key may appear once per event, defaults included; a repeated key is refused with
     /// std::invalid_argument and the event is not sent.
-    void AddParameter(const std::string& key, const std::string& value);
+    void AddParameter(std::string_view key, std::string_view value);
     /// Sends the open event to both SDKs and closes it; fails when no event is open.
     void FlushEvent();
 
@@ -29,7 +30,7 @@ public:
 private:
     void SetDefaultAppsflyersEventValue();
     void SetDefaultFacebookEventValue();
-    static void Add(platform::AnalyticsParameters& values, const std::string& key, const std::string& value);
+    static void Add(platform::AnalyticsParameters& values, std::string_view key, std::string_view value);
 
     platform::AnalyticsParameters appsflyerValues_;
     platform::AnalyticsParameters facebookValues_;

@@ -357,6 +357,17 @@ PhysicsWorld::PhysicsWorld() {
     gContactAddedCallback = ContactAdded;
     gCompoundChildShapePairCallback = ChildShapePair;
     gCompoundCompoundChildShapePairCallback = ChildShapePair;
+    // The step's lists are kept between steps; room for a busy scene up front, so the first time
+    // the truck meets more things at once than before does not grow them mid-drive.
+    items_.reserve(256);
+    preSolve_.reserve(128);
+    current_.reserve(128);
+    previous_.reserve(128);
+    currentContacts_.reserve(512);
+    previousContacts_.reserve(512);
+    events_.reserve(128);
+    candidates_.reserve(128);
+    receivers_.reserve(4);
 }
 
 PhysicsWorld::~PhysicsWorld() = default;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/StableSort.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/RenderPipeline.h"
@@ -40,7 +41,7 @@ void Camera::GetAllCameras(std::vector<Camera*>& out) {
     out.clear();
     for (Camera* c : EnabledCameras())
         if (!c->IsDestroyed() && c->IsActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth_ < b->depth_; });
+    InsertionSort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth_ < b->depth_; });
 }
 
 Camera* Camera::Main() {

@@ -74,15 +74,28 @@ void ParticleSystem::OnEnable() {
     awakePlayed_ = false;
 }
 
+namespace {
+
+// The systems of an object and its children, inactive ones included, in the order
+// GetComponentsInChildren lists them; walked in place, since effects start and stop while
+// driving. The visits change only the systems' own state, never the hierarchy.
+template <class F>
+void VisitSystems(const GameObject& go, F& f) {
+    for (auto& c : go.Components())
+        if (!c->IsDestroyed())
+            if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) f(*p);
+    for (Transform* child : go.GetTransform()->Children())
+        if (!child->GetGameObject()->IsDestroyed()) VisitSystems(*child->GetGameObject(), f);
+}
+
+}  // namespace
+
 template <class F>
 void ParticleSystem::ForEachInTree(bool withChildren, F&& f) {
-    if (!withChildren) {
+    if (!withChildren)
         f(*this);
-        return;
-    }
-    std::vector<ParticleSystem*> all;
-    GetGameObject()->GetComponentsInChildren(all, true);
-    for (ParticleSystem* p : all) f(*p);
+    else
+        VisitSystems(*GetGameObject(), f);
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -126,11 +139,12 @@ void ParticleSystem::Pause(bool withChildren) {
 bool ParticleSystem::IsAlive(bool withChildren) const {
     if (playing_ || !particles_.empty()) return true;
     if (!withChildren) return false;
-    std::vector<ParticleSystem*> all;
-    GetGameObject()->GetComponentsInChildren(all, true);
-    for (ParticleSystem* p : all)
-        if (p != this && (p->playing_ || !p->particles_.empty())) return true;
-    return false;
+    bool alive = false;
+    auto check = [this, &alive](const ParticleSystem& p) {
+        alive = alive || (&p != this && (p.playing_ || !p.particles_.empty()));
+    };
+    VisitSystems(*GetGameObject(), check);
+    return alive;
 }
 
 void ParticleSystem::Emit(int count) {

@@ -6,6 +6,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/StableSort.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
@@ -291,10 +292,10 @@ void RenderPipeline::RenderOne(Camera& camera, CameraFrame& frame, bool overlay)
     passes.clear();
     for (const auto& feature : camera.RendererFeatures())
         if (feature && feature->isActive) feature->AddRenderPasses(renderer_, data);
-    std::stable_sort(passes.begin(), passes.end(),
-                     [](const ScriptableRenderPass* a, const ScriptableRenderPass* b) {
-                         return a->renderPassEvent < b->renderPassEvent;
-                     });
+    InsertionSort(passes.begin(), passes.end(),
+                  [](const ScriptableRenderPass* a, const ScriptableRenderPass* b) {
+                      return a->renderPassEvent < b->renderPassEvent;
+                  });
 
     RunPasses(RenderPassEvent::BeforeRendering, RenderPassEvent::BeforeRenderingOpaques, data);
     const size_t firstTransparent = Cull(camera, viewProj, eye);
@@ -302,12 +303,12 @@ void RenderPipeline::RenderOne(Camera& camera, CameraFrame& frame, bool overlay)
     std::sort(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(firstTransparent),
               [](const auto& a, const auto& b) { return a.key < b.key; });
     // Transparent: sorting order, then queue, then back to front.
-    std::stable_sort(records.begin() + static_cast<std::ptrdiff_t>(firstTransparent), records.end(),
-                     [](const auto& a, const auto& b) {
-                         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-                         if (a.queue != b.queue) return a.queue < b.queue;
-                         return a.distance > b.distance;
-                     });
+    StableSort(records.begin() + static_cast<std::ptrdiff_t>(firstTransparent), records.end(), sortScratch_,
+               [](const auto& a, const auto& b) {
+                   if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+                   if (a.queue != b.queue) return a.queue < b.queue;
+                   return a.distance > b.distance;
+               });
     DrawRecords(records, main_.Matrices(), false, stats_.mainDrawCalls, 0,
                 static_cast<uint32_t>(firstTransparent));
     RunPasses(static_cast<RenderPassEvent>(static_cast<int>(RenderPassEvent::BeforeRenderingOpaques) + 1),
@@ -352,8 +353,8 @@ size_t RenderPipeline::Cull(Camera& camera, const Matrix4x4& viewProjection, Vec
     }
     auto& records = main_.Records();
     for (auto& rec : records) rec.key = OpaqueKey(rec);
-    auto split = std::stable_partition(records.begin(), records.end(),
-                                       [](const auto& rec) { return rec.queue < kTransparentFrom; });
+    auto split = StablePartition(records.begin(), records.end(), sortScratch_,
+                                 [](const auto& rec) { return rec.queue < kTransparentFrom; });
     return static_cast<size_t>(split - records.begin());
 }
 

@@ -83,6 +83,7 @@ private:
     std::vector<Color> lineColors_[2];
     std::vector<const void*> failedShaders_;
     std::vector<RenderQueueBuilder::Record> commandRecord_;
+    std::vector<RenderQueueBuilder::Record> sortScratch_;  ///< the record sorts' buffer, kept
     std::vector<Matrix4x4> commandMatrix_;
     uint32_t screenTarget_ = 0;
     std::vector<Matrix4x4> instances_;

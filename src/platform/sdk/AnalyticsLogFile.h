@@ -1,6 +1,7 @@
 #pragma once
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "platform/sdk/AnalyticsParameters.h"
 #include "platform/storage/FileSystem.h"
@@ -19,10 +20,17 @@ public:
     void Append(const nlohmann::ordered_json& line);
     /// {"sdk": sdk, "call": call} — the line every stand-in call starts from.
     static nlohmann::ordered_json CallLine(const char* sdk, const char* call);
-    /// Appends {"sdk", "call": "event", "event", "parameters": {...}} keeping the parameters' order.
+    /// Appends {"sdk", "call": "event", "event", "parameters": {...}} keeping the parameters' order
+    /// (a repeated key keeps its first place and its last value). The same text as Append of
+    /// that object, but written into a reused buffer: events come while the game is played.
     void AppendEvent(const char* sdk, const std::string& eventName, const AnalyticsParameters& parameters);
 
 private:
+    void Write(const std::string& line);
+    /// A JSON string, escaped as nlohmann's compact dump does it.
+    void AppendQuoted(std::string_view text);
+
+    std::string line_;  ///< AppendEvent's buffer, kept for its capacity
     std::string fileName_;
     std::string path_;
     FileSystem* fs_;

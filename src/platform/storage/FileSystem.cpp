@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -82,12 +83,15 @@ public:
     void AppendLine(const std::string& path, const std::string& line) override {
         int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         if (fd < 0) throw FileError(path + ": cannot be opened for appending: " + Cause());
-        std::string text = line + "\n";
-        // One write per line: with O_APPEND a line never interleaves with another writer's.
-        ssize_t n = ::write(fd, text.data(), text.size());
+        // One write per line: with O_APPEND a line never interleaves with another writer's. The
+        // newline goes as a second piece of the same write rather than a copy of the line.
+        char newline = '\n';
+        iovec pieces[2] = {{const_cast<char*>(line.data()), line.size()}, {&newline, 1}};
+        ssize_t n = ::writev(fd, pieces, 2);
         std::string cause = n < 0 ? Cause() : std::string();
         ::close(fd);
-        if (n != static_cast<ssize_t>(text.size())) throw FileError(path + ": appending failed: " + cause);
+        if (n != static_cast<ssize_t>(line.size() + 1))
+            throw FileError(path + ": appending failed: " + cause);
     }
 
     void CreateDirectories(const std::string& path) override {

@@ -5,6 +5,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/StableSort.h"
 #include "platform/render/Camera.h"
 #include "platform/uikit/CanvasScaler.h"
 #include "platform/uikit/Graphic.h"
@@ -130,7 +131,7 @@ const std::vector<Canvas*>& Canvas::RootCanvases() {
 
 void Canvas::SortedForDrawing(std::vector<Canvas*>& out) {
     out = RootCanvases();
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    InsertionSort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder_ != b->sortingOrder_) return a->sortingOrder_ < b->sortingOrder_;
         const float da = a->EventCamera() ? a->planeDistance_ : 0;
         const float db = b->EventCamera() ? b->planeDistance_ : 0;

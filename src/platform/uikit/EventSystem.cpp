@@ -123,19 +123,21 @@ void EventSystem::HandleEnterExit(PointerEventData& data, GameObject* newEnter) 
             common = go;
             break;
         }
-    std::vector<Ref<GameObject>> exits, enters;
+    // Handles, not pointers: an exit handler may destroy an object of the enter chain.
+    exits_.clear();
+    enters_.clear();
     for (GameObject* go : oldChain_) {
         if (go == common) break;
-        exits.emplace_back(go);
+        exits_.emplace_back(go);
     }
     for (GameObject* go : newChain_) {
         if (go == common) break;
-        enters.emplace_back(go);
+        enters_.emplace_back(go);
     }
     data.pointerEnter = Ref<GameObject>(newEnter);
-    for (auto& go : exits)
+    for (auto& go : exits_)
         if (go) ExecuteEvents::Execute(go.Get(), data, EventTriggerType::PointerExit);
-    for (auto it = enters.rbegin(); it != enters.rend(); ++it)
+    for (auto it = enters_.rbegin(); it != enters_.rend(); ++it)
         if (*it) ExecuteEvents::Execute(it->Get(), data, EventTriggerType::PointerEnter);
 }
 

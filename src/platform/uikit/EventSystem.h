@@ -51,6 +51,7 @@ private:
     std::vector<RaycastResult> hits_;
     std::vector<Canvas*> canvases_;
     std::vector<GameObject*> oldChain_, newChain_;
+    std::vector<Ref<GameObject>> exits_, enters_;  ///< HandleEnterExit's buffers, kept for their capacity
     int hook_ = -1;
 };
 

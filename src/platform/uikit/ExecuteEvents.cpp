@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Debug.h"
+#include "platform/core/SmallList.h"
 #include "platform/core/TypeName.h"
 
 namespace hitch::platform {
@@ -26,12 +27,14 @@ bool ExecuteEvents::CanHandle(const GameObject* go, EventTriggerType type) {
 
 bool ExecuteEvents::Execute(GameObject* target, PointerEventData& data, EventTriggerType type) {
     if (!target || target->IsDestroyed()) return false;
-    // Handlers may add components; collect first.
-    std::vector<Component*> receivers;
+    // Handlers may add components; collect first. On the stack: an object has a handful of
+    // handlers, and pointer events come every frame a finger moves.
+    SmallList<Component*, 8> receivers;
     for (auto& c : target->Components())
         if (Receives(c.get(), type)) receivers.push_back(c.get());
     Ref<GameObject> alive(target);
-    for (Component* c : receivers) {
+    for (size_t i = 0; i < receivers.size(); ++i) {
+        Component* c = receivers[i];
         if (!alive || c->IsDestroyed()) break;
         try {
             dynamic_cast<IEventSystemHandler*>(c)->OnEvent(type, data);

@@ -1,7 +1,10 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
+
+#include "platform/core/SmallList.h"
 
 namespace hitch::platform {
 
@@ -14,7 +17,7 @@ public:
 
     /// Returns an id for RemoveListener.
     int AddListener(Listener listener) {
-        listeners_.push_back({++lastId_, std::move(listener)});
+        listeners_.push_back({++lastId_, std::make_shared<const Listener>(std::move(listener))});
         return lastId_;
     }
     void RemoveListener(int id) {
@@ -25,16 +28,19 @@ public:
 
     void Invoke(Args... args) {
         if (listeners_.empty()) return;
-        // A listener may add or remove listeners; run over a copy (events are rare, per click).
-        auto current = listeners_;
-        for (auto& e : current)
-            if (e.fn) e.fn(args...);
+        // A listener may add or remove listeners, or append to a list that holds this event:
+        // run over a snapshot. Shared handles make it cheap (no copy of a std::function and
+        // its captures: drag events invoke this every frame) and keep each listener alive.
+        SmallList<std::shared_ptr<const Listener>, 4> current;
+        for (const Entry& e : listeners_) current.push_back(e.fn);
+        for (size_t i = 0; i < current.size(); ++i)
+            if (*current[i]) (*current[i])(args...);
     }
 
 private:
     struct Entry {
         int id;
-        Listener fn;
+        std::shared_ptr<const Listener> fn;  ///< never null
     };
     std::vector<Entry> listeners_;
     int lastId_ = 0;
