@@ -4,6 +4,24 @@
 
 namespace hitch::platform {
 
+NullDevice::NullDevice() {
+    kinds_.reserve(1u << 16);
+}
+
+uint32_t NullDevice::Issue(Kind kind) {
+    const uint32_t handle = next_++;
+    if (kinds_.size() <= handle) kinds_.resize(handle + 1, Kind::None);
+    kinds_[handle] = kind;
+    ++live_[static_cast<int>(kind)];
+    return handle;
+}
+
+void NullDevice::Retire(uint32_t handle, Kind kind) {
+    if (handle >= kinds_.size() || kinds_[handle] != kind) return;  // not one of ours, or gone
+    kinds_[handle] = Kind::None;
+    --live_[static_cast<int>(kind)];
+}
+
 uint32_t NullDevice::CreateTarget(const TargetDesc&) {
     const uint32_t target = next_++;
     targets_[target] = next_++;
@@ -17,9 +35,9 @@ uint32_t NullDevice::TargetTexture(uint32_t target) const {
 
 DeviceResourceCounts NullDevice::LiveResources() const {
     DeviceResourceCounts c;
-    c.meshes = static_cast<int>(meshes_.size());
-    c.textures = static_cast<int>(textures_.size());
-    c.programs = static_cast<int>(programs_.size());
+    c.meshes = live_[static_cast<int>(Kind::Mesh)];
+    c.textures = live_[static_cast<int>(Kind::Texture)];
+    c.programs = live_[static_cast<int>(Kind::Program)];
     c.targets = static_cast<int>(targets_.size());
     return c;
 }

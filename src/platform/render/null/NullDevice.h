@@ -1,6 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 #include "platform/render/RenderDevice.h"
 
@@ -10,19 +11,19 @@ namespace hitch::platform {
 /// Headless runs use it so the whole pipeline (culling, sorting, batching) still runs.
 class NullDevice : public RenderDevice {
 public:
-    NullDevice() = default;
+    NullDevice();
     std::string Name() const override { return "null"; }
     bool ProducesPixels() const override { return false; }
     bool SupportsHDRTargets() const override { return true; }
 
-    uint32_t UploadMesh(uint32_t handle, const Mesh&) override { return handle ? handle : Issue(meshes_); }
-    void DestroyMesh(uint32_t handle) override { meshes_.erase(handle); }
+    uint32_t UploadMesh(uint32_t handle, const Mesh&) override { return handle ? handle : Issue(Kind::Mesh); }
+    void DestroyMesh(uint32_t handle) override { Retire(handle, Kind::Mesh); }
     uint32_t UploadTexture(uint32_t handle, int, int, const uint8_t*, FilterMode, TextureWrapMode) override {
-        return handle ? handle : Issue(textures_);
+        return handle ? handle : Issue(Kind::Texture);
     }
-    void DestroyTexture(uint32_t handle) override { textures_.erase(handle); }
-    uint32_t CreateProgram(const Shader&) override { return Issue(programs_); }
-    void DestroyProgram(uint32_t handle) override { programs_.erase(handle); }
+    void DestroyTexture(uint32_t handle) override { Retire(handle, Kind::Texture); }
+    uint32_t CreateProgram(const Shader&) override { return Issue(Kind::Program); }
+    void DestroyProgram(uint32_t handle) override { Retire(handle, Kind::Program); }
     uint32_t CreateTarget(const TargetDesc& desc) override;
     void DestroyTarget(uint32_t handle) override { targets_.erase(handle); }
     uint32_t TargetTexture(uint32_t target) const override;
@@ -41,15 +42,17 @@ public:
     void DrawLines(const std::vector<Vector3>&, const std::vector<Color>&, bool) override {}
 
 protected:
-    uint32_t Issue(std::unordered_set<uint32_t>& live) {
-        live.insert(next_);
-        return next_++;
-    }
-
     uint32_t next_ = 1;
     std::unordered_map<uint32_t, uint32_t> targets_;  // target → its texture handle
-    // Handles are only kept to count what is alive, as a GPU driver would hold them.
-    std::unordered_set<uint32_t> meshes_, textures_, programs_;
+
+private:
+    // What each live handle is, kept only to count them as a GPU driver would hold them. By
+    // handle, with room reserved up front: a first upload mid-level allocates nothing.
+    enum class Kind : uint8_t { None, Mesh, Texture, Program, Count };
+    uint32_t Issue(Kind kind);
+    void Retire(uint32_t handle, Kind kind);
+    std::vector<Kind> kinds_;
+    int live_[static_cast<int>(Kind::Count)] = {};
 };
 
 }  // namespace hitch::platform
