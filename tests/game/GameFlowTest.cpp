@@ -312,7 +312,9 @@ Census TakeCensus() {
 TEST_F(GameFlowTest, TwentyLevelsBackToBackLeaveNothingBehind) {
     platform::test::HeadlessApp app(FreshConfig());
     RegisterGameComponents();
-    // Drawn as the game draws, on the null device, whose handles stand for the GL objects.
+    // Drawn as the game draws, on the null device, whose handles stand for the GL objects (an
+    // off-screen GL run takes minutes). The UI renderer skips a device without pixels, so the
+    // count covers the level, vehicle and camera side.
     platform::RenderSystem render(app.App(), platform::RenderBackend::Null);
     platform::UIRenderer uiRenderer(render);
     BuildStartScene();
