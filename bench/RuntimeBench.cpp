@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -27,21 +28,33 @@ using namespace hitch::platform;
 
 namespace {
 
-/// One headless application for the whole run, with the lightweight manager.
-LightweightMonoManager* Manager() {
-    static Application* app = [] {
+/// A headless application with the lightweight manager for one benchmark run; it goes when
+/// the run ends, so that the other modules' benchmarks can make applications of their own.
+class RuntimeApp {
+public:
+    RuntimeApp() {
         AppConfig config;
         config.headless = true;
         config.quiet = true;
         config.dataDir = "/tmp/hitch-bench-data";
-        auto* a = new Application(config);
-        a->Initialise();
+        app_ = std::make_unique<Application>(config);
+        app_->Initialise();
         GameObject::Create("Managers")->AddComponent<LightweightMonoManager>();
-        return a;
-    }();
-    (void)app;
-    return LightweightMonoManager::Current();
-}
+    }
+    ~RuntimeApp() {
+        app_.reset();
+        FrameworkServices::Shutdown();
+        AsyncScheduler::CancelAll();
+        Tweens::KillAll();
+    }
+    RuntimeApp(const RuntimeApp&) = delete;
+    RuntimeApp& operator=(const RuntimeApp&) = delete;
+    LightweightMonoManager* Manager() const { return LightweightMonoManager::Current(); }
+    Application& App() { return *app_; }
+
+private:
+    std::unique_ptr<Application> app_;
+};
 
 template <int Pass>
 struct Worker final : LightweightComponent {
@@ -78,19 +91,22 @@ void BuildBehaviours(std::vector<GameObject*>& objects, std::vector<Worker<Pass>
 
 template <int Pass>
 void BM_LightweightPass(benchmark::State& state) {
-    LightweightMonoManager* manager = Manager();
+    RuntimeApp runtime;
+    LightweightMonoManager* manager = runtime.Manager();
     std::vector<GameObject*> objects;
     std::vector<Worker<Pass>*> workers;
     const int behaviours = static_cast<int>(state.range(0));
     BuildBehaviours<Pass>(objects, workers, behaviours);
-    manager->RunUpdate(0.016f, 0.016f);  // joins the lists (refresh) and warms up
-    const long long warmUpCalls = Pass == 0 ? 1 : 0;
-    const long long before = static_cast<long long>(hitch::bench::AllocationCount());
-    for (auto _ : state) {
+    auto pass = [manager] {
         if constexpr (Pass == 0) manager->RunUpdate(0.016f, 0.016f);
         if constexpr (Pass == 1) manager->RunLateUpdate(0.016f, 0.016f);
         if constexpr (Pass == 2) manager->RunFixedUpdate(0.016f, 0.016f);
-    }
+    };
+    manager->RunUpdate(0.016f, 0.016f);  // joins the lists (refresh)
+    if constexpr (Pass != 0) pass();     // and a first pass of the kind measured
+    const long long warmUpCalls = 1;
+    const long long before = static_cast<long long>(hitch::bench::AllocationCount());
+    for (auto _ : state) pass();
     const long long allocs = static_cast<long long>(hitch::bench::AllocationCount()) - before;
     const double calls = static_cast<double>(state.iterations()) * behaviours * kComponentsPerBehaviour;
     state.counters["ns/component"] =
@@ -104,7 +120,7 @@ void BM_LightweightPass(benchmark::State& state) {
             break;
         }
     for (GameObject* go : objects) Object::Destroy(go);
-    Application::Current()->Step();  // releases them
+    runtime.App().Step();  // releases them
 }
 // Argument: behaviours, ten components each (1000 behaviours: the 10,000-component case).
 BENCHMARK_TEMPLATE(BM_LightweightPass, 0)
@@ -129,7 +145,7 @@ struct DamageListener : Trackable {
 };
 
 void BM_FireAndDeliverPooledEvent(benchmark::State& state) {
-    Manager();
+    RuntimeApp runtime;
     EventService* events = FrameworkServices::Get<EventService>();
     DamageListener listener;
     events->Subscribe(OnCarGetCollisionDamageEventArgs::UniqueId(), {&listener, &DamageListener::OnDamage});
@@ -160,7 +176,7 @@ Task<void> WaitForever(long long* resumes, const bool* stop) {
 }
 
 void BM_ResumeWaitingTasks(benchmark::State& state) {
-    Manager();
+    RuntimeApp runtime;
     const int tasks = static_cast<int>(state.range(0));
     long long resumes = 0;
     bool stop = false;
@@ -186,7 +202,7 @@ void BM_ResumeWaitingTasks(benchmark::State& state) {
 BENCHMARK(BM_ResumeWaitingTasks)->Name("ResumeWaitingTasks")->Arg(1000);
 
 void BM_TweenUpdate(benchmark::State& state) {
-    Manager();
+    RuntimeApp runtime;
     std::vector<float> values(1000);
     for (float& v : values)
         Tweens::Virtual(0, 1, 1e9f, [&v](float x) { v = x; }).SetLoops(-1, LoopType::Yoyo);
