@@ -99,6 +99,12 @@ protected:
         config.editor = true;
         return config;
     }
+    // Drives the game from here on as `--autopilot [mode]` does.
+    static bool StartTheAutopilot(const std::string& mode = "drive") {
+        platform::AppConfig config;
+        config.extra = {"--autopilot", mode};
+        return StartAutopilot(config);
+    }
     template <class Node>
     static bool At() {
         return dynamic_cast<Node*>(GameProcedure::RunningNode()) != nullptr;
@@ -141,9 +147,7 @@ TEST_F(GameFlowTest, TheAutopilotsFirstTouchOnTheWheelStartsPlay) {
     platform::test::HeadlessApp app(FreshConfig());
     RegisterGameComponents();
     BuildStartScene();
-    platform::AppConfig config;
-    config.extra = {"--autopilot"};
-    ASSERT_TRUE(StartAutopilot(config));
+    ASSERT_TRUE(StartTheAutopilot());
     auto waitFor = [&](auto predicate, int frames) {
         for (int i = 0; i < frames && !predicate() && errors.empty(); ++i) app.Frames(1);
         return predicate();
@@ -181,9 +185,7 @@ TEST_F(GameFlowTest, TheAutopilotWinsLevelOneAndTheRewardIsCreditedAndSaved) {
     platform::test::HeadlessApp app(FreshConfig());
     RegisterGameComponents();
     BuildStartScene();
-    platform::AppConfig config;
-    config.extra = {"--autopilot"};
-    StartAutopilot(config);
+    ASSERT_TRUE(StartTheAutopilot());
     ASSERT_TRUE(RunUntil(
         app, [] { return At<InGameNode>(); }, 900));
     GuideWatch watch;
@@ -233,9 +235,7 @@ TEST_F(GameFlowTest, ACrashingDriveFailsTheLevelAndRetryLoadsItAgain) {
     platform::test::HeadlessApp app(FreshConfig());
     RegisterGameComponents();
     BuildStartScene();
-    platform::AppConfig config;
-    config.extra = {"--autopilot", "crash"};
-    StartAutopilot(config);
+    ASSERT_TRUE(StartTheAutopilot("crash"));
     ASSERT_TRUE(RunUntil(
         app, [] { return At<InGameNode>(); }, 900));
     ASSERT_TRUE(RunUntil(
@@ -318,9 +318,7 @@ TEST_F(GameFlowTest, TwentyLevelsBackToBackLeaveNothingBehind) {
     platform::RenderSystem render(app.App(), platform::RenderBackend::Null);
     platform::UIRenderer uiRenderer(render);
     BuildStartScene();
-    platform::AppConfig config;
-    config.extra = {"--autopilot"};
-    StartAutopilot(config);
+    ASSERT_TRUE(StartTheAutopilot());
     Census second, last;
     for (int attempt = 1; attempt <= 21; ++attempt) {
         // Wins and fails alternate.
@@ -424,9 +422,7 @@ TEST_F(GameFlowTest, AWinAndAFailWriteEveryEventWithItsParametersInOrder) {
     platform::test::HeadlessApp app(appConfig);
     RegisterGameComponents();
     BuildStartScene();
-    platform::AppConfig config;
-    config.extra = {"--autopilot"};
-    StartAutopilot(config);
+    ASSERT_TRUE(StartTheAutopilot());
     // Level 1 driven to a win, then level 2 into a wall to a fail, then its retry loaded.
     ASSERT_TRUE(RunUntil(
         app, [] { return At<EvaluationWinNode>(); }, 4000));
