@@ -107,15 +107,16 @@ public:
     }
 
 private:
-    std::vector<Node> nodes_;
+    // What a pass over an unchanged list reads comes first.
+    std::vector<OrderEntry> order_;
+    uint32_t version_ = 0;
+    uint32_t orderVersion_ = 0;
+    bool orderBuilt_ = false;
     int head_ = kNone;
     int tail_ = kNone;
     int free_ = kNone;
     int count_ = 0;
-    uint32_t version_ = 0;
-    uint32_t orderVersion_ = 0;
-    bool orderBuilt_ = false;
-    std::vector<OrderEntry> order_;
+    std::vector<Node> nodes_;
 };
 
 }  // namespace hitch

@@ -120,8 +120,6 @@ private:
         LightweightMonoBehaviour* next = nullptr;
         bool isInSequence = false;
     };
-    PassLink passLinks_[3];
-    ComponentLinkList runningComponentLinkList_;
     int loopingComponentNode_ = ComponentLinkList::kNone;
     bool componentContentInit_ = false;
     bool componentListIsDirty_ = false;
@@ -131,6 +129,8 @@ private:
     bool looping_ = false;
     bool haveComponentBeenRemovedInLoop_ = false;
     bool isInDirtySet_ = false;
+    PassLink passLinks_[3];
+    ComponentLinkList runningComponentLinkList_;
     platform::Transform* cachedTransform_ = nullptr;
     std::unordered_map<int, LightweightComponent*> componentDic_;
     platform::EventPool componentEventPool_;
