@@ -33,11 +33,10 @@ public:
     uint32_t Version() const { return version_; }
     /// The components in list order, as the links stand now.
     const std::vector<OrderEntry>& Order() {
-        if (orderVersion_ != version_ || !orderBuilt_) {
+        if (orderVersion_ != version_) {
             order_.clear();
             for (int n = head_; n != kNone; n = Next(n)) order_.push_back({At(n), n, Next(n)});
             orderVersion_ = version_;
-            orderBuilt_ = true;
         }
         return order_;
     }
@@ -109,9 +108,8 @@ public:
 private:
     // What a pass over an unchanged list reads comes first.
     std::vector<OrderEntry> order_;
-    uint32_t version_ = 0;
-    uint32_t orderVersion_ = 0;
-    bool orderBuilt_ = false;
+    uint32_t version_ = 1;
+    uint32_t orderVersion_ = 0;  ///< the version order_ was built at; none yet
     int head_ = kNone;
     int tail_ = kNone;
     int free_ = kNone;

@@ -209,6 +209,13 @@ void LightweightMonoBehaviour::LoopEnd() {
 
 template <class Fn>
 void LightweightMonoBehaviour::RunPass(Fn&& call, const char* passName) {
+    auto run = [&](LightweightComponent* c) {
+        try {
+            call(c);
+        } catch (const std::exception& e) {
+            LogComponentError(e, c, passName, BehaviourName());
+        }
+    };
     LoopStart();
     // While nothing links or unlinks a node, the pass reads the packed order. The cursor is
     // kept as the linked walk keeps it, so that after a change the linked walk below goes on
@@ -226,32 +233,13 @@ void LightweightMonoBehaviour::RunPass(Fn&& call, const char* passName) {
             Unlink(entry.node);
             break;  // the links changed
         }
-        try {
-            call(c);
-        } catch (const std::exception& e) {
-            LogComponentError(e, c, passName, BehaviourName());
-        }
+        run(c);
         if (runningComponentLinkList_.Version() != version) break;
     }
-    if (runningComponentLinkList_.Version() != version) {
-        // The linked walk: a component may add or remove components (itself included) during
-        // its callback; node indices stay valid while nodes come and go.
-        while (loopingComponentNode_ != ComponentLinkList::kNone) {
-            const int node = loopingComponentNode_;
-            const int next = runningComponentLinkList_.Next(node);
-            loopingComponentNode_ = next;
-            LightweightComponent* c = runningComponentLinkList_.At(node);
-            if (!c->Available()) {
-                Unlink(node);
-                continue;
-            }
-            try {
-                call(c);
-            } catch (const std::exception& e) {
-                LogComponentError(e, c, passName, BehaviourName());
-            }
-        }
-    }
+    // The linked walk, once the links changed: a component may add or remove components
+    // (itself included) during its callback; node indices stay valid while nodes come and go.
+    if (runningComponentLinkList_.Version() != version)
+        while (LightweightComponent* c = LoopNext()) run(c);
     LoopEnd();
     componentListIsDirty_ |= haveComponentBeenRemovedInLoop_;
 }

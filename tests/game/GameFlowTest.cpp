@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "flow/UnloadLevelNode.h"
 #include "flow/WaitGameStartNode.h"
 #include "game/GameMain.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/async/AsyncScheduler.h"
 #include "platform/async/RoutineRunner.h"
 #include "platform/core/Application.h"
@@ -40,6 +42,7 @@
 #include "platform/sdk/SocialSdk.h"
 #include "platform/tooling/Autopilot.h"
 #include "platform/tween/Tweens.h"
+#include "platform/uikit/RectTransform.h"
 #include "platform/uikit/Text.h"
 #include "platform/uikit/UIRenderer.h"
 #include "runtime/Framework.h"
@@ -140,6 +143,56 @@ TEST_F(GameFlowTest, StartUpCountsTheLoadingFormUpAndReachesTheFirstLevel) {
     ASSERT_TRUE(form);
     EXPECT_EQ(form->CurrentProgress(), 100);
     EXPECT_EQ(form->progressText->GetText(), "100%");
+    for (auto& e : errors) ADD_FAILURE() << e;
+}
+
+namespace {
+
+/// The hand's anchored position as the form's template lays it out.
+platform::Vector2 TemplateHandPosition(const std::string& form) {
+    std::ifstream in(platform::AssetDatabase::FilePath("Assets/Game/UI/Form/" + form + ".prefab"));
+    const nlohmann::json doc = nlohmann::json::parse(in);
+    for (const auto& child : doc["root"]["children"])
+        if (child["name"] == "Hand") {
+            const auto& p = child["transform"]["anchoredPosition"];
+            return {p[0].get<float>(), p[1].get<float>()};
+        }
+    ADD_FAILURE() << form << " has no Hand";
+    return {};
+}
+
+}  // namespace
+
+// The guide takes the hand's place when it is first made; a form made before its canvas had the
+// screen's size once took it from a 100-unit square and bobbed in the middle of the screen.
+TEST_F(GameFlowTest, TheHoldGuidesHandBobsWhereItsFormLaysItOut) {
+    platform::test::HeadlessApp app(FreshConfig());
+    RegisterGameComponents();
+    BuildStartScene();
+    // The flow opens the guide without waiting for it once the level waits for the first touch.
+    FirstLevelHoldGuideForm* guide = nullptr;
+    ASSERT_TRUE(RunUntil(
+        app,
+        [&guide] {
+            if (At<WaitGameStartNode>())
+                guide = UIUtility::GetForm<FirstLevelHoldGuideForm>(FirstLevelHoldGuideForm::UniqueId());
+            return guide != nullptr;
+        },
+        900));
+    auto* hand = dynamic_cast<platform::RectTransform*>(guide->handRoot);
+    ASSERT_NE(hand, nullptr);
+    const platform::Vector2 laidOut = TemplateHandPosition("FirstLevelHoldGuideForm");
+    // Over a stroke down and back (0.5 s each way) the hand keeps its column and moves 50 units down.
+    float lowest = laidOut.y, highest = laidOut.y - 50;
+    for (int frame = 0; frame < 70; ++frame) {
+        app.Frames(1);
+        const platform::Vector2 p = hand->AnchoredPosition();
+        EXPECT_NEAR(p.x, laidOut.x, 0.01f) << "frame " << frame;
+        lowest = std::min(lowest, p.y);
+        highest = std::max(highest, p.y);
+    }
+    EXPECT_NEAR(lowest, laidOut.y - 50, 1.0f);
+    EXPECT_NEAR(highest, laidOut.y, 1.0f);
     for (auto& e : errors) ADD_FAILURE() << e;
 }
 
