@@ -4,6 +4,20 @@
 
 namespace hitch {
 
+namespace lightweight_detail {
+
+void VirtualUpdateStep(LightweightComponent* c, float elapseSeconds, float realElapseSeconds) {
+    if (c->NeedUpdate()) c->OnUpdate(elapseSeconds, realElapseSeconds);
+}
+void VirtualLateUpdateStep(LightweightComponent* c, float elapseSeconds, float realElapseSeconds) {
+    if (c->NeedLateUpdate()) c->OnLateUpdate(elapseSeconds, realElapseSeconds);
+}
+void VirtualFixedUpdateStep(LightweightComponent* c, float elapseSeconds, float realElapseSeconds) {
+    if (c->NeedFixedUpdate()) c->OnFixedUpdate(elapseSeconds, realElapseSeconds);
+}
+
+}  // namespace lightweight_detail
+
 void LightweightComponentDeleter::operator()(LightweightComponent* component) const {
     if (!component) return;
     if (component->IsCreatedFromReferencePool())

@@ -29,11 +29,25 @@ using LightweightComponentPtr = std::unique_ptr<LightweightComponent, Lightweigh
 template <class T>
 using LightweightComponentPtrOf = std::unique_ptr<T, LightweightComponentDeleter>;
 
-/// Makes a lightweight component owned the usual way (`new`).
-template <class T, class... Args>
-LightweightComponentPtrOf<T> MakeLightweightComponent(Args&&... args) {
-    return LightweightComponentPtrOf<T>(new T(std::forward<Args>(args)...));
-}
+/// What the three passes call on a component: "if it needs the pass, run it". A concrete
+/// class's steps call its own NeedUpdate and OnUpdate (etc.) bound statically, so that a pass
+/// costs one indirect call per component instead of two. Only code that made the object as
+/// exactly that class may bind them (the factories below); anything else keeps the virtual
+/// steps, which behave the same.
+struct LightweightPassSteps {
+    using Step = void (*)(LightweightComponent* component, float elapseSeconds, float realElapseSeconds);
+    Step update;
+    Step lateUpdate;
+    Step fixedUpdate;
+};
+namespace lightweight_detail {
+void VirtualUpdateStep(LightweightComponent* c, float elapseSeconds, float realElapseSeconds);
+void VirtualLateUpdateStep(LightweightComponent* c, float elapseSeconds, float realElapseSeconds);
+void VirtualFixedUpdateStep(LightweightComponent* c, float elapseSeconds, float realElapseSeconds);
+}  // namespace lightweight_detail
+inline constexpr LightweightPassSteps kVirtualPassSteps{&lightweight_detail::VirtualUpdateStep,
+                                                        &lightweight_detail::VirtualLateUpdateStep,
+                                                        &lightweight_detail::VirtualFixedUpdateStep};
 
 /// A unit of per-object logic: a plain object attached to a LightweightMonoBehaviour and
 /// looked up there by its class id. The behaviour calls the passes the component asks for
@@ -54,6 +68,7 @@ private:
     friend class LightweightMonoBehaviour;
     bool available_ = false;
     bool isCreatedFromReferencePool_ = false;
+    const LightweightPassSteps* passSteps_ = &kVirtualPassSteps;
 };
 
 class LightweightComponent : public platform::IReference,
@@ -125,10 +140,14 @@ public:
     /// Takes a T from the ReferencePool, marked as pooled so that it goes back there.
     template <class T>
     static LightweightComponentPtrOf<T> CreateFromPool() {
-        T* c = platform::ReferencePool::Acquire<T>();
+        T* c = platform::ReferencePool::Acquire<T>();  // the pool keeps exactly Ts
         c->isCreatedFromReferencePool_ = true;
-        return LightweightComponentPtrOf<T>(c);
+        return AdoptMade(c);
     }
+    /// Owns a component that the caller has just made with `new T` (exactly a T, not a
+    /// subclass), with T's pass steps bound.
+    template <class T>
+    static LightweightComponentPtrOf<T> AdoptMade(T* made);
 
     /// Resets the base state when a pooled component goes back; overrides call the base.
     void Clear() override;
@@ -140,5 +159,61 @@ private:
     friend class LightweightMonoBehaviour;
     LightweightMonoBehaviour* owner_ = nullptr;
 };
+
+namespace lightweight_detail {
+
+// A pass step can be bound statically where the class's own members are reachable from here.
+template <class T>
+concept StaticUpdateStep = requires(T* t, float f) {
+    t->T::NeedUpdate();
+    t->T::OnUpdate(f, f);
+};
+template <class T>
+concept StaticLateUpdateStep = requires(T* t, float f) {
+    t->T::NeedLateUpdate();
+    t->T::OnLateUpdate(f, f);
+};
+template <class T>
+concept StaticFixedUpdateStep = requires(T* t, float f) {
+    t->T::NeedFixedUpdate();
+    t->T::OnFixedUpdate(f, f);
+};
+
+template <class T>
+consteval LightweightPassSteps PassStepsOf() {
+    LightweightPassSteps steps = kVirtualPassSteps;
+    if constexpr (StaticUpdateStep<T>)
+        steps.update = [](LightweightComponent* c, float e, float r) {
+            T* t = static_cast<T*>(c);
+            if (t->T::NeedUpdate()) t->T::OnUpdate(e, r);
+        };
+    if constexpr (StaticLateUpdateStep<T>)
+        steps.lateUpdate = [](LightweightComponent* c, float e, float r) {
+            T* t = static_cast<T*>(c);
+            if (t->T::NeedLateUpdate()) t->T::OnLateUpdate(e, r);
+        };
+    if constexpr (StaticFixedUpdateStep<T>)
+        steps.fixedUpdate = [](LightweightComponent* c, float e, float r) {
+            T* t = static_cast<T*>(c);
+            if (t->T::NeedFixedUpdate()) t->T::OnFixedUpdate(e, r);
+        };
+    return steps;
+}
+template <class T>
+inline constexpr LightweightPassSteps kPassStepsOf = PassStepsOf<T>();
+
+}  // namespace lightweight_detail
+
+template <class T>
+LightweightComponentPtrOf<T> LightweightComponent::AdoptMade(T* made) {
+    made->passSteps_ = &lightweight_detail::kPassStepsOf<T>;
+    return LightweightComponentPtrOf<T>(made);
+}
+
+/// Makes a lightweight component owned the usual way (`new`).
+template <class T, class... Args>
+LightweightComponentPtrOf<T> MakeLightweightComponent(Args&&... args) {
+    return LightweightComponent::AdoptMade(new T(std::forward<Args>(args)...));
+}
 
 }  // namespace hitch

@@ -248,7 +248,7 @@ void LightweightMonoBehaviour::OnLightweightUpdate(float elapseSeconds, float re
     if (!componentContentInit_) return;
     RunPass(
         [=](LightweightComponent* c) {
-            if (!c->isPause && c->NeedUpdate()) c->OnUpdate(elapseSeconds, realElapseSeconds);
+            if (!c->isPause) c->passSteps_->update(c, elapseSeconds, realElapseSeconds);
         },
         "OnUpdate");
     RefreshComponentsStatus();
@@ -258,7 +258,7 @@ void LightweightMonoBehaviour::OnLightweightLateUpdate(float elapseSeconds, floa
     if (!componentContentInit_) return;
     RunPass(
         [=](LightweightComponent* c) {
-            if (!c->isPause && c->NeedLateUpdate()) c->OnLateUpdate(elapseSeconds, realElapseSeconds);
+            if (!c->isPause) c->passSteps_->lateUpdate(c, elapseSeconds, realElapseSeconds);
         },
         "OnLateUpdate");
 }
@@ -267,7 +267,7 @@ void LightweightMonoBehaviour::OnLightweightFixedUpdate(float elapseSeconds, flo
     if (!componentContentInit_) return;
     RunPass(
         [=](LightweightComponent* c) {
-            if (!c->isPause && c->NeedFixedUpdate()) c->OnFixedUpdate(elapseSeconds, realElapseSeconds);
+            if (!c->isPause) c->passSteps_->fixedUpdate(c, elapseSeconds, realElapseSeconds);
         },
         "OnFixedUpdate");
 }

@@ -34,7 +34,7 @@ public:
         SystemManager* manager = SystemManager::Current();
         if (!manager)
             throw std::logic_error("No SystemManager exists to attach " + platform::TypeName<T>() + " to");
-        auto system = LightweightComponentPtrOf<T>(new T(std::forward<Args>(args)...));
+        auto system = LightweightComponent::AdoptMade(new T(std::forward<Args>(args)...));
         if (current) throw GameLogicException("重复添加系统" + platform::TypeName<T>());
         return manager->AddComponent<T>(std::move(system));
     }

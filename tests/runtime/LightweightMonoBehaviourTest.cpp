@@ -404,3 +404,77 @@ TEST_F(LightweightTest, ADisabledBehaviourLeavesAndRejoinsAtTheEndOnlyAfterItsSe
     Frames(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"other", "truck", "truck2"}));
 }
+
+namespace {
+
+// A subclass of a component class: its own overrides run, however it was made.
+struct Refined : Probe<8> {
+    bool NeedLateUpdate() const override { return needLate; }
+    void OnUpdate(float, float) override { calls.push_back(name + ".refined"); }
+};
+
+// Overrides that code outside the class cannot name.
+class Hidden : public LightweightComponent {
+public:
+    static int ClassId() {
+        static const int id = UniqueIdGenerator::GetUniqueId();
+        return id;
+    }
+    int ID() const override { return ClassId(); }
+
+private:
+    bool NeedUpdate() const override { return true; }
+    void OnUpdate(float, float) override { calls.push_back("hidden"); }
+    bool NeedFixedUpdate() const override { return true; }
+    void OnFixedUpdate(float, float) override { calls.push_back("hidden.fixed"); }
+};
+
+struct PooledWorker : LightweightComponent {
+    static int ClassId() {
+        static const int id = UniqueIdGenerator::GetUniqueId();
+        return id;
+    }
+    int ID() const override { return ClassId(); }
+    bool NeedUpdate() const override { return true; }
+    void OnUpdate(float, float) override { calls.push_back("pooled"); }
+};
+
+template <class T>
+LightweightComponentPtr Erased(LightweightComponentPtrOf<T> made) {
+    return LightweightComponentPtr(made.release());
+}
+
+}  // namespace
+
+TEST_F(LightweightTest, EveryWayOfMakingAComponentRunsTheOverridesOfItsOwnClassAndAsksItsNeedsEachPass) {
+    struct Case {
+        const char* how;
+        std::function<LightweightComponentPtr()> make;
+        std::vector<std::string> frame;
+    };
+    const std::vector<Case> cases = {
+        {"factory", [] { return Erased(MakeLightweightComponent<Refined>()); }, {"P8.refined", "P8.late"}},
+        {"plain new", [] { return LightweightComponentPtr(new Refined); }, {"P8.refined", "P8.late"}},
+        {"private overrides", [] { return Erased(MakeLightweightComponent<Hidden>()); }, {"hidden.fixed", "hidden"}},
+        {"pool", [] { return Erased(LightweightComponent::CreateFromPool<PooledWorker>()); }, {"pooled"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        auto* owner = GameObject::Create("Case")->AddComponent<LightweightMonoBehaviour>();
+        LightweightComponent* made = owner->AddComponent(c.make());
+        if (auto* refined = dynamic_cast<Refined*>(made)) refined->needLate = true;
+        Frames(1);
+        calls.clear();
+        Frames(1);
+        EXPECT_EQ(calls, c.frame);
+        if (auto* refined = dynamic_cast<Refined*>(made)) {
+            // The answer changes without the set changing: the next pass asks again.
+            refined->needUpdate = false;
+            calls.clear();
+            Frames(1);
+            EXPECT_EQ(calls, std::vector<std::string>{"P8.late"});
+        }
+        Object::Destroy(owner->GetGameObject());
+        Frames(1);
+    }
+}
