@@ -1,6 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <memory>
+#include <new>
 
+#include "platform/core/SmallObjectPool.h"
 #include "platform/framework/Delegate.h"
 #include "platform/framework/EventPool.h"
 #include "platform/framework/ReferencePool.h"
@@ -151,6 +154,15 @@ public:
 
     /// Resets the base state when a pooled component goes back; overrides call the base.
     void Clear() override;
+
+    // Components made one after another (a behaviour's, typically) sit next to each other, so
+    // that a pass reads them in order.
+    static void* operator new(size_t size) { return platform::SmallObjectPool::Allocate(size); }
+    static void operator delete(void* block, size_t size) noexcept { platform::SmallObjectPool::Free(block, size); }
+    static void* operator new(size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
+    static void operator delete(void* block, size_t size, std::align_val_t alignment) noexcept {
+        ::operator delete(block, size, alignment);
+    }
 
 protected:
     LightweightComponent() = default;

@@ -198,8 +198,6 @@ void LightweightMonoBehaviour::Unlink(int node) {
 }
 
 void LightweightMonoBehaviour::PrefetchOwnData() const {
-    __builtin_prefetch(Life().get());
-    __builtin_prefetch(GetGameObject());
     runningComponentLinkList_.PrefetchOrder();
 }
 

@@ -129,9 +129,7 @@ void LightweightMonoManager::Walk(Pass pass, EnabledFn&& enabled, CallFn&& call)
     for (LightweightMonoBehaviour* b = list.head; b; b = list.walkNext) {
         list.walkNext = b->passLinks_[pass].next;
         prefetchAhead(list.walkNext);
-        // IsActiveAndEnabled, spelled out so that it inlines into the walk.
-        const GameObject* go = b->GetGameObject();
-        if (b->Enabled() && !b->IsDestroyed() && go && go->ActiveInHierarchy() && enabled(b))
+        if (b->IsActiveAndEnabled() && enabled(b))
             call(b);
         else
             Unlink(pass, b);

@@ -11,10 +11,6 @@ Component::~Component() = default;
 
 Transform* Component::GetTransform() const { return gameObject_ ? gameObject_->GetTransform() : nullptr; }
 
-bool Component::IsActiveAndEnabled() const {
-    return enabled_ && !IsDestroyed() && gameObject_ && gameObject_->ActiveInHierarchy();
-}
-
 void Component::SetEnabled(bool enabled) {
     if (!CanBeDisabled() || enabled_ == enabled || IsDestroyed()) return;
     enabled_ = enabled;

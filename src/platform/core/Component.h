@@ -31,7 +31,7 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     /// Enabled and its object active in the hierarchy.
-    bool IsActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const { return enabled_ && !IsDestroyed() && objectActive_; }
     /// Whether this kind of component has an enabled switch (the Transform does not).
     virtual bool CanBeDisabled() const { return true; }
 
@@ -74,6 +74,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool pendingStart_ = false;
+    bool objectActive_ = false;  // the object's ActiveInHierarchy, mirrored so that checks stay local
     unsigned passes_ = kPassNone;
     int passSlot_[3] = {-1, -1, -1};
     int focusSlot_ = -1;

@@ -25,6 +25,7 @@ GameObject* GameObject::CreateWith(std::unique_ptr<Transform> transform, std::st
     go->transform_ = t;
     go->components_.push_back(std::move(transform));
     go->activeInHierarchy_ = parent ? parent->GetGameObject()->ActiveInHierarchy() : true;
+    t->objectActive_ = go->activeInHierarchy_;
     if (parent) {
         t->parent_ = parent;
         parent->children_.push_back(t);
@@ -65,6 +66,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     const bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    for (auto& c : components_) c->objectActive_ = now;
     if (now) ActivateComponents();
     else DeactivateComponents();
     // Children may be re-parented by callbacks; walk a snapshot.
@@ -107,6 +109,7 @@ void GameObject::DeactivateComponents() {
 void GameObject::Attach(std::unique_ptr<Component> component, unsigned passes) {
     Component* c = component.get();
     c->gameObject_ = this;
+    c->objectActive_ = activeInHierarchy_;
     c->passes_ = passes;
     components_.push_back(std::move(component));
     if (IsDestroyed()) {

@@ -25,7 +25,7 @@ public:
     const std::string& Name() const { return name_; }
     virtual void SetName(std::string name) { name_ = std::move(name); }
     /// True from the moment Destroy was called.
-    bool IsDestroyed() const { return life_->object == nullptr; }
+    bool IsDestroyed() const { return destroyed_; }
     const std::shared_ptr<ObjectLife>& Life() const { return life_; }
 
     /// Deferred destruction (a game object takes its children and components with it).
@@ -35,10 +35,14 @@ public:
 protected:
     /// Called by Destroy; the object model implements the deferred release.
     virtual void OnDestroyRequested() = 0;
-    void MarkDestroyed() { life_->object = nullptr; }
+    void MarkDestroyed() {
+        destroyed_ = true;
+        life_->object = nullptr;
+    }
 
 private:
     int instanceId_;
+    bool destroyed_ = false;  // the life record says the same; this saves a hot check a cache miss
     std::string name_;
     std::shared_ptr<ObjectLife> life_;
 };

@@ -108,3 +108,39 @@ TEST_F(ObjectModelTest, DestroyRunsOnDisableThenOnDestroyOnce) {
     app.Frames(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"}));
 }
+
+TEST_F(ObjectModelTest, ActiveAndEnabledFollowsTheComponentItsObjectAndEveryAncestor) {
+    GameObject* root = GameObject::Create("Root");
+    GameObject* child = GameObject::Create("Child", root->GetTransform());
+    GameObject* other = GameObject::Create("Other");
+    Probe* p = AddProbe(child, "c");
+    Transform* transform = child->GetTransform();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool component, transform;  // expected IsActiveAndEnabled of each
+    };
+    const std::vector<Step> steps = {
+        {"as made", [] {}, true, true},
+        {"root inactive", [&] { root->SetActive(false); }, false, false},
+        {"moved under an active object", [&] { transform->SetParent(other->GetTransform()); }, true, true},
+        {"moved back under the inactive root", [&] { transform->SetParent(root->GetTransform()); }, false, false},
+        {"root active again", [&] { root->SetActive(true); }, true, true},
+        {"component disabled", [&] { p->SetEnabled(false); }, false, true},
+        {"component enabled", [&] { p->SetEnabled(true); }, true, true},
+        {"own object inactive", [&] { child->SetActive(false); }, false, false},
+        {"own object active", [&] { child->SetActive(true); }, true, true},
+        {"destroyed", [&] { Object::Destroy(child); }, false, false},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        EXPECT_EQ(p->IsActiveAndEnabled(), s.component) << s.what;
+        EXPECT_EQ(transform->IsActiveAndEnabled(), s.transform) << s.what << " (transform)";
+    }
+    // A component added to an inactive object starts inactive.
+    root->SetActive(false);
+    Probe* late = AddProbe(GameObject::Create("Late", root->GetTransform()), "late");
+    EXPECT_FALSE(late->IsActiveAndEnabled());
+    root->SetActive(true);
+    EXPECT_TRUE(late->IsActiveAndEnabled());
+}
