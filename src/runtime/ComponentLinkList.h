@@ -22,23 +22,33 @@ public:
         int prev = kNone;
         int next = kNone;
     };
-    /// One component of the packed order, with its node and the node after it.
-    struct OrderEntry {
-        LightweightComponent* component;
+    /// Where a component of the packed order sits in the links: its node and the node after it.
+    struct OrderLink {
         int node;
         int next;
+    };
+    /// The components in list order, and beside them their links (which a pass reads only
+    /// when it has to go on by the links). Valid until the next call to Order.
+    struct PackedOrder {
+        LightweightComponent* const* components;
+        const OrderLink* links;
+        size_t count;
     };
 
     /// Changes whenever a node is linked or unlinked.
     uint32_t Version() const { return version_; }
-    /// The components in list order, as the links stand now.
-    const std::vector<OrderEntry>& Order() {
+    /// The order as the links stand now.
+    PackedOrder Order() {
         if (orderVersion_ != version_) {
-            order_.clear();
-            for (int n = head_; n != kNone; n = Next(n)) order_.push_back({At(n), n, Next(n)});
+            orderComponents_.clear();
+            orderLinks_.clear();
+            for (int n = head_; n != kNone; n = Next(n)) {
+                orderComponents_.push_back(At(n));
+                orderLinks_.push_back({n, Next(n)});
+            }
             orderVersion_ = version_;
         }
-        return order_;
+        return {orderComponents_.data(), orderLinks_.data(), orderComponents_.size()};
     }
 
     int Head() const { return head_; }
@@ -47,15 +57,13 @@ public:
     int Count() const { return count_; }
     /// Asks the cache for the packed order (a pass reads it in order).
     void PrefetchOrder() const {
-        if (!order_.empty()) {
-            const char* begin = reinterpret_cast<const char*>(order_.data());
-            const char* end = begin + order_.size() * sizeof(OrderEntry);
-            for (const char* line = begin; line < end; line += 64) __builtin_prefetch(line);
-        }
+        const char* begin = reinterpret_cast<const char*>(orderComponents_.data());
+        const char* end = begin + orderComponents_.size() * sizeof(LightweightComponent*);
+        for (const char* line = begin; line < end; line += 64) __builtin_prefetch(line);
     }
     /// Asks the cache for the first `max` components of the packed order (which should be there).
     void PrefetchComponents(size_t max) const {
-        for (size_t i = 0; i < order_.size() && i < max; ++i) __builtin_prefetch(order_[i].component);
+        for (size_t i = 0; i < orderComponents_.size() && i < max; ++i) __builtin_prefetch(orderComponents_[i]);
     }
 
     /// Links the component before `before` (kNone: at the end); returns its node.
@@ -107,14 +115,15 @@ public:
 
 private:
     // What a pass over an unchanged list reads comes first.
-    std::vector<OrderEntry> order_;
+    std::vector<LightweightComponent*> orderComponents_;
     uint32_t version_ = 1;
-    uint32_t orderVersion_ = 0;  ///< the version order_ was built at; none yet
+    uint32_t orderVersion_ = 0;  ///< the version the packed order was built at; none yet
     int head_ = kNone;
     int tail_ = kNone;
     int free_ = kNone;
     int count_ = 0;
     std::vector<Node> nodes_;
+    std::vector<OrderLink> orderLinks_;
 };
 
 }  // namespace hitch

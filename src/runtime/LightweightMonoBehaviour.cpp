@@ -202,6 +202,7 @@ void LightweightMonoBehaviour::PrefetchOwnData() const {
 }
 
 void LightweightMonoBehaviour::LoopEnd() {
+    loopingComponentNode_ = ComponentLinkList::kNone;
     looping_ = false;
 }
 
@@ -214,29 +215,36 @@ void LightweightMonoBehaviour::RunPass(Fn&& call, const char* passName) {
             LogComponentError(e, c, passName, BehaviourName());
         }
     };
+    // A pass never runs inside another on the same behaviour; should one, it keeps to the links
+    // and leaves the packed order that the outer one is reading alone.
+    const bool nested = looping_;
     LoopStart();
-    // While nothing links or unlinks a node, the pass reads the packed order. The cursor is
-    // kept as the linked walk keeps it, so that after a change the linked walk below goes on
-    // from exactly where it would have been.
-    const uint32_t version = runningComponentLinkList_.Version();
-    const std::vector<ComponentLinkList::OrderEntry>& order = runningComponentLinkList_.Order();
-    const size_t count = order.size();
-    for (size_t i = 0; i < count; ++i) {
-        const ComponentLinkList::OrderEntry entry = order[i];
-        loopingComponentNode_ = entry.next;
-        // Components live apart in memory: fetch one ahead while this one runs.
-        if (i + 1 < count) __builtin_prefetch(order[i + 1].component);
-        LightweightComponent* c = entry.component;
-        if (!c->Available()) {
-            Unlink(entry.node);
-            break;  // the links changed
+    // While nothing links or unlinks a node, the pass reads the packed order. After a change the
+    // linked walk below goes on from the node after the last one handled, exactly where it would
+    // have been.
+    ComponentLinkList& list = runningComponentLinkList_;
+    const uint32_t version = list.Version();
+    if (!nested) {
+        const ComponentLinkList::PackedOrder order = list.Order();
+        for (size_t i = 0; i < order.count; ++i) {
+            // Components live apart in memory: fetch one ahead while this one runs.
+            if (i + 1 < order.count) __builtin_prefetch(order.components[i + 1]);
+            LightweightComponent* c = order.components[i];
+            if (!c->Available()) {
+                loopingComponentNode_ = order.links[i].next;
+                Unlink(order.links[i].node);
+                break;  // the links changed
+            }
+            run(c);
+            if (list.Version() != version) {
+                loopingComponentNode_ = order.links[i].next;
+                break;
+            }
         }
-        run(c);
-        if (runningComponentLinkList_.Version() != version) break;
     }
     // The linked walk, once the links changed: a component may add or remove components
     // (itself included) during its callback; node indices stay valid while nodes come and go.
-    if (runningComponentLinkList_.Version() != version)
+    if (nested || list.Version() != version)
         while (LightweightComponent* c = LoopNext()) run(c);
     LoopEnd();
     componentListIsDirty_ |= haveComponentBeenRemovedInLoop_;

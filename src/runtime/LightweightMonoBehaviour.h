@@ -22,7 +22,7 @@ class LightweightMonoManager;
 ///
 /// Also carries the behaviour's inner events: delivered at once to the handlers in
 /// subscription order (no handler is fine; the same handler twice on one event is not).
-class LightweightMonoBehaviour : public platform::Component {
+class alignas(64) LightweightMonoBehaviour : public platform::Component {
 public:
     LightweightMonoBehaviour();
     ~LightweightMonoBehaviour() override;
@@ -103,8 +103,8 @@ private:
     void Unlink(int node);
     void LoopEnd();
     // A pass list walk asks for each behaviour's data a few stops ahead: behaviours, their
-    // records and their components live apart in memory, and a walk over thousands of them
-    // would otherwise wait on each in turn.
+    // packed orders and their components live apart in memory, and a walk over thousands of
+    // them would otherwise wait on each in turn.
     void PrefetchOwnData() const;
     void PrefetchComponents() const { runningComponentLinkList_.PrefetchComponents(kPrefetchedComponents); }
     static constexpr size_t kPrefetchedComponents = 4;
@@ -112,14 +112,11 @@ private:
     template <class Fn>
     void RunPass(Fn&& call, const char* passName);
 
-    // What the passes read comes first, so that a walk touches few cache lines per behaviour.
-    // Membership in the manager's three pass lists (update, late, fixed), linked through
-    // the behaviours themselves so that a walk touches no separate nodes.
-    struct PassLink {
-        LightweightMonoBehaviour* prev = nullptr;
-        LightweightMonoBehaviour* next = nullptr;
-        bool isInSequence = false;
-    };
+    // What the passes read comes first, right after the component base, so that a walk touches
+    // few cache lines per behaviour (the class is line-aligned for the same reason).
+    // Membership in the manager's three pass lists (update, late, fixed) is linked through the
+    // behaviours themselves, so that a walk touches no separate nodes; the forward links, which
+    // a walk follows, sit with the rest of what it reads.
     int loopingComponentNode_ = ComponentLinkList::kNone;
     bool componentContentInit_ = false;
     bool componentListIsDirty_ = false;
@@ -129,8 +126,10 @@ private:
     bool looping_ = false;
     bool haveComponentBeenRemovedInLoop_ = false;
     bool isInDirtySet_ = false;
-    PassLink passLinks_[3];
-    ComponentLinkList runningComponentLinkList_;
+    bool isInPassSequence_[3] = {};
+    LightweightMonoBehaviour* passNext_[3] = {};
+    ComponentLinkList runningComponentLinkList_;  // its packed order first
+    LightweightMonoBehaviour* passPrev_[3] = {};
     platform::Transform* cachedTransform_ = nullptr;
     std::unordered_map<int, LightweightComponent*> componentDic_;
     platform::EventPool componentEventPool_;

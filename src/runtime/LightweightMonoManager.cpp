@@ -33,14 +33,13 @@ void LightweightMonoManager::OnDestroy() {
 }
 
 void LightweightMonoManager::Join(Pass pass, LightweightMonoBehaviour* b) {
-    auto& link = b->passLinks_[pass];
-    if (link.isInSequence) return;
+    if (b->isInPassSequence_[pass]) return;
     PassList& list = passes_[pass];
-    link.isInSequence = true;
-    link.prev = list.tail;
-    link.next = nullptr;
+    b->isInPassSequence_[pass] = true;
+    b->passPrev_[pass] = list.tail;
+    b->passNext_[pass] = nullptr;
     if (list.tail)
-        list.tail->passLinks_[pass].next = b;
+        list.tail->passNext_[pass] = b;
     else
         list.head = b;
     list.tail = b;
@@ -48,19 +47,21 @@ void LightweightMonoManager::Join(Pass pass, LightweightMonoBehaviour* b) {
 }
 
 void LightweightMonoManager::Unlink(Pass pass, LightweightMonoBehaviour* b) {
-    auto& link = b->passLinks_[pass];
-    if (!link.isInSequence) return;
+    if (!b->isInPassSequence_[pass]) return;
     PassList& list = passes_[pass];
-    if (list.walkNext == b) list.walkNext = link.next;
-    if (link.prev)
-        link.prev->passLinks_[pass].next = link.next;
+    LightweightMonoBehaviour* prev = b->passPrev_[pass];
+    LightweightMonoBehaviour* next = b->passNext_[pass];
+    if (list.walkNext == b) list.walkNext = next;
+    if (prev)
+        prev->passNext_[pass] = next;
     else
-        list.head = link.next;
-    if (link.next)
-        link.next->passLinks_[pass].prev = link.prev;
+        list.head = next;
+    if (next)
+        next->passPrev_[pass] = prev;
     else
-        list.tail = link.prev;
-    link = {};
+        list.tail = prev;
+    b->isInPassSequence_[pass] = false;
+    b->passPrev_[pass] = b->passNext_[pass] = nullptr;
     --list.count;
 }
 
@@ -107,19 +108,19 @@ template <class EnabledFn, class CallFn>
 void LightweightMonoManager::Walk(Pass pass, EnabledFn&& enabled, CallFn&& call) {
     PassList& list = passes_[pass];
     LightweightMonoBehaviour* saved = list.walkNext;  // a pass never nests, but stay safe
-    // Prefetch pipeline: the object two stops ahead, the records and packed order of the next
-    // but one, the first components of the next (each stage's input arrived a stop earlier).
+    // Prefetch pipeline: the behaviour two stops ahead (the three lines a walk reads of it), the
+    // packed order of the next but one, the first components of the next (each stage's input
+    // arrived a stop earlier).
     auto prefetchAhead = [pass](LightweightMonoBehaviour* next) {
         if (!next) return;
         next->PrefetchComponents();
-        LightweightMonoBehaviour* second = next->passLinks_[pass].next;
+        LightweightMonoBehaviour* second = next->passNext_[pass];
         if (!second) return;
         second->PrefetchOwnData();
-        if (LightweightMonoBehaviour* third = second->passLinks_[pass].next) {
+        if (LightweightMonoBehaviour* third = second->passNext_[pass]) {
             __builtin_prefetch(third);
             __builtin_prefetch(reinterpret_cast<const char*>(third) + 64);
             __builtin_prefetch(reinterpret_cast<const char*>(third) + 128);
-            __builtin_prefetch(reinterpret_cast<const char*>(third) + 192);
         }
     };
     if (list.head) {
@@ -127,7 +128,7 @@ void LightweightMonoManager::Walk(Pass pass, EnabledFn&& enabled, CallFn&& call)
         list.head->PrefetchComponents();
     }
     for (LightweightMonoBehaviour* b = list.head; b; b = list.walkNext) {
-        list.walkNext = b->passLinks_[pass].next;
+        list.walkNext = b->passNext_[pass];
         prefetchAhead(list.walkNext);
         if (b->IsActiveAndEnabled() && enabled(b))
             call(b);
