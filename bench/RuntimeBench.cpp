@@ -150,9 +150,11 @@ void BM_FireAndDeliverPooledEvent(benchmark::State& state) {
     DamageListener listener;
     events->Subscribe(OnCarGetCollisionDamageEventArgs::UniqueId(), {&listener, &DamageListener::OnDamage});
     const int batch = static_cast<int>(state.range(0));
-    // Warm the pool and the queue buffers.
-    for (int i = 0; i < batch; ++i) events->Fire(nullptr, OnCarGetCollisionDamageEventArgs::Create(i));
-    events->DeliverQueued();
+    // Warm the pool and both queue buffers (the queue swaps them at each delivery).
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < batch; ++i) events->Fire(nullptr, OnCarGetCollisionDamageEventArgs::Create(i));
+        events->DeliverQueued();
+    }
     const long long before = static_cast<long long>(hitch::bench::AllocationCount());
     for (auto _ : state) {
         for (int i = 0; i < batch; ++i) events->Fire(nullptr, OnCarGetCollisionDamageEventArgs::Create(3));
