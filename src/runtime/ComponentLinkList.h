@@ -39,15 +39,8 @@ public:
     uint32_t Version() const { return version_; }
     /// The order as the links stand now.
     PackedOrder Order() {
-        if (orderVersion_ != version_) {
-            orderComponents_.clear();
-            orderLinks_.clear();
-            for (int n = head_; n != kNone; n = Next(n)) {
-                orderComponents_.push_back(At(n));
-                orderLinks_.push_back({n, Next(n)});
-            }
-            orderVersion_ = version_;
-        }
+        if (orderVersion_ != version_) [[unlikely]]
+            RebuildOrder();
         return {orderComponents_.data(), orderLinks_.data(), orderComponents_.size()};
     }
 
@@ -114,6 +107,16 @@ public:
     }
 
 private:
+    [[gnu::noinline]] void RebuildOrder() {
+        orderComponents_.clear();
+        orderLinks_.clear();
+        for (int n = head_; n != kNone; n = Next(n)) {
+            orderComponents_.push_back(At(n));
+            orderLinks_.push_back({n, Next(n)});
+        }
+        orderVersion_ = version_;
+    }
+
     // What a pass over an unchanged list reads comes first.
     std::vector<LightweightComponent*> orderComponents_;
     uint32_t version_ = 1;

@@ -227,8 +227,6 @@ void LightweightMonoBehaviour::RunPass(Fn&& call, const char* passName) {
     if (!nested) {
         const ComponentLinkList::PackedOrder order = list.Order();
         for (size_t i = 0; i < order.count; ++i) {
-            // Components live apart in memory: fetch one ahead while this one runs.
-            if (i + 1 < order.count) __builtin_prefetch(order.components[i + 1]);
             LightweightComponent* c = order.components[i];
             if (!c->Available()) {
                 loopingComponentNode_ = order.links[i].next;
