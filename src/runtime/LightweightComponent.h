@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <typeinfo>
 
 #include "platform/core/SmallObjectPool.h"
 #include "platform/framework/Delegate.h"
@@ -34,9 +35,9 @@ using LightweightComponentPtrOf = std::unique_ptr<T, LightweightComponentDeleter
 
 /// What the three passes call on a component: "if it needs the pass, run it". A concrete
 /// class's steps call its own NeedUpdate and OnUpdate (etc.) bound statically, so that a pass
-/// costs one indirect call per component instead of two. Only code that made the object as
-/// exactly that class may bind them (the factories below); anything else keeps the virtual
-/// steps, which behave the same.
+/// costs one indirect call per component instead of two. They are bound only to an object of
+/// exactly that class, by the factories below; anything else keeps the virtual steps, which
+/// behave the same.
 struct LightweightPassSteps {
     using Step = void (*)(LightweightComponent* component, float elapseSeconds, float realElapseSeconds);
     Step update;
@@ -147,8 +148,8 @@ public:
         c->isCreatedFromReferencePool_ = true;
         return AdoptMade(c);
     }
-    /// Owns a component that the caller has just made with `new T` (exactly a T, not a
-    /// subclass), with T's pass steps bound.
+    /// Owns a component that the caller has just made, with T's pass steps bound when the
+    /// object is exactly a T (anything else keeps the virtual steps).
     template <class T>
     static LightweightComponentPtrOf<T> AdoptMade(T* made);
 
@@ -218,7 +219,7 @@ inline constexpr LightweightPassSteps kPassStepsOf = PassStepsOf<T>();
 
 template <class T>
 LightweightComponentPtrOf<T> LightweightComponent::AdoptMade(T* made) {
-    made->passSteps_ = &lightweight_detail::kPassStepsOf<T>;
+    if (made && typeid(*made) == typeid(T)) made->passSteps_ = &lightweight_detail::kPassStepsOf<T>;
     return LightweightComponentPtrOf<T>(made);
 }
 

@@ -455,6 +455,8 @@ TEST_F(LightweightTest, EveryWayOfMakingAComponentRunsTheOverridesOfItsOwnClassA
     const std::vector<Case> cases = {
         {"factory", [] { return Erased(MakeLightweightComponent<Refined>()); }, {"P8.refined", "P8.late"}},
         {"plain new", [] { return LightweightComponentPtr(new Refined); }, {"P8.refined", "P8.late"}},
+        {"adopted as its base", [] { return Erased(LightweightComponent::AdoptMade<Probe<8>>(new Refined)); },
+         {"P8.refined", "P8.late"}},
         {"private overrides", [] { return Erased(MakeLightweightComponent<Hidden>()); }, {"hidden.fixed", "hidden"}},
         {"pool", [] { return Erased(LightweightComponent::CreateFromPool<PooledWorker>()); }, {"pooled"}},
     };
