@@ -1,7 +1,6 @@
 #include "platform/core/SmallObjectPool.h"
 
 #include <new>
-#include <vector>
 
 namespace hitch::platform {
 
@@ -26,16 +25,10 @@ struct SizeClass {
     char* end = nullptr;
 };
 
-struct Pools {
-    SizeClass classes[kClassCount];
-    std::vector<void*> slabs;  // kept for the life of the process
-};
-
-Pools& State() {
-    // Never destroyed: objects of static lifetime may be freed after static destructors ran.
-    static Pools* pools = new Pools();
-    return *pools;
-}
+// Constant-initialised and trivially destroyed, so objects of static lifetime may be made
+// before and freed after every constructor and destructor of other statics. Slabs are never
+// returned.
+SizeClass classes[kClassCount];
 
 size_t RoundUp(size_t size) {
     return (size + SmallObjectPool::kGranule - 1) / SmallObjectPool::kGranule * SmallObjectPool::kGranule;
@@ -50,16 +43,13 @@ bool SmallObjectPool::Pooling() {
 void* SmallObjectPool::Allocate(size_t size) {
     if (!kPooling || size == 0 || size > kMaxPooledSize) return ::operator new(size);
     const size_t block = RoundUp(size);
-    Pools& pools = State();
-    SizeClass& sc = pools.classes[block / kGranule - 1];
+    SizeClass& sc = classes[block / kGranule - 1];
     if (FreeBlock* reused = sc.freeList) {
         sc.freeList = reused->next;
         return reused;
     }
     if (static_cast<size_t>(sc.end - sc.cut) < block) {
-        pools.slabs.reserve(pools.slabs.size() + 1);  // so that a failure below loses nothing
         char* slab = static_cast<char*>(::operator new(kSlabBytes));
-        pools.slabs.push_back(slab);
         sc.cut = slab;
         sc.end = slab + kSlabBytes / block * block;
     }
@@ -74,7 +64,7 @@ void SmallObjectPool::Free(void* block, size_t size) noexcept {
         ::operator delete(block);
         return;
     }
-    SizeClass& sc = State().classes[RoundUp(size) / kGranule - 1];
+    SizeClass& sc = classes[RoundUp(size) / kGranule - 1];
     sc.freeList = new (block) FreeBlock{sc.freeList};
 }
 
