@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libepoxy-dev libegl-dev libgles-dev libgl1-mesa-dri
   libbullet-dev nlohmann-json3-dev libstb-dev libssl-dev libutf8proc-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libpcre2-dev
   fonts-dejavu-core fonts-noto-cjk
 )
 

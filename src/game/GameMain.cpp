@@ -11,6 +11,7 @@
 #include "flow/GameProcedure.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Application.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/framework/FormService.h"
@@ -30,6 +31,8 @@
 #include "ui/CustomUIFormHelper.h"
 #include "ui/GameFormComponents.h"
 #include "ui/UIComponents.h"
+#include "util/TakeScreenShot.h"
+#include "util/TakeTransparentScreenShot.h"
 #include "vehicle/VehicleComponents.h"
 
 namespace hitch {
@@ -68,6 +71,9 @@ void RegisterGameComponents() {
     VehicleComponents::Register();       // wheel controllers, truck and trailer logic
     UIComponents::Register();            // the UI kit, the shell forms and the widgets
     GameFormComponents::Register();      // the result and guide forms
+    ComponentRegistry::Register<TakeScreenShot>("TakeScreenShot", &TakeScreenShot::Read);
+    ComponentRegistry::Register<TakeTransparentScreenShot>("TakeTransparentScreenShot",
+                                                          &TakeTransparentScreenShot::Read);
 }
 
 // The order is fixed here and nowhere else. Each object is created (and its Awake run) in
@@ -79,6 +85,8 @@ void RegisterGameComponents() {
 // 4. GameProcedure: the graph runner, which the launch procedure needs at the first frame.
 // 5. UICamera and EventSystem: every form's canvas takes the UI camera as its world camera,
 //    and the event system turns pointer input into UI events.
+// 6. The developer screenshot tools, on desktops only (phones have no keys for them): F12
+//    takes the screen, Shift+F12 the level camera with a transparent background.
 void BuildStartScene() {
     GameObject::Create("Framework")->AddComponent<Framework>();
     GameObject::Create("LightweightMonoManager")->AddComponent<LightweightMonoManager>();
@@ -97,6 +105,14 @@ void BuildStartScene() {
     UICameraRenderFeature::EnsureOn(camera);
     uiCamera->AddComponent<UICamera>();
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    if (!Application::IsMobilePlatform()) {
+        GameObject* tools = GameObject::Create("ScreenShotTools");
+        auto* screen = tools->AddComponent<TakeScreenShot>();
+        screen->mTakeKey = KeyCode::F12;
+        auto* transparent = tools->AddComponent<TakeTransparentScreenShot>();
+        transparent->mTakeKey = KeyCode::F12;
+        transparent->mShift = true;
+    }
 }
 
 bool StartAutopilot(const AppConfig& config) {

@@ -36,6 +36,8 @@ KeyCode MapKey(SDL_Keycode k) {
         case SDLK_DOWN: return KeyCode::Down;
         case SDLK_LEFT: return KeyCode::Left;
         case SDLK_RIGHT: return KeyCode::Right;
+        case SDLK_LSHIFT: return KeyCode::LeftShift;
+        case SDLK_RSHIFT: return KeyCode::RightShift;
         default: return KeyCode::None;
     }
 }

@@ -27,7 +27,8 @@ const char* const kKeyNames[] = {
     "None", "Escape", "Space", "Return", "Backspace", "Tab", "Backquote", "F1", "F2", "F3", "F4", "F5", "F6",
     "F7", "F8", "F9", "F10", "F11", "F12", "Up", "Down", "Left", "Right", "A", "B", "C", "D", "E", "F", "G",
     "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "Alpha0",
-    "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9"};
+    "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9", "LeftShift",
+    "RightShift"};
 static_assert(std::size(kKeyNames) == static_cast<size_t>(KeyCode::Count));
 
 Pointer* FindMutable(int id) {
