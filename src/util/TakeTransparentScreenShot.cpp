@@ -52,8 +52,13 @@ bool TakeTransparentScreenShot::Take() {
     camera->SetBackgroundColor(clear);
     bool written = false;
     try {
-        pipeline->RenderCamera(*camera);
+        // Beside a camera viewport narrower than the screen (a wide screen) nothing is drawn:
+        // transparent there too, not whatever the new texture held.
         RenderTexture* previousActive = RenderTexture::Active();
+        RenderTexture::SetActive(target.get());
+        target->Clear(true, true, Color::clear());
+        RenderTexture::SetActive(previousActive);
+        pipeline->RenderCamera(*camera);
         RenderTexture::SetActive(target.get());
         picture.ReadPixels(Rect(0, 0, static_cast<float>(width), static_cast<float>(height)), 0, 0);
         picture.Apply();
