@@ -98,14 +98,16 @@ std::string FormatArgument::ToString(std::string_view format) const {
             case 'G':
                 return std::to_string(*i);
             case 'D': {
-                std::string digits = std::to_string(*i < 0 ? -(*i + 1) + 1ull : static_cast<unsigned long long>(*i));
+                std::string digits =
+                    std::to_string(*i < 0 ? -(*i + 1) + 1ull : static_cast<unsigned long long>(*i));
                 if (precision > static_cast<int>(digits.size()))
                     digits.insert(0, static_cast<size_t>(precision) - digits.size(), '0');
                 return (*i < 0 ? "-" : "") + digits;
             }
             case 'X': {
                 char buffer[32];
-                std::snprintf(buffer, sizeof buffer, upper ? "%llX" : "%llx", static_cast<unsigned long long>(*i));
+                std::snprintf(buffer, sizeof buffer, upper ? "%llX" : "%llx",
+                              static_cast<unsigned long long>(*i));
                 std::string digits = buffer;
                 if (precision > static_cast<int>(digits.size()))
                     digits.insert(0, static_cast<size_t>(precision) - digits.size(), '0');
@@ -118,7 +120,7 @@ std::string FormatArgument::ToString(std::string_view format) const {
             throw FormatException("Format specifier '" + std::string(format) + "' was invalid.");
     }
     const double v = std::holds_alternative<int64_t>(value_) ? static_cast<double>(std::get<int64_t>(value_))
-                                                              : std::get<double>(value_);
+                                                             : std::get<double>(value_);
     if (std::isnan(v) || std::isinf(v)) return General(v);
     switch (k) {
         case 'G':
@@ -173,16 +175,19 @@ std::string CompositeFormat::Format(std::string_view format, const std::vector<F
             while (!a.empty() && a.front() == ' ') a.remove_prefix(1);
             while (!a.empty() && a.back() == ' ') a.remove_suffix(1);
             const auto [end, ec] = std::from_chars(a.data(), a.data() + a.size(), alignment);
-            if (a.empty() || ec != std::errc() || end != a.data() + a.size()) throw FormatException(kBadFormat);
+            if (a.empty() || ec != std::errc() || end != a.data() + a.size())
+                throw FormatException(kBadFormat);
             item = item.substr(0, comma);
         }
         while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
         size_t index = 0;
         const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), index);
-        if (item.empty() || ec != std::errc() || end != item.data() + item.size()) throw FormatException(kBadFormat);
+        if (item.empty() || ec != std::errc() || end != item.data() + item.size())
+            throw FormatException(kBadFormat);
         if (index >= args.size())
             throw FormatException(
-                "Index (zero based) must be greater than or equal to zero and less than the size of the argument "
+                "Index (zero based) must be greater than or equal to zero and less than the size of the "
+                "argument "
                 "list.");
         std::string text = args[index].ToString(spec);
         const size_t width = static_cast<size_t>(std::abs(alignment));

@@ -7,12 +7,15 @@ namespace hitch {
 
 namespace {
 
-constexpr std::array<const char*, 12> kMonths = {"January", "February", "March",     "April",   "May",      "June",
-                                                 "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> kMonths = {"January",   "February", "March",    "April",
+                                                 "May",       "June",     "July",     "August",
+                                                 "September", "October",  "November", "December"};
 constexpr std::array<const char*, 7> kDays = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                               "Thursday", "Friday", "Saturday"};
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DaysInMonth(int y, int m) {
     static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -29,19 +32,30 @@ int DayOfWeek(int y, int m, int d) {
 std::string_view Expand(std::string_view format) {
     if (format.size() != 1) return format;
     switch (format[0]) {
-        case 'd': return "MM/dd/yyyy";
-        case 'D': return "dddd, dd MMMM yyyy";
-        case 'g': return "MM/dd/yyyy HH:mm";
-        case 'G': return "MM/dd/yyyy HH:mm:ss";
+        case 'd':
+            return "MM/dd/yyyy";
+        case 'D':
+            return "dddd, dd MMMM yyyy";
+        case 'g':
+            return "MM/dd/yyyy HH:mm";
+        case 'G':
+            return "MM/dd/yyyy HH:mm:ss";
         case 'M':
-        case 'm': return "MMMM dd";
-        case 's': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
-        case 't': return "HH:mm";
-        case 'T': return "HH:mm:ss";
-        case 'u': return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
+        case 'm':
+            return "MMMM dd";
+        case 's':
+            return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
+        case 't':
+            return "HH:mm";
+        case 'T':
+            return "HH:mm:ss";
+        case 'u':
+            return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
         case 'y':
-        case 'Y': return "yyyy MMMM";
-        default: return {};
+        case 'Y':
+            return "yyyy MMMM";
+        default:
+            return {};
     }
 }
 
@@ -126,10 +140,18 @@ std::string DateTimeFormat::Format(const DateTimeFields& t, std::string_view for
     while (NextToken(format, i, token)) {
         const int n = token.count;
         switch (token.letter) {
-            case 0: out += token.literal; break;
-            case 'y': out += n == 1 ? std::to_string(t.year % 100) : n == 2 ? Number(t.year % 100, 2) : Number(t.year, n); break;
+            case 0:
+                out += token.literal;
+                break;
+            case 'y':
+                out += n == 1   ? std::to_string(t.year % 100)
+                       : n == 2 ? Number(t.year % 100, 2)
+                                : Number(t.year, n);
+                break;
             case 'M':
-                out += n <= 2 ? Number(t.month, n) : n == 3 ? std::string(kMonths[t.month - 1]).substr(0, 3) : kMonths[t.month - 1];
+                out += n <= 2   ? Number(t.month, n)
+                       : n == 3 ? std::string(kMonths[t.month - 1]).substr(0, 3)
+                                : kMonths[t.month - 1];
                 break;
             case 'd':
                 if (n <= 2) {
@@ -139,12 +161,25 @@ std::string DateTimeFormat::Format(const DateTimeFields& t, std::string_view for
                     out += n == 3 ? name.substr(0, 3) : name;
                 }
                 break;
-            case 'H': out += Number(t.hour, std::min(n, 2)); break;
-            case 'h': out += Number(t.hour % 12 == 0 ? 12 : t.hour % 12, std::min(n, 2)); break;
-            case 'm': out += Number(t.minute, std::min(n, 2)); break;
-            case 's': out += Number(t.second, std::min(n, 2)); break;
-            case 'f': out += Number(t.millisecond, 3).substr(0, static_cast<size_t>(std::min(n, 3))) + std::string(n > 3 ? n - 3 : 0, '0'); break;
-            case 't': out += std::string(t.hour < 12 ? "AM" : "PM").substr(0, n == 1 ? 1 : 2); break;
+            case 'H':
+                out += Number(t.hour, std::min(n, 2));
+                break;
+            case 'h':
+                out += Number(t.hour % 12 == 0 ? 12 : t.hour % 12, std::min(n, 2));
+                break;
+            case 'm':
+                out += Number(t.minute, std::min(n, 2));
+                break;
+            case 's':
+                out += Number(t.second, std::min(n, 2));
+                break;
+            case 'f':
+                out += Number(t.millisecond, 3).substr(0, static_cast<size_t>(std::min(n, 3))) +
+                       std::string(n > 3 ? n - 3 : 0, '0');
+                break;
+            case 't':
+                out += std::string(t.hour < 12 ? "AM" : "PM").substr(0, n == 1 ? 1 : 2);
+                break;
         }
     }
     return out;
@@ -168,7 +203,8 @@ bool DateTimeFormat::TryParseExact(std::string_view text, std::string_view forma
             case 'y':
                 if (n <= 2) {
                     if (!ReadDigits(text, at, n, 2, v)) return false;
-                    t.year = v + (v < 30 ? 2000 : 1900);  // the invariant calendar's two-digit window ends in 2029
+                    t.year =
+                        v + (v < 30 ? 2000 : 1900);  // the invariant calendar's two-digit window ends in 2029
                 } else {
                     if (!ReadDigits(text, at, n, n, v) || v < 1) return false;
                     t.year = v;
@@ -193,7 +229,8 @@ bool DateTimeFormat::TryParseExact(std::string_view text, std::string_view forma
                 if (!ReadDigits(text, at, std::min(n, 2), 2, t.hour)) return false;
                 break;
             case 'h':
-                if (!ReadDigits(text, at, std::min(n, 2), 2, hour12) || hour12 < 1 || hour12 > 12) return false;
+                if (!ReadDigits(text, at, std::min(n, 2), 2, hour12) || hour12 < 1 || hour12 > 12)
+                    return false;
                 break;
             case 'm':
                 if (!ReadDigits(text, at, std::min(n, 2), 2, t.minute)) return false;
@@ -209,17 +246,22 @@ bool DateTimeFormat::TryParseExact(std::string_view text, std::string_view forma
                 break;
             case 't': {
                 const std::string_view am = n == 1 ? "A" : "AM", p = n == 1 ? "P" : "PM";
-                if (text.substr(at, am.size()) == am) pm = 0;
-                else if (text.substr(at, p.size()) == p) pm = 1;
-                else return false;
+                if (text.substr(at, am.size()) == am)
+                    pm = 0;
+                else if (text.substr(at, p.size()) == p)
+                    pm = 1;
+                else
+                    return false;
                 at += am.size();
                 break;
             }
         }
     }
     if (at != text.size()) return false;
-    if (hour12 >= 0) t.hour = hour12 % 12 + (pm == 1 ? 12 : 0);
-    else if (pm == 1 && t.hour < 12) return false;
+    if (hour12 >= 0)
+        t.hour = hour12 % 12 + (pm == 1 ? 12 : 0);
+    else if (pm == 1 && t.hour < 12)
+        return false;
     if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > DaysInMonth(t.year, t.month)) return false;
     if (t.hour > 23 || t.minute > 59 || t.second > 59 || t.year > 9999) return false;
     if (dayOfWeek >= 0 && dayOfWeek != DayOfWeek(t.year, t.month, t.day)) return false;

@@ -11,7 +11,9 @@ namespace {
 
 constexpr std::string_view kCurrency = "\xC2\xA4";  // ¤
 
-bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsWhite(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 bool Take(std::string_view& s, std::string_view prefix) {
     if (s.substr(0, prefix.size()) != prefix) return false;
@@ -54,7 +56,8 @@ std::optional<Parsed> Parse(std::string_view s, unsigned style, bool allowSpecia
     if (allowSpecial) {
         std::string_view body = s;
         bool negative = false;
-        if (!body.empty() && (body.front() == '-' || body.front() == '+') && (style & NumberText::AllowLeadingSign)) {
+        if (!body.empty() && (body.front() == '-' || body.front() == '+') &&
+            (style & NumberText::AllowLeadingSign)) {
             negative = body.front() == '-';
             body.remove_prefix(1);
         }
@@ -85,7 +88,8 @@ std::optional<Parsed> Parse(std::string_view s, unsigned style, bool allowSpecia
     }
     leadingSign();
     if (currency && Take(s, kCurrency)) leadingSign();
-    if (!signSeen && (style & NumberText::AllowTrailingSign) && !s.empty() && (s.back() == '-' || s.back() == '+')) {
+    if (!signSeen && (style & NumberText::AllowTrailingSign) && !s.empty() &&
+        (s.back() == '-' || s.back() == '+')) {
         p.negative = s.back() == '-';
         s.remove_suffix(1);
         signSeen = true;
@@ -128,7 +132,8 @@ std::optional<Parsed> Parse(std::string_view s, unsigned style, bool allowSpecia
 
 }  // namespace
 
-std::optional<int64_t> NumberText::ParseInteger(std::string_view text, unsigned style, int64_t min, int64_t max) {
+std::optional<int64_t> NumberText::ParseInteger(std::string_view text, unsigned style, int64_t min,
+                                                int64_t max) {
     const std::optional<Parsed> p = Parse(text, style, false);
     if (!p) return std::nullopt;
     std::string digits = p->digits;
@@ -165,7 +170,8 @@ std::optional<double> NumberText::ParseDouble(std::string_view text, unsigned st
     if (ec == std::errc::result_out_of_range) {
         // Too large is an infinity; too small is zero.
         const bool huge = p->exponent + static_cast<int64_t>(p->digits.size()) > 0;
-        return huge ? (p->negative ? -1.0 : 1.0) * std::numeric_limits<double>::infinity() : (p->negative ? -0.0 : 0.0);
+        return huge ? (p->negative ? -1.0 : 1.0) * std::numeric_limits<double>::infinity()
+                    : (p->negative ? -0.0 : 0.0);
     }
     if (ec != std::errc()) return std::nullopt;
     return value;

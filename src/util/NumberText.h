@@ -28,7 +28,8 @@ public:
 
     /// An integer within [min, max]; a fractional part must be zero. Empty when the text
     /// does not parse or the value is out of range.
-    static std::optional<int64_t> ParseInteger(std::string_view text, unsigned style, int64_t min, int64_t max);
+    static std::optional<int64_t> ParseInteger(std::string_view text, unsigned style, int64_t min,
+                                               int64_t max);
     /// A double; values beyond its range become infinities. "NaN", "Infinity" and
     /// "-Infinity" (any case) are accepted too.
     static std::optional<double> ParseDouble(std::string_view text, unsigned style);

@@ -19,12 +19,20 @@ namespace {
 
 const char* const kLengthOutOfRange = "length cannot be higher than total string length or less than 0";
 
-std::u16string U16(std::string_view s) { return Unicode::ToUtf16(s); }
-std::string U8(std::u16string_view s) { return Unicode::ToUtf8(s); }
+std::u16string U16(std::string_view s) {
+    return Unicode::ToUtf16(s);
+}
+std::string U8(std::u16string_view s) {
+    return Unicode::ToUtf8(s);
+}
 
-std::string Trimmed(std::string_view s) { return U8(Unicode::Trim(U16(s))); }
+std::string Trimmed(std::string_view s) {
+    return U8(Unicode::Trim(U16(s)));
+}
 
-bool IsBlank(std::string_view s) { return Unicode::Trim(U16(s)).empty(); }
+bool IsBlank(std::string_view s) {
+    return Unicode::Trim(U16(s)).empty();
+}
 
 /// Code-unit prefix test, optionally ignoring case.
 bool HasPrefix(std::u16string_view val, std::u16string_view prefix, bool ignoreCase) {
@@ -111,7 +119,8 @@ TextElements::iterator TextElements::begin() const {
 
 int32_t StringExtensions::ToInt32(OptionalText value) {
     if (!value) return 0;
-    return static_cast<int32_t>(NumberText::ParseInteger(*value, NumberText::Integer, INT32_MIN, INT32_MAX).value_or(0));
+    return static_cast<int32_t>(
+        NumberText::ParseInteger(*value, NumberText::Integer, INT32_MIN, INT32_MAX).value_or(0));
 }
 
 int64_t StringExtensions::ToInt64(OptionalText value) {
@@ -121,7 +130,8 @@ int64_t StringExtensions::ToInt64(OptionalText value) {
 
 int16_t StringExtensions::ToInt16(OptionalText value) {
     if (!value) return 0;
-    return static_cast<int16_t>(NumberText::ParseInteger(*value, NumberText::Integer, INT16_MIN, INT16_MAX).value_or(0));
+    return static_cast<int16_t>(
+        NumberText::ParseInteger(*value, NumberText::Integer, INT16_MIN, INT16_MAX).value_or(0));
 }
 
 double StringExtensions::ToDecimal(OptionalText value) {
@@ -158,7 +168,8 @@ std::vector<std::string> StringExtensions::Split(std::string_view str, SplitOpti
     auto isSeparator = [&](char16_t c) {
         return separators.empty() ? Unicode::IsWhiteSpace(c) : separators.find(c) != std::u16string::npos;
     };
-    const bool removeEmpty = static_cast<unsigned>(options) & static_cast<unsigned>(SplitOptions::RemoveEmptyEntries);
+    const bool removeEmpty =
+        static_cast<unsigned>(options) & static_cast<unsigned>(SplitOptions::RemoveEmptyEntries);
     const bool trim = static_cast<unsigned>(options) & static_cast<unsigned>(SplitOptions::TrimEntries);
     std::vector<std::string> pieces;
     size_t start = 0;
@@ -180,7 +191,9 @@ std::string StringExtensions::ConvertPiece<std::string>(const std::string& piece
 namespace {
 int64_t PieceInteger(const std::string& piece, int64_t min, int64_t max) {
     const std::optional<int64_t> v = NumberText::ParseInteger(piece, NumberText::Integer, min, max);
-    if (!v) throw FormatException("'" + piece + "' is not an integer in " + std::to_string(min) + " … " + std::to_string(max));
+    if (!v)
+        throw FormatException("'" + piece + "' is not an integer in " + std::to_string(min) + " … " +
+                              std::to_string(max));
     return *v;
 }
 }  // namespace
@@ -267,7 +280,9 @@ std::string StringExtensions::Format(std::string_view value, const std::vector<F
 
 // --- Emptiness, length and shape ---
 
-std::string StringExtensions::GetEmptyStringIfNull(OptionalText val) { return val ? Trimmed(*val) : std::string(); }
+std::string StringExtensions::GetEmptyStringIfNull(OptionalText val) {
+    return val ? Trimmed(*val) : std::string();
+}
 
 std::optional<std::string> StringExtensions::GetNullIfEmptyString(OptionalText myValue) {
     if (!myValue || IsBlank(*myValue)) return std::nullopt;
@@ -293,11 +308,17 @@ bool StringExtensions::IsLength(OptionalText val, int minCharLength, int maxChar
     return length >= minCharLength && length <= maxCharLength;
 }
 
-bool StringExtensions::IsAlpha(OptionalText val) { return AllOf(val, &Unicode::IsLetter); }
+bool StringExtensions::IsAlpha(OptionalText val) {
+    return AllOf(val, &Unicode::IsLetter);
+}
 
-bool StringExtensions::IsAlphaNumeric(OptionalText val) { return AllOf(val, &Unicode::IsLetterOrDigit); }
+bool StringExtensions::IsAlphaNumeric(OptionalText val) {
+    return AllOf(val, &Unicode::IsLetterOrDigit);
+}
 
-bool StringExtensions::IsEmailAddress(std::string_view email) { return EmailRegex().IsMatch(U16(email)); }
+bool StringExtensions::IsEmailAddress(std::string_view email) {
+    return EmailRegex().IsMatch(U16(email));
+}
 
 bool StringExtensions::IsValidIPv4(OptionalText val) {
     return val && !val->empty() && IPv4Regex().IsMatch(U16(*val));
@@ -344,7 +365,8 @@ std::string StringExtensions::Right(OptionalText val, int length) {
 std::string StringExtensions::Truncate(OptionalText s, int maxLength) {
     if (maxLength <= 0 || !s || s->empty()) return std::string();
     const std::u16string text = U16(*s);
-    if (text.size() > static_cast<size_t>(maxLength)) return U8(text.substr(0, static_cast<size_t>(maxLength))) + "...";
+    if (text.size() > static_cast<size_t>(maxLength))
+        return U8(text.substr(0, static_cast<size_t>(maxLength))) + "...";
     return std::string(*s);
 }
 
@@ -354,7 +376,8 @@ std::string StringExtensions::Reverse(std::string_view val) {
     out.reserve(text.size());
     for (size_t i = text.size(); i > 0;) {
         // A pair reversed unit by unit would be two broken halves.
-        if (i >= 2 && text[i - 1] >= 0xDC00 && text[i - 1] <= 0xDFFF && text[i - 2] >= 0xD800 && text[i - 2] <= 0xDBFF) {
+        if (i >= 2 && text[i - 1] >= 0xDC00 && text[i - 1] <= 0xDFFF && text[i - 2] >= 0xD800 &&
+            text[i - 2] <= 0xDBFF) {
             out += text[i - 2];
             out += text[i - 1];
             i -= 2;
@@ -378,8 +401,10 @@ std::string StringExtensions::ReplaceLineFeeds(std::string_view val) {
 
 std::string StringExtensions::ReverseSlash(std::string_view val, int direction) {
     std::string out(val);
-    if (direction == 0) std::replace(out.begin(), out.end(), '/', '\\');
-    else if (direction == 1) std::replace(out.begin(), out.end(), '\\', '/');
+    if (direction == 0)
+        std::replace(out.begin(), out.end(), '/', '\\');
+    else if (direction == 1)
+        std::replace(out.begin(), out.end(), '\\', '/');
     return out;
 }
 
@@ -497,8 +522,10 @@ std::map<std::string, nlohmann::json> StringExtensions::JsonToDictionary(Optiona
     return out;
 }
 
-std::optional<std::map<std::string, std::string>> StringExtensions::QueryStringToDictionary(OptionalText queryString) {
-    if (!queryString || IsBlank(*queryString) || queryString->find('?') == std::string_view::npos) return std::nullopt;
+std::optional<std::map<std::string, std::string>> StringExtensions::QueryStringToDictionary(
+    OptionalText queryString) {
+    if (!queryString || IsBlank(*queryString) || queryString->find('?') == std::string_view::npos)
+        return std::nullopt;
     std::string query(*queryString);
     std::erase(query, '?');
     if (query.find('=') == std::string::npos) return std::nullopt;
@@ -531,8 +558,14 @@ std::string StringExtensions::CreateParameters(std::string_view value, bool useO
         std::string escaped;
         for (char c : text) {
             if (c == '"' || c == '\\') escaped += '\\';
-            if (c == '\n') { escaped += "\\n"; continue; }
-            if (c == '\r') { escaped += "\\r"; continue; }
+            if (c == '\n') {
+                escaped += "\\n";
+                continue;
+            }
+            if (c == '\r') {
+                escaped += "\\r";
+                continue;
+            }
             escaped += c;
         }
         if (!out.empty()) out += useOr ? " or " : " and ";

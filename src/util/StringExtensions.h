@@ -156,13 +156,15 @@ public:
     }
     /// Keys lower-cased and trimmed; a part without "=" has an empty value; the value is all
     /// after the first "=". None for blank text, text without "?", or no "=".
-    static std::optional<std::map<std::string, std::string>> QueryStringToDictionary(OptionalText queryString);
+    static std::optional<std::map<std::string, std::string>> QueryStringToDictionary(
+        OptionalText queryString);
     /// `field.StartsWith("text")` terms for a JSON object of field names and texts, joined by
     /// " or " or " and ". Throws ArgumentException for a field name that is no identifier.
     static std::string CreateParameters(std::string_view value, bool useOr);
 
 private:
-    static std::vector<std::string> Split(std::string_view str, SplitOptions options, std::string_view separator);
+    static std::vector<std::string> Split(std::string_view str, SplitOptions options,
+                                          std::string_view separator);
     template <class T>
     static T ConvertPiece(const std::string& piece);
 };

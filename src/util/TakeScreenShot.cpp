@@ -37,11 +37,13 @@ std::string TakeScreenShot::NextFileName() {
     fields.hour = local.tm_hour;
     fields.minute = local.tm_min;
     fields.second = std::min(local.tm_sec, 59);  // a leap second shares the name of the one before
-    const std::filesystem::path folder = std::filesystem::path(Application::PersistentDataPath()) / "screenshots";
+    const std::filesystem::path folder =
+        std::filesystem::path(Application::PersistentDataPath()) / "screenshots";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) throw std::runtime_error("Cannot create the folder " + folder.string() + ": " + ec.message());
-    return (folder / ("Screenshot_" + DateTimeFormat::Format(fields, "yyyy_MM_dd_HH_mm_ss") + ".png")).string();
+    return (folder / ("Screenshot_" + DateTimeFormat::Format(fields, "yyyy_MM_dd_HH_mm_ss") + ".png"))
+        .string();
 }
 
 bool TakeScreenShot::Pressed(KeyCode key, bool shift) {

@@ -11,8 +11,8 @@
 #include "platform/core/Application.h"
 #include "platform/input/Input.h"
 #include "platform/render/Mesh.h"
-#include "platform/render/RenderTexture.h"
 #include "platform/render/RenderTestSupport.h"
+#include "platform/render/RenderTexture.h"
 #include "util/TakeScreenShot.h"
 #include "util/TakeTransparentScreenShot.h"
 
@@ -50,7 +50,8 @@ std::vector<std::string> Shots(const std::string& dataDir) {
     std::vector<std::string> files;
     const std::filesystem::path folder = std::filesystem::path(dataDir) / "screenshots";
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) files.push_back(entry.path().string());
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        files.push_back(entry.path().string());
     return files;
 }
 
@@ -153,10 +154,10 @@ GameRun RunWithKeys(const std::string& name, const std::string& keys, int frames
     const std::string input = run.dataDir + "/keys.txt";
     std::ofstream(input) << keys;
     // --screenshot asks for the off-screen renderer; its picture is the frame's own.
-    const std::string cmd = std::string(HITCH_BINARY_PATH) + " --headless --quiet --size " + size + " --seed 3 --frames " +
-                            std::to_string(frames) + " --data-dir " + run.dataDir + " --input " + input +
-                            " --screenshot " + run.dataDir + "/frame.png --screenshot-frame " +
-                            std::to_string(frames - 10) + " 2>&1";
+    const std::string cmd = std::string(HITCH_BINARY_PATH) + " --headless --quiet --size " + size +
+                            " --seed 3 --frames " + std::to_string(frames) + " --data-dir " + run.dataDir +
+                            " --input " + input + " --screenshot " + run.dataDir +
+                            "/frame.png --screenshot-frame " + std::to_string(frames - 10) + " 2>&1";
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return run;
     char buffer[4096];
@@ -173,8 +174,9 @@ TEST(ScreenShotToolsGameTest, F12AndShiftF12InTheStartSceneWriteTheScreenAndTheT
     constexpr int kFrames = 250, kShotFrame = kFrames - 10;  // the truck waits at the start by then
     const std::string f = std::to_string(kShotFrame);
 
-    const GameRun screen = RunWithKeys("screen", "key " + f + " F12 down\nkey " + std::to_string(kShotFrame + 2) +
-                                                 " F12 up\n", kFrames, "135x240");
+    const GameRun screen =
+        RunWithKeys("screen", "key " + f + " F12 down\nkey " + std::to_string(kShotFrame + 2) + " F12 up\n",
+                    kFrames, "135x240");
     ASSERT_EQ(screen.exitCode, 0) << screen.output;
     std::vector<std::string> shots = Shots(screen.dataDir);
     ASSERT_EQ(shots.size(), 1u) << screen.output;
@@ -184,11 +186,12 @@ TEST(ScreenShotToolsGameTest, F12AndShiftF12InTheStartSceneWriteTheScreenAndTheT
     ASSERT_EQ(shot.height, 480);
     EXPECT_EQ(shot.rgba, frame.rgba) << "F12 takes the whole picture of its frame, the UI included";
 
-    const GameRun transparent = RunWithKeys(
-        "transparent",
-        "key " + std::to_string(kShotFrame - 2) + " LeftShift down\nkey " + f + " F12 down\nkey " +
-            std::to_string(kShotFrame + 2) + " F12 up\nkey " + std::to_string(kShotFrame + 2) + " LeftShift up\n",
-        kFrames, "240x135");
+    const GameRun transparent =
+        RunWithKeys("transparent",
+                    "key " + std::to_string(kShotFrame - 2) + " LeftShift down\nkey " + f +
+                        " F12 down\nkey " + std::to_string(kShotFrame + 2) + " F12 up\nkey " +
+                        std::to_string(kShotFrame + 2) + " LeftShift up\n",
+                    kFrames, "240x135");
     ASSERT_EQ(transparent.exitCode, 0) << transparent.output;
     shots = Shots(transparent.dataDir);
     ASSERT_EQ(shots.size(), 1u) << transparent.output;
@@ -212,7 +215,8 @@ TEST(ScreenShotToolsGameTest, F12AndShiftF12InTheStartSceneWriteTheScreenAndTheT
             }
         }
     }
-    EXPECT_EQ(clearAtTheSides, 2 * picture.height) << "where the camera draws nothing the picture is transparent";
+    EXPECT_EQ(clearAtTheSides, 2 * picture.height)
+        << "where the camera draws nothing the picture is transparent";
     EXPECT_EQ(picture.At(picture.width / 2, picture.height / 2)[3], 255);
     EXPECT_GT(truck, picture.width * picture.height / 60) << "the truck is in the middle of the picture";
     EXPECT_EQ(truckOpaque, truck) << "and is opaque";

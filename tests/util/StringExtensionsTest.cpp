@@ -67,7 +67,8 @@ TEST(StringExtensionsTest, ConversionParsesNumbersAndTruthValues) {
         EXPECT_DOUBLE_EQ(StringExtensions::ToDecimal(c.text), c.dec) << label;
     }
 
-    for (const char* yes : {"true", "T", " Yes ", "y", "TRUE"}) EXPECT_TRUE(StringExtensions::ToBoolean(yes)) << yes;
+    for (const char* yes : {"true", "T", " Yes ", "y", "TRUE"})
+        EXPECT_TRUE(StringExtensions::ToBoolean(yes)) << yes;
     for (const char* no : {"false", "f", "NO", " n"}) EXPECT_FALSE(StringExtensions::ToBoolean(no)) << no;
     EXPECT_EQ(ErrorOf([] { StringExtensions::ToBoolean("1"); }), "Invalid boolean");
     for (OptionalText blank : {OptionalText(), OptionalText(""), OptionalText("  \t")}) {
@@ -86,10 +87,24 @@ TEST(StringExtensionsTest, IntegerAndNumericTestsTakeAnyNumberStyle) {
         bool integer, numeric;
     };
     const Case cases[] = {
-        {"123", true, true},        {" 1,234 ", true, true},   {"(5)", true, true},     {"5-", true, true},
-        {"1e3", true, true},        {"1.0", true, true},       {"1.5", false, true},    {"2147483648", false, true},
-        {"-2147483648", true, true}, {"\xC2\xA4" "12", true, true}, {"NaN", false, true}, {"-Infinity", false, true},
-        {"0x10", false, false},     {"12abc", false, false},   {"", false, false},      {"1e", false, false},
+        {"123", true, true},
+        {" 1,234 ", true, true},
+        {"(5)", true, true},
+        {"5-", true, true},
+        {"1e3", true, true},
+        {"1.0", true, true},
+        {"1.5", false, true},
+        {"2147483648", false, true},
+        {"-2147483648", true, true},
+        {"\xC2\xA4"
+         "12",
+         true, true},
+        {"NaN", false, true},
+        {"-Infinity", false, true},
+        {"0x10", false, false},
+        {"12abc", false, false},
+        {"", false, false},
+        {"1e", false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StringExtensions::IsInteger(c.text), c.integer) << c.text;
@@ -170,7 +185,8 @@ TEST(StringExtensionsTest, BytesLengthsAndFormattingCountCodeUnits) {
 
     EXPECT_EQ(StringExtensions::Format("{0} has {1} hearts", {"Truck", 3}), "Truck has 3 hearts");
     EXPECT_EQ(StringExtensions::Format("[{0,5}|{0,-5}]", 42), "[   42|42   ]");
-    EXPECT_EQ(StringExtensions::Format("{0:F2} {0:N1} {1:D4} {1:X} {{x}}", {1234.5, 255}), "1234.50 1,234.5 0255 FF {x}");
+    EXPECT_EQ(StringExtensions::Format("{0:F2} {0:N1} {1:D4} {1:X} {{x}}", {1234.5, 255}),
+              "1234.50 1,234.5 0255 FF {x}");
     EXPECT_EQ(StringExtensions::Format("{0} {1}", {0.1, true}), "0.1 True");
     EXPECT_THROW(StringExtensions::Format("{1}", 1), FormatException);
     EXPECT_THROW(StringExtensions::Format("{0", 1), FormatException);
@@ -197,15 +213,20 @@ TEST(StringExtensionsTest, EmptinessAndLength) {
         bool atLeast, atMost, within;
     };
     const Case cases[] = {
-        {"abc", 3, 3, true, true, true},     {"abc", 4, 5, false, true, false}, {"abc", 1, 2, true, false, false},
-        {"abc", 2, 4, true, true, true},     {"", 0, 0, true, true, true},      {kSmile, 2, 2, true, true, true},
+        {"abc", 3, 3, true, true, true},
+        {"abc", 4, 5, false, true, false},
+        {"abc", 1, 2, true, false, false},
+        {"abc", 2, 4, true, true, true},
+        {"", 0, 0, true, true, true},
+        {kSmile, 2, 2, true, true, true},
         {std::nullopt, 0, 10, false, false, false},
     };
     for (const Case& c : cases) {
         const std::string label(c.text.value_or("(missing)"));
         EXPECT_EQ(StringExtensions::IsMinLength(c.text, c.min), c.atLeast) << label;
         EXPECT_EQ(StringExtensions::IsMaxLength(c.text, c.max), c.atMost) << label;
-        EXPECT_EQ(StringExtensions::IsLength(c.text, c.min, c.max), c.within) << label << " " << c.min << ".." << c.max;
+        EXPECT_EQ(StringExtensions::IsLength(c.text, c.min, c.max), c.within)
+            << label << " " << c.min << ".." << c.max;
     }
 }
 
@@ -215,9 +236,17 @@ TEST(StringExtensionsTest, ShapeTests) {
         bool alpha, alphaNumeric;
     };
     const Case cases[] = {
-        {"abc", true, true},        {" a b c ", true, true},        {"abc1", false, true},
-        {"a-b", false, false},      {kEAcute + "t" + kEAcute, true, true}, {"   ", false, false},
-        {"", false, false},         {std::nullopt, false, false},   {"\xD9\xA3" "a", false, true},  // Arabic-Indic 3
+        {"abc", true, true},
+        {" a b c ", true, true},
+        {"abc1", false, true},
+        {"a-b", false, false},
+        {kEAcute + "t" + kEAcute, true, true},
+        {"   ", false, false},
+        {"", false, false},
+        {std::nullopt, false, false},
+        {"\xD9\xA3"
+         "a",
+         false, true},  // Arabic-Indic 3
     };
     for (const Case& c : cases) {
         const std::string label(c.text.value_or("(missing)"));
@@ -232,16 +261,16 @@ TEST(StringExtensionsTest, PatternsOnGoodAndBadInput) {
         bool valid;
     };
     for (const Case& c : {Case{"driver@hitch.example.com", true}, Case{"a.b-c@d-e.fr", true},
-                          Case{"a_b@xy.io", true}, Case{"a_b@x.io", false}, Case{"1driver@hitch.com", false}, Case{"driver@hitch", false},
-                          Case{"driver.@hitch.com", false}, Case{"dri ver@hitch.com", false},
-                          Case{"driver@hitch.c", false}, Case{"", false}})
+                          Case{"a_b@xy.io", true}, Case{"a_b@x.io", false}, Case{"1driver@hitch.com", false},
+                          Case{"driver@hitch", false}, Case{"driver.@hitch.com", false},
+                          Case{"dri ver@hitch.com", false}, Case{"driver@hitch.c", false}, Case{"", false}})
         EXPECT_EQ(StringExtensions::IsEmailAddress(c.text), c.valid) << c.text;
 
-    for (const Case& c : {Case{"192.168.0.1", true}, Case{"255.255.255.255", true}, Case{"0.0.0.0", true},
-                          Case{"http://10.0.0.1:8080", true}, Case{"ftp://10.0.0.1", true},
-                          Case{"host 10.1.2.3 up", true}, Case{"10.0.0.1:8", false}, Case{"256.1.1.1", false},
-                          Case{"1.2.3", false}, Case{"1.2.3.4.5", false}, Case{"a1.2.3.4", false},
-                          Case{"1.2.3.4:123456", false}, Case{"", false}})
+    for (const Case& c :
+         {Case{"192.168.0.1", true}, Case{"255.255.255.255", true}, Case{"0.0.0.0", true},
+          Case{"http://10.0.0.1:8080", true}, Case{"ftp://10.0.0.1", true}, Case{"host 10.1.2.3 up", true},
+          Case{"10.0.0.1:8", false}, Case{"256.1.1.1", false}, Case{"1.2.3", false}, Case{"1.2.3.4.5", false},
+          Case{"a1.2.3.4", false}, Case{"1.2.3.4:123456", false}, Case{"", false}})
         EXPECT_EQ(StringExtensions::IsValidIPv4(c.text), c.valid) << c.text;
     EXPECT_FALSE(StringExtensions::IsValidIPv4(std::nullopt));
 
@@ -259,13 +288,16 @@ TEST(StringExtensionsTest, LongInputDoesNotExhaustTheMatcher) {
     EXPECT_TRUE(StringExtensions::IsEmailAddress(longName + "@hitch.com"));
     EXPECT_EQ(StringExtensions::ReplaceLineFeeds(std::string(100000, '\n') + "x"), "x");
     // A pattern that backtracks without end gives up with an error instead of hanging.
-    EXPECT_THROW(StringExtensions::CountOccurrences(std::string(40, 'a') + "!", "(a+)+$"), hitch::platform::RegexError);
+    EXPECT_THROW(StringExtensions::CountOccurrences(std::string(40, 'a') + "!", "(a+)+$"),
+                 hitch::platform::RegexError);
     EXPECT_THROW(StringExtensions::CountOccurrences("abc", "(unclosed"), hitch::platform::RegexError);
 }
 
 TEST(StringExtensionsTest, PiecesAndEdits) {
     EXPECT_EQ(StringExtensions::Capitalize("hELLO"), "Hello");
-    EXPECT_EQ(StringExtensions::Capitalize(kEAcute + "COLE"), "\xC3\x89" "cole");
+    EXPECT_EQ(StringExtensions::Capitalize(kEAcute + "COLE"),
+              "\xC3\x89"
+              "cole");
     EXPECT_EQ(StringExtensions::Capitalize(""), "");
     EXPECT_EQ(StringExtensions::FirstCharacter("abc"), "a");
     EXPECT_EQ(StringExtensions::LastCharacter("abc"), "c");
@@ -306,9 +338,10 @@ TEST(StringExtensionsTest, PiecesAndEdits) {
         int max;
         const char* expected;
     };
-    for (const Truncation& t : {Truncation{"abcdef", 3, "abc..."}, Truncation{"abcdef", 6, "abcdef"},
-                                Truncation{"abcdef", 7, "abcdef"}, Truncation{"abcdef", 0, ""},
-                                Truncation{"abcdef", -2, ""}, Truncation{"", 3, ""}, Truncation{std::nullopt, 3, ""}})
+    for (const Truncation& t :
+         {Truncation{"abcdef", 3, "abc..."}, Truncation{"abcdef", 6, "abcdef"},
+          Truncation{"abcdef", 7, "abcdef"}, Truncation{"abcdef", 0, ""}, Truncation{"abcdef", -2, ""},
+          Truncation{"", 3, ""}, Truncation{std::nullopt, 3, ""}})
         EXPECT_EQ(StringExtensions::Truncate(t.text, t.max), t.expected) << t.max;
 
     EXPECT_EQ(StringExtensions::Reverse("abc"), "cba");
@@ -327,7 +360,10 @@ TEST(StringExtensionsTest, PiecesAndEdits) {
     EXPECT_EQ(StringExtensions::CountOccurrences("", "x"), 0);
 
     std::vector<std::string> elements;
-    for (const std::string& e : StringExtensions::ToTextElements("e\xCC\x81" "a" + kSmile)) elements.push_back(e);
+    for (const std::string& e : StringExtensions::ToTextElements("e\xCC\x81"
+                                                                 "a" +
+                                                                 kSmile))
+        elements.push_back(e);
     EXPECT_EQ(elements, (std::vector<std::string>{"e\xCC\x81", "a", kSmile}));
     hitch::TextElements missing = StringExtensions::ToTextElements(std::nullopt);  // lazy: nothing yet
     try {
@@ -345,12 +381,9 @@ TEST(StringExtensionsTest, Affixes) {
         bool startsIgnoringCase, endsIgnoringCase, notStarts, notEnds;
     };
     const Case cases[] = {
-        {"HitchTruck", "hitch", true, false, true, true},
-        {"HitchTruck", "Hitch", true, false, false, true},
-        {"HitchTruck", "TRUCK", false, true, true, true},
-        {"HitchTruck", "Truck", false, true, true, false},
-        {"ab", "abc", false, false, true, true},
-        {"ab", "", true, true, false, false},
+        {"HitchTruck", "hitch", true, false, true, true}, {"HitchTruck", "Hitch", true, false, false, true},
+        {"HitchTruck", "TRUCK", false, true, true, true}, {"HitchTruck", "Truck", false, true, true, false},
+        {"ab", "abc", false, false, true, true},          {"ab", "", true, true, false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StringExtensions::StartsWithIgnoreCase(c.text, c.affix), c.startsIgnoringCase) << c.affix;
@@ -358,9 +391,12 @@ TEST(StringExtensionsTest, Affixes) {
         EXPECT_EQ(StringExtensions::DoesNotStartWith(c.text, c.affix), c.notStarts) << c.affix;
         EXPECT_EQ(StringExtensions::DoesNotEndWith(c.text, c.affix), c.notEnds) << c.affix;
     }
-    EXPECT_EQ(ErrorOf([] { StringExtensions::StartsWithIgnoreCase(std::nullopt, "a"); }), "val parameter is null");
-    EXPECT_EQ(ErrorOf([] { StringExtensions::StartsWithIgnoreCase("a", std::nullopt); }), "prefix parameter is null");
-    EXPECT_EQ(ErrorOf([] { StringExtensions::EndsWithIgnoreCase("a", std::nullopt); }), "suffix parameter is null");
+    EXPECT_EQ(ErrorOf([] { StringExtensions::StartsWithIgnoreCase(std::nullopt, "a"); }),
+              "val parameter is null");
+    EXPECT_EQ(ErrorOf([] { StringExtensions::StartsWithIgnoreCase("a", std::nullopt); }),
+              "prefix parameter is null");
+    EXPECT_EQ(ErrorOf([] { StringExtensions::EndsWithIgnoreCase("a", std::nullopt); }),
+              "suffix parameter is null");
     EXPECT_THROW(StringExtensions::EndsWithIgnoreCase(std::nullopt, "a"), ArgumentNullException);
     EXPECT_TRUE(StringExtensions::DoesNotStartWith(std::nullopt, "a"));
     EXPECT_TRUE(StringExtensions::DoesNotEndWith("a", std::nullopt));
@@ -389,13 +425,16 @@ TEST(StringExtensionsTest, HashesMatchKnownDigestsOfTheUtf16Bytes) {
     };
     const Case cases[] = {
         {"abc", "13e228567e8249fce53337f25d7970de3bd68ab2653424c7b8f9fd05e33caedf",
-         "add8b8154df7a734d2947a981f4e61c5366710d610040e5b54894d1006e89283cba082287ed5dd4c25cdaa5af56d24ab9fbedc56897130b"
+         "add8b8154df7a734d2947a981f4e61c5366710d610040e5b54894d1006e89283cba082287ed5dd4c25cdaa5af56d24ab9fb"
+         "edc56897130b"
          "0b5f3e50c7f9ee6df"},
         {"Hitch", "e55de4fa79b994a6b076134e2e6c5bbedb8022a19b9b836958857baefd94f60e",
-         "c76f0a65b45c01918b3d8fa3711a472e69c1f437b36258aeee3bb8ccbd7fdd2d33c41b5635963a50ddd78b9f9aff2dcb5d92d25c018edf9"
+         "c76f0a65b45c01918b3d8fa3711a472e69c1f437b36258aeee3bb8ccbd7fdd2d33c41b5635963a50ddd78b9f9aff2dcb5d9"
+         "2d25c018edf9"
          "7706f6865939e3400"},
         {kEAcute + kSmile, "9bc8204c46d066bb5319ef802e4a5fe38bae0e7861e5909b33cd865dad8b4f5f",
-         "da9ec1b2ab68d8115fd948778cd5ba4f90f164c37873a0076acdaefa9b5b45c1ad4037469408659c78c87f177ea2539b2fc94dabfa14236"
+         "da9ec1b2ab68d8115fd948778cd5ba4f90f164c37873a0076acdaefa9b5b45c1ad4037469408659c78c87f177ea2539b2fc"
+         "94dabfa14236"
          "68c1b125ed4d00610"},
     };
     for (const Case& c : cases) {
@@ -418,7 +457,8 @@ TEST(StringExtensionsTest, EncryptionRoundTripsThroughTheKeyContainer) {
         if (i % 3 == 2)
             EXPECT_EQ(cipher[i], '-');
         else
-            EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(cipher[i])) || (cipher[i] >= 'A' && cipher[i] <= 'F'));
+            EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(cipher[i])) ||
+                        (cipher[i] >= 'A' && cipher[i] <= 'F'));
     }
     EXPECT_EQ(StringExtensions::Decrypt(cipher, "SaveKey"), secret);
     EXPECT_NE(StringExtensions::Encrypt(secret, "SaveKey"), cipher) << "OAEP encryption is randomised";
@@ -482,7 +522,8 @@ TEST(StringExtensionsTest, JsonAndQueryStrings) {
         {std::nullopt, std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(StringExtensions::QueryStringToDictionary(c.text), c.expected) << c.text.value_or("(missing)");
+        EXPECT_EQ(StringExtensions::QueryStringToDictionary(c.text), c.expected)
+            << c.text.value_or("(missing)");
 }
 
 TEST(StringExtensionsTest, CreateParametersEscapesTheTexts) {

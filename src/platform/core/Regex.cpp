@@ -16,7 +16,8 @@ std::string ErrorText(int code) {
     PCRE2_UCHAR buffer[256];
     const int n = pcre2_get_error_message(code, buffer, sizeof buffer / sizeof buffer[0]);
     if (n < 0) return "error " + std::to_string(code);
-    return Unicode::ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(buffer), static_cast<size_t>(n)));
+    return Unicode::ToUtf8(
+        std::u16string_view(reinterpret_cast<const char16_t*>(buffer), static_cast<size_t>(n)));
 }
 
 }  // namespace
@@ -30,14 +31,15 @@ struct Regex::Compiled {
     }
 };
 
-Regex::Regex(std::string_view patternUtf8, int options) : compiled_(std::make_unique<Compiled>()), pattern_(patternUtf8) {
+Regex::Regex(std::string_view patternUtf8, int options)
+    : compiled_(std::make_unique<Compiled>()), pattern_(patternUtf8) {
     const std::u16string pattern = Unicode::ToUtf16(patternUtf8);
     uint32_t flags = PCRE2_UTF | PCRE2_UCP;
     if (options & IgnoreCase) flags |= PCRE2_CASELESS;
     int error = 0;
     PCRE2_SIZE offset = 0;
-    compiled_->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), flags, &error,
-                                    &offset, nullptr);
+    compiled_->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), flags,
+                                    &error, &offset, nullptr);
     if (!compiled_->code)
         throw RegexError("Invalid regular expression '" + pattern_ + "' at offset " + std::to_string(offset) +
                          ": " + ErrorText(error));
@@ -60,7 +62,8 @@ void Regex::ForEachMatch(std::u16string_view input, const std::function<bool(siz
     size_t start = 0;
     uint32_t extra = 0;
     while (start <= input.size()) {
-        const int rc = pcre2_match(compiled_->code, subject, input.size(), start, extra, data, compiled_->context);
+        const int rc =
+            pcre2_match(compiled_->code, subject, input.size(), start, extra, data, compiled_->context);
         if (rc == PCRE2_ERROR_NOMATCH) {
             if (extra == 0) return;
             // An empty match here, and no other: try one character further.

@@ -8,8 +8,12 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool IsHighSurrogate(char16_t u) {
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t u) {
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
 
 void AppendUtf8(std::string& out, char32_t c) {
     utf8proc_uint8_t bytes[4];
@@ -89,9 +93,13 @@ bool Unicode::IsLetter(char32_t c) {
     }
 }
 
-bool Unicode::IsDigit(char32_t c) { return Category(c) == UTF8PROC_CATEGORY_ND; }
+bool Unicode::IsDigit(char32_t c) {
+    return Category(c) == UTF8PROC_CATEGORY_ND;
+}
 
-bool Unicode::IsLetterOrDigit(char32_t c) { return IsLetter(c) || IsDigit(c); }
+bool Unicode::IsLetterOrDigit(char32_t c) {
+    return IsLetter(c) || IsDigit(c);
+}
 
 bool Unicode::IsWhiteSpace(char32_t c) {
     if ((c >= 0x09 && c <= 0x0D) || c == 0x85) return true;
@@ -157,7 +165,8 @@ size_t Unicode::GraphemeLength(std::string_view text, size_t start) {
     size_t at = start;
     while (at < text.size()) {
         utf8proc_int32_t cp = 0;
-        utf8proc_ssize_t n = utf8proc_iterate(base + at, static_cast<utf8proc_ssize_t>(text.size() - at), &cp);
+        utf8proc_ssize_t n =
+            utf8proc_iterate(base + at, static_cast<utf8proc_ssize_t>(text.size() - at), &cp);
         if (n <= 0) {  // a broken byte is a character of its own
             if (previous >= 0) break;
             return 1;

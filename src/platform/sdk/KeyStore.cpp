@@ -55,7 +55,9 @@ struct ClearErrors {
     ~ClearErrors() { ERR_clear_error(); }
 };
 
-std::string Quoted(std::string_view container) { return "'" + std::string(container) + "'"; }
+std::string Quoted(std::string_view container) {
+    return "'" + std::string(container) + "'";
+}
 
 std::string SystemError(const std::string& what, const std::string& path) {
     return what + " " + path + ": " + std::strerror(errno);
@@ -86,10 +88,10 @@ void ReadFile(const std::string& path, SecretText& out) {
 }
 
 [[noreturn]] void Damaged(const std::string& path, std::string_view container, const std::string& why) {
-    throw KeyStoreError("The key file " + path + " of key container " + Quoted(container) + " is damaged: " +
-                        why +
-                        ". It was left as it is: restore it to decrypt what was encrypted with it, or move it "
-                        "away to make a new key.");
+    throw KeyStoreError(
+        "The key file " + path + " of key container " + Quoted(container) + " is damaged: " + why +
+        ". It was left as it is: restore it to decrypt what was encrypted with it, or move it "
+        "away to make a new key.");
 }
 
 Pkey LoadKey(const std::string& path, std::string_view container) {
@@ -97,8 +99,10 @@ Pkey LoadKey(const std::string& path, std::string_view container) {
     ReadFile(path, file);
     nlohmann::json doc = nlohmann::json::parse(file.text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) Damaged(path, container, "it is not a key container file");
-    if (doc.value("format", std::string()) != kFormat) Damaged(path, container, "it is not a key container file");
-    if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"].get<int>() != kVersion)
+    if (doc.value("format", std::string()) != kFormat)
+        Damaged(path, container, "it is not a key container file");
+    if (!doc.contains("version") || !doc["version"].is_number_integer() ||
+        doc["version"].get<int>() != kVersion)
         Damaged(path, container, "its format version is unknown");
     if (!doc.contains("container") || !doc["container"].is_string() ||
         doc["container"].get<std::string>() != container)
@@ -160,8 +164,10 @@ void StoreKey(const std::string& folder, const std::string& path, std::string_vi
     while (ok && done < text.text.size()) {
         const ssize_t n = ::write(fd, text.text.data() + done, text.text.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<size_t>(n);
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<size_t>(n);
     }
     if (ok) ok = ::fsync(fd) == 0;
     const int savedErrno = errno;
@@ -244,7 +250,8 @@ std::vector<uint8_t> KeyStore::Decrypt(std::string_view container, const std::ve
     const ClearErrors clearErrors;
     const std::string path = ContainerFile(container);
     if (!HasContainer(container))
-        throw KeyStoreError("Key container " + Quoted(container) + " has no key (" + path + " does not exist)");
+        throw KeyStoreError("Key container " + Quoted(container) + " has no key (" + path +
+                            " does not exist)");
     Pkey key = LoadKey(path, container);
     Ctx ctx = CryptContext(key.get(), false);
     size_t length = 0;

@@ -1,5 +1,3 @@
-#include "platform/sdk/KeyStore.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,13 +7,16 @@
 #include <string>
 
 #include "platform/core/CoreTestSupport.h"
+#include "platform/sdk/KeyStore.h"
 
 using hitch::platform::KeyStore;
 using hitch::platform::KeyStoreError;
 
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> Bytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -66,7 +67,8 @@ TEST_F(KeyStoreTest, TheFirstEncryptionMakesAKeyForTheOwnerOnlyAndKeepsIt) {
     EXPECT_EQ(next.Decrypt("save", cipher), Bytes("sixty coins"));
     next.Encrypt("save", Bytes("again"));
     EXPECT_EQ(Slurp(file), key) << "the key is kept, not made again";
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1)
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1)
         << "no temporary file is left";
 }
 
@@ -78,7 +80,8 @@ TEST_F(KeyStoreTest, ContainerNamesNeverReachOutsideTheFolder) {
     }
     EXPECT_NE(store.ContainerFile("a"), store.ContainerFile("A"));
     store.Encrypt("../../escape", Bytes("x"));
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder).parent_path().parent_path() / "escape"));
+    EXPECT_FALSE(
+        std::filesystem::exists(std::filesystem::path(folder).parent_path().parent_path() / "escape"));
 }
 
 TEST_F(KeyStoreTest, ADamagedOrForeignKeyFileIsReportedAndLeftAsItIs) {
