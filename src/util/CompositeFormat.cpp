@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/core/Unicode.h"
 #include "util/ArgumentException.h"
 
 namespace hitch {
@@ -190,12 +191,14 @@ std::string CompositeFormat::Format(std::string_view format, const std::vector<F
                 "argument "
                 "list.");
         std::string text = args[index].ToString(spec);
+        // The width counts UTF-16 code units, as the text's length does everywhere here.
         const size_t width = static_cast<size_t>(std::abs(alignment));
-        if (text.size() < width) {
+        const size_t length = platform::Unicode::ToUtf16(text).size();
+        if (length < width) {
             if (alignment > 0)
-                text.insert(0, width - text.size(), ' ');
+                text.insert(0, width - length, ' ');
             else
-                text.append(width - text.size(), ' ');
+                text.append(width - length, ' ');
         }
         out += text;
         i = close + 1;

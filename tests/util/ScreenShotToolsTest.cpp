@@ -72,6 +72,7 @@ protected:
 TEST_F(ScreenShotToolsTest, TheTransparentShotKeepsTheCameraPictureWithAClearBackground) {
     Start(RenderBackend::Offscreen, 32, 48);
     RenderPipelineSettings::Current().SetHDR(true);
+    ASSERT_TRUE(render_->Device().SupportsHDRTargets()) << "the shot goes through the HDR target";
     Camera* camera = MakeCamera();
     camera->SetBackgroundColor(Color(0.56f, 0.74f, 0.9f, 1));  // an opaque sky, as the level camera has
     MakeObject("Box", Mesh::CreateBox(), Color(0.1f, 0.3f, 0.9f, 1), Vector3::zero(), Vector3(2, 2, 2));

@@ -185,6 +185,7 @@ TEST(StringExtensionsTest, BytesLengthsAndFormattingCountCodeUnits) {
 
     EXPECT_EQ(StringExtensions::Format("{0} has {1} hearts", {"Truck", 3}), "Truck has 3 hearts");
     EXPECT_EQ(StringExtensions::Format("[{0,5}|{0,-5}]", 42), "[   42|42   ]");
+    EXPECT_EQ(StringExtensions::Format("[{0,3}]", kEAcute), "[  " + kEAcute + "]");
     EXPECT_EQ(StringExtensions::Format("{0:F2} {0:N1} {1:D4} {1:X} {{x}}", {1234.5, 255}),
               "1234.50 1,234.5 0255 FF {x}");
     EXPECT_EQ(StringExtensions::Format("{0} {1}", {0.1, true}), "0.1 True");

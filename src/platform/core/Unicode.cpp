@@ -115,35 +115,32 @@ char32_t Unicode::ToLower(char32_t c) {
     return static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(c)));
 }
 
-std::u16string Unicode::ToUpper(std::u16string_view text) {
+namespace {
+
+std::u16string MapCase(std::u16string_view text, char32_t (*map)(char32_t)) {
     std::u16string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         size_t units = 1;
-        const char32_t c = CodePointAt(text, i, units);
+        const char32_t c = Unicode::CodePointAt(text, i, units);
         // A lone surrogate stays as it is: it has no case, and keeping it keeps the length.
         if (c == kReplacement && text[i] != kReplacement)
             out += text[i];
         else
-            AppendUtf16(out, ToUpper(c));
+            Unicode::AppendUtf16(out, map(c));
         i += units;
     }
     return out;
 }
 
+}  // namespace
+
+std::u16string Unicode::ToUpper(std::u16string_view text) {
+    return MapCase(text, [](char32_t c) { return Unicode::ToUpper(c); });
+}
+
 std::u16string Unicode::ToLower(std::u16string_view text) {
-    std::u16string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        size_t units = 1;
-        const char32_t c = CodePointAt(text, i, units);
-        if (c == kReplacement && text[i] != kReplacement)
-            out += text[i];
-        else
-            AppendUtf16(out, ToLower(c));
-        i += units;
-    }
-    return out;
+    return MapCase(text, [](char32_t c) { return Unicode::ToLower(c); });
 }
 
 bool Unicode::EqualsIgnoreCase(std::u16string_view a, std::u16string_view b) {
