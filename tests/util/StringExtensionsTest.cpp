@@ -232,6 +232,7 @@ TEST(StringExtensionsTest, EmptinessAndLength) {
 }
 
 TEST(StringExtensionsTest, ShapeTests) {
+    const std::string accented = kEAcute + "t" + kEAcute;  // the cases below only view their texts
     struct Case {
         OptionalText text;
         bool alpha, alphaNumeric;
@@ -241,7 +242,7 @@ TEST(StringExtensionsTest, ShapeTests) {
         {" a b c ", true, true},
         {"abc1", false, true},
         {"a-b", false, false},
-        {kEAcute + "t" + kEAcute, true, true},
+        {accented, true, true},
         {"   ", false, false},
         {"", false, false},
         {std::nullopt, false, false},
