@@ -444,9 +444,11 @@ std::string StringExtensions::RemovePrefix(std::string_view val, std::string_vie
     return U8(std::u16string_view(text).substr(affix.size()));
 }
 
-std::string StringExtensions::RemoveSuffix(std::string_view val, std::string_view suffix, bool ignoreCase) {
+std::optional<std::string> StringExtensions::RemoveSuffix(std::string_view val, std::string_view suffix,
+                                                          bool ignoreCase) {
+    // Unlike RemovePrefix, an absent suffix gives no text: callers tell "had the suffix" by it.
     const std::u16string text = U16(val), affix = U16(suffix);
-    if (!HasSuffix(text, affix, ignoreCase)) return std::string(val);
+    if (!HasSuffix(text, affix, ignoreCase)) return std::nullopt;
     return U8(std::u16string_view(text).substr(0, text.size() - affix.size()));
 }
 

@@ -128,8 +128,9 @@ public:
     static bool DoesNotStartWith(OptionalText val, OptionalText prefix);
     static bool DoesNotEndWith(OptionalText val, OptionalText suffix);
     static std::string RemovePrefix(std::string_view val, std::string_view prefix, bool ignoreCase = true);
-    /// `val` without the suffix when it ends with it; otherwise `val` unchanged.
-    static std::string RemoveSuffix(std::string_view val, std::string_view suffix, bool ignoreCase = true);
+    /// `val` without the suffix when it ends with it; otherwise none.
+    static std::optional<std::string> RemoveSuffix(std::string_view val, std::string_view suffix,
+                                                   bool ignoreCase = true);
     static std::optional<std::string> AppendPrefixIfMissing(OptionalText val, std::string_view prefix,
                                                             bool ignoreCase = true);
     static std::optional<std::string> AppendSuffixIfMissing(OptionalText val, std::string_view suffix,

@@ -407,8 +407,8 @@ TEST(StringExtensionsTest, Affixes) {
     EXPECT_EQ(StringExtensions::RemovePrefix("HitchTruck", "hitch", false), "HitchTruck");
     EXPECT_EQ(StringExtensions::RemovePrefix("HitchTruck", "Trailer"), "HitchTruck");
     EXPECT_EQ(StringExtensions::RemoveSuffix("HitchTruck", "TRUCK"), "Hitch");
-    EXPECT_EQ(StringExtensions::RemoveSuffix("HitchTruck", "TRUCK", false), "HitchTruck");
-    EXPECT_EQ(StringExtensions::RemoveSuffix("HitchTruck", "Trailer"), "HitchTruck");
+    EXPECT_EQ(StringExtensions::RemoveSuffix("HitchTruck", "TRUCK", false), std::nullopt);
+    EXPECT_EQ(StringExtensions::RemoveSuffix("HitchTruck", "Trailer"), std::nullopt);
 
     EXPECT_EQ(StringExtensions::AppendPrefixIfMissing("Truck", "hitch."), "hitch.Truck");
     EXPECT_EQ(StringExtensions::AppendPrefixIfMissing("HITCH.Truck", "hitch."), "HITCH.Truck");
