@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "../platform/core/CoreTestSupport.h"
@@ -63,4 +64,55 @@ TEST(GameMainTest, WindowedRunOffScreenRecordsItsFrames) {
     ASSERT_TRUE(std::filesystem::exists(record));
     RunResult replay = RunGame("--headless --input " + record);
     EXPECT_EQ(replay.exitCode, 0) << replay.output;
+}
+
+TEST(GameMainTest, StrictCommandLineRefusesWhatItCannotHonour) {
+    const std::string dir = hitch::platform::test::UniqueTempDir("hitch-strict-cli");
+    std::filesystem::create_directories(dir);
+    struct Case {
+        std::string args;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--headless --frames 5 --bogus", 2, "unknown option --bogus"},
+        {"--headless --frame 100", 2, "unknown option --frame"},
+        {"--headless --frames -1", 2, "--frames expects a count of 0 or more"},
+        {"--headless --frames 5 --input " + dir, 2, "is a folder"},
+        {"--headless --frames 5 --screenshot /nonexistent-i18/a.png --screenshot-frame 1", 2, "cannot be written"},
+        {"--headless --frames 5 --screenshot " + dir + " --screenshot-frame 1", 2, "is a folder"},
+        {"--headless --frames 700 --console-action no-such-action", 2, "no action named 'no-such-action'"},
+        {"--headless --frames 5 --console-action no-such-action", 2, "no action named 'no-such-action'"},
+        {"--headless --frames 5 --data-dir ''", 2, "--data-dir needs a path"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = RunGame(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+        if (std::string(c.message).find("no action named") == std::string::npos) {
+            EXPECT_NE(r.output.find("usage: hitch"), std::string::npos) << c.args << "\n" << r.output;
+        }
+    }
+}
+
+TEST(GameMainTest, StartUpFailuresEndHeadlessRunsWithAnErrorNamingTheFile) {
+    // An empty assets folder, and one whose level table is damaged.
+    const std::string empty = hitch::platform::test::UniqueTempDir("hitch-empty-assets");
+    std::filesystem::create_directories(empty);
+    RunResult r = RunGame("--headless --frames 600 --assets " + empty);
+    EXPECT_EQ(r.exitCode, 3) << r.output;
+    EXPECT_NE(r.output.find("The game could not start"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("GameVariantSetting.asset"), std::string::npos) << r.output;
+
+    const std::string copy = hitch::platform::test::UniqueTempDir("hitch-broken-table");
+    std::filesystem::remove_all(copy);
+    std::filesystem::copy(HITCH_SOURCE_ASSETS_DIR, copy, std::filesystem::copy_options::recursive);
+    {
+        std::ofstream table(copy + "/Game/Table/Level.bytes", std::ios::binary | std::ios::trunc);
+        table << "xy";
+    }
+    r = RunGame("--headless --frames 600 --assets " + copy);
+    EXPECT_EQ(r.exitCode, 3) << r.output;
+    EXPECT_NE(r.output.find("Level.bytes"), std::string::npos) << r.output;
+    std::filesystem::remove_all(copy);
 }
