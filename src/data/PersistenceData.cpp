@@ -1,5 +1,6 @@
 #include "data/PersistenceData.h"
 
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -41,6 +42,7 @@ void ReadDouble(const json& doc, const char* name, double& out) {
     const json* m = Find(doc, name);
     if (!m) return;
     if (!m->is_number()) WrongType(name, "a number");
+    if (!std::isfinite(m->get<double>())) WrongType(name, "a finite number");
     out = m->get<double>();
 }
 
