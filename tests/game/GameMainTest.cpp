@@ -116,3 +116,66 @@ TEST(GameMainTest, StartUpFailuresEndHeadlessRunsWithAnErrorNamingTheFile) {
     EXPECT_NE(r.output.find("Level.bytes"), std::string::npos) << r.output;
     std::filesystem::remove_all(copy);
 }
+
+TEST(GameMainTest, DamagedLevelScenesStopTheGameWithAMessageNotASignal) {
+    const std::string copy = hitch::platform::test::UniqueTempDir("hitch-bad-scene");
+    std::string deep;
+    for (int i = 0; i < 10000; ++i) deep += R"({"name": "N", "children": [)";
+    deep += R"({"name": "Leaf"})";
+    for (int i = 0; i < 10000; ++i) deep += "]}";
+    struct Case {
+        const char* name;
+        std::string text;  // empty: the file is removed
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing", "", "1.scene"},
+        {"nested 10,000 deep", R"({"objects": [)" + deep + "]}", "nested 257 deep"},
+        {"cut short", R"({"objects": [{"name": )", "malformed JSON"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(copy);
+        std::filesystem::copy(HITCH_SOURCE_ASSETS_DIR, copy, std::filesystem::copy_options::recursive);
+        const std::string scene = copy + "/Game/Scene/LevelScene/1.scene";
+        if (c.text.empty()) {
+            std::filesystem::remove(scene);
+        } else {
+            std::ofstream(scene, std::ios::binary | std::ios::trunc) << c.text;
+        }
+        RunResult r = RunGame("--headless --frames 900 --assets " + copy);
+        EXPECT_EQ(r.exitCode, 3) << c.name << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.name << "\n" << r.output;
+    }
+    std::filesystem::remove_all(copy);
+}
+
+// A saved level no table holds is repaired in place: every launch starts, and the second
+// finds a sound file.
+TEST(GameMainTest, AnUnreachableSavedLevelNeverStopsALaterLaunch) {
+    const std::string dir = hitch::platform::test::UniqueTempDir("hitch-bad-level");
+    for (const char* level : {"0", "-7", "100000"}) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir + "/save.dat") << R"({"dataVersion": 1, "level": )" << level
+                                         << R"(, "virtualLevel": 3, "coin": 120})";
+        for (int launch = 0; launch < 2; ++launch) {
+            const std::string cmd = std::string(HITCH_BINARY_PATH) + " --headless --editor --frames 600 --data-dir " +
+                                    dir + " 2>&1";
+            FILE* pipe = popen(cmd.c_str(), "r");
+            ASSERT_NE(pipe, nullptr);
+            std::string output;
+            char buffer[4096];
+            size_t n;
+            while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+            const int status = pclose(pipe);
+            ASSERT_TRUE(WIFEXITED(status)) << output;
+            EXPECT_EQ(WEXITSTATUS(status), 0) << level << " launch " << launch << "\n" << output;
+            EXPECT_EQ(output.find("没有id"), std::string::npos) << output;
+            EXPECT_EQ(output.find("holds level") != std::string::npos, launch == 0) << output;
+        }
+        std::ifstream in(dir + "/save.dat");
+        const std::string save((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(save.find("\"level\": 3"), std::string::npos) << save;
+        EXPECT_NE(save.find("\"coin\": 120"), std::string::npos) << save;
+    }
+}
