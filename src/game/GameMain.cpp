@@ -130,7 +130,7 @@ int GameMain(int argc, const char* const* argv) {
         UIRenderer uiRenderer(render);  // draws the canvases in the render system's overlay pass
         DebugConsole::Install();
         BuildStartScene();
-        StartAutopilot(config);
+        StartAutopilot(app.Config());
         // Every module has asked for its options by now; what is left nobody understands.
         app.Config().RejectUnclaimedOptions();
         const int exitCode = app.Run();

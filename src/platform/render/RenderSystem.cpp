@@ -114,7 +114,7 @@ RenderSystem::RenderSystem(Application& app, RenderBackend backend) : app_(app),
     }
     pipeline_ = std::make_unique<RenderPipeline>(*device_);
     RenderPipeline::SetScreenSize(screenW_, screenH_);
-    if (config.editor || config.Flag("--debug-draw")) DebugDraw::SetEnabled(true);
+    if (config.Flag("--debug-draw") || config.editor) DebugDraw::SetEnabled(true);
     currentSystem = this;
     renderHook_ = PlayerLoop::AddHook(LoopStage::Render, "hitch::platform::RenderSystem.Render",
                                       [this] { RenderHook(); });
