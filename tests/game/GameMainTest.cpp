@@ -86,7 +86,7 @@ TEST(GameMainTest, StrictCommandLineRefusesWhatItCannotHonour) {
         {"--headless --frames 5 --data-dir ''", 2, "--data-dir needs a path"},
     };
     // Every option some module reads is accepted.
-    RunResult ok = RunGame("--headless --frames 5 --autopilot crash --debug-draw --console --seed 2 --editor --quiet");
+    RunResult ok = RunGame("--headless --frames 120 --autopilot crash --debug-draw --console --seed 2 --editor --quiet");
     EXPECT_EQ(ok.exitCode, 0) << ok.output;
     for (const Case& c : cases) {
         RunResult r = RunGame(c.args);
