@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libepoxy-dev libegl-dev libgles-dev libgl1-mesa-dri
-  libbullet-dev nlohmann-json3-dev libstb-dev libssl-dev libutf8proc-dev
+  libbullet-dev nlohmann-json3-dev libstb-dev libssl-dev libutf8proc-dev libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libpcre2-dev
   fonts-dejavu-core fonts-noto-cjk

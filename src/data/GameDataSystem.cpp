@@ -49,6 +49,22 @@ void GameDataSystem::Load() {
     if (result.status == SaveFile::LoadStatus::Damaged)
         platform::Debug::LogWarning("The save file " + saveFile_.Path() + " did not load (" + result.error +
                                     "); a new record is used and the file will be kept aside");
+    else if (result.status == SaveFile::LoadStatus::Loaded && LevelTable::MaxId() > 0)
+        RepairProgress(LevelTable::MaxId());  // else once the table is loaded
+}
+
+void GameDataSystem::RepairProgress(int32_t maxLevelId) {
+    const std::vector<PersistenceData::Repair> repairs = persistenceData_.RepairProgress(maxLevelId);
+    if (repairs.empty()) return;
+    for (const PersistenceData::Repair& r : repairs)
+        platform::Debug::LogWarning("The save file " + saveFile_.Path() + " holds " + r.field + " " +
+                                    std::to_string(r.was) + ", which no play can reach; it is now " +
+                                    std::to_string(r.now) + ", the other fields are kept and the file will be kept aside");
+    saveFile_.MarkDamaged();
+}
+
+void GameDataSystem::CheckProgressAgainstLevelTable() {
+    RepairProgress(LevelTable::MaxId());
 }
 
 void GameDataSystem::OnSystemAttached() {

@@ -60,6 +60,10 @@ public:
     /// Where a save that did not load was copied before being replaced (empty if none).
     const std::string& KeptAsideSave() const { return saveFile_.KeptAsideCopy(); }
 
+    /// Once the level table is loaded: a saved level outside it is damage of that field (see
+    /// PersistenceData::RepairProgress); the file is kept aside at the next save.
+    void CheckProgressAgainstLevelTable();
+
     void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
 
 protected:
@@ -75,6 +79,7 @@ private:
                    platform::FileSystem* fs = nullptr);
 
     void Load();
+    void RepairProgress(int32_t maxLevelId);
     void OnFocusChanged(bool isFocus);
     static double NowUnixTime();
 

@@ -1,5 +1,6 @@
 #include "data/PersistenceData.h"
 
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -41,6 +42,7 @@ void ReadDouble(const json& doc, const char* name, double& out) {
     const json* m = Find(doc, name);
     if (!m) return;
     if (!m->is_number()) WrongType(name, "a number");
+    if (!std::isfinite(m->get<double>())) WrongType(name, "a finite number");
     out = m->get<double>();
 }
 
@@ -78,6 +80,35 @@ std::string PersistenceData::ToJsonText() const {
     j["coin"] = coin;
     j["sumRewardCoin"] = sumRewardCoin;
     return j.dump(4);
+}
+
+std::vector<PersistenceData::Repair> PersistenceData::RepairProgress(int32_t maxLevelId) {
+    std::vector<Repair> repairs;
+    const bool levelValid = level >= 1 && (maxLevelId <= 0 || level <= maxLevelId);
+    const bool virtualValid = virtualLevel >= 0;
+    if (!levelValid) {
+        int32_t derived = 1;
+        if (virtualValid && virtualLevel >= 1) {
+            if (maxLevelId <= 0) {
+                derived = virtualLevel;
+            } else {
+                const int32_t cycled = virtualLevel % maxLevelId;
+                derived = cycled == 0 ? maxLevelId : cycled;
+            }
+        }
+        repairs.push_back({"level", level, derived});
+        level = derived;
+    }
+    if (!virtualValid) {
+        const int32_t derived = levelValid ? level : 1;
+        repairs.push_back({"virtualLevel", virtualLevel, derived});
+        virtualLevel = derived;
+    }
+    if (coin < 0) {
+        repairs.push_back({"coin", coin, 0});
+        coin = 0;
+    }
+    return repairs;
 }
 
 PersistenceData PersistenceData::FromJson(const json& doc) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace hitch {
 
@@ -31,6 +32,19 @@ struct PersistenceData {
     /// member of the wrong type (a float for an integer, a boolean for a number, a null, an
     /// out-of-range number): such a file is not a valid save.
     static PersistenceData FromJson(const nlohmann::json& document);
+
+    /// One field that held a value no play can produce, and what replaced it.
+    struct Repair {
+        std::string field;
+        int64_t was = 0;
+        int64_t now = 0;
+    };
+    /// Puts progress values no play can produce back in range, keeping every other field: a
+    /// `level` below 1 or above `maxLevelId` (0: the table is not known yet), a negative
+    /// `virtualLevel`, negative coins. A bad level is derived from a valid `virtualLevel`
+    /// (as winning cycles it through the table), else 1; a bad `virtualLevel` becomes the
+    /// valid level, else 1. Returns what was changed.
+    std::vector<Repair> RepairProgress(int32_t maxLevelId);
 };
 
 }  // namespace hitch

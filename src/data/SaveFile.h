@@ -32,6 +32,11 @@ public:
     /// Writes the record (its dataVersion as given). Throws FileError or std::invalid_argument
     /// (an empty scramble key) and leaves the previous save in place.
     void Save(const PersistenceData& data);
+    /// The loaded file holds a field that cannot be meant (found after loading, e.g. a level
+    /// outside the table): the next Save first copies the file aside, as for a damaged one.
+    void MarkDamaged() { damagedOnDisk_ = fs_->Exists(path_); }
+    /// At most this many kept-aside copies stay beside the save; older ones are removed.
+    static constexpr size_t MaxKeptAside = 3;
     /// Name of the copy of the damaged file made by the last Save, or empty.
     const std::string& KeptAsideCopy() const { return keptAside_; }
 
@@ -39,6 +44,9 @@ public:
     static void Scramble(std::vector<uint8_t>& bytes, const std::vector<uint8_t>& key);
 
 private:
+    void KeepAside();
+    void RemoveOldKeptAside();
+
     std::string path_;
     std::vector<uint8_t> key_;
     bool scramble_;

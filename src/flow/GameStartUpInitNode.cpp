@@ -3,6 +3,8 @@
 #include <locale>
 
 #include "flow/GameStartUtility.h"
+#include "platform/async/CancellationToken.h"
+#include "platform/uikit/StartupErrorScreen.h"
 #include "services/ReportEventSystem.h"
 
 namespace hitch {
@@ -26,7 +28,15 @@ platform::Task<void> GameStartUpInitNode::InitAsync(std::shared_ptr<GameStartUpI
     // Number formatting and parsing never follow the device's locale. Transform changes made
     // by code reach the physics world at once (the engine layer always works that way).
     std::locale::global(std::locale::classic());
-    co_await GameStartUtility::StartLoadAsync();
+    try {
+        co_await GameStartUtility::StartLoadAsync();
+    } catch (const platform::OperationCanceledException&) {
+        throw;  // the game is closing: nothing failed
+    } catch (const std::exception& e) {
+        // The game cannot go on: the player is told, and the graph stays here.
+        platform::StartupErrorScreen::Show(e.what());
+        co_return;
+    }
     ProcedureNodeBase::Require<ReportEventSystem>().ReportGameLaunch();
     self->ExitProcedure(0, nullptr);
 }

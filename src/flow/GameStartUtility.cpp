@@ -83,6 +83,7 @@ Task<void> GameStartUtility::GameStartUpAsync() {
     }
     co_await SettingUtility::LoadSettingsAsync();
     co_await DataTableLoader::LoadTables();
+    if (GameDataSystem* data = GameDataSystem::Current()) data->CheckProgressAgainstLevelTable();
 
     SceneSystem::Create();
     EntitySystem::Create();

@@ -8,6 +8,8 @@
 #include "flow/LevelCarSystem.h"
 #include "flow/LevelPlayerOperationReportSystem.h"
 #include "platform/core/Time.h"
+#include "platform/async/CancellationToken.h"
+#include "platform/uikit/StartupErrorScreen.h"
 #include "scene/SceneLoadSystem.h"
 #include "services/ReportEventSystem.h"
 #include "ui/BattleForm.h"
@@ -37,11 +39,20 @@ void LoadLevelBaseNode::OnEnter(NodeTransitionParameter* parameter) {
 
 Task<void> LoadLevelBaseNode::LoadLevelAsync(std::shared_ptr<LoadLevelBaseNode> self) {
     ProcedureNodeBase::Require<GameDataSystem>().IncreaseLoadGameTimes();
-    co_await UIUtility::HideBlackMaskAsync(BlackMaskFadeDuration);
-    co_await UIUtility::OpenFormAsync(LoadingForm::UniqueId());
-    // The simulated clock in headless runs, the real one otherwise.
-    const double started = Time::RealtimeSinceStartupAsDouble();
-    co_await LoadLevelContentAsync();
+    double started = 0;
+    try {
+        co_await UIUtility::HideBlackMaskAsync(BlackMaskFadeDuration);
+        co_await UIUtility::OpenFormAsync(LoadingForm::UniqueId());
+        // The simulated clock in headless runs, the real one otherwise.
+        started = Time::RealtimeSinceStartupAsDouble();
+        co_await LoadLevelContentAsync();
+    } catch (const platform::OperationCanceledException&) {
+        throw;  // the game is closing: nothing failed
+    } catch (const std::exception& e) {
+        // A level that cannot load (a missing scene, a damaged template) stops the game.
+        platform::StartupErrorScreen::Show(e.what());
+        co_return;
+    }
     UIUtility::CloseForm(LoadingForm::UniqueId());
     LevelPlayerOperationReportSystem::Create();
     const double milliseconds = (Time::RealtimeSinceStartupAsDouble() - started) * 1000.0;

@@ -146,8 +146,17 @@ int GameMain(int argc, const char* const* argv) {
         UIRenderer uiRenderer(render);  // draws the canvases in the render system's overlay pass
         DebugConsole::Install();
         BuildStartScene();
-        StartAutopilot(config);
-        return app.Run();
+        StartAutopilot(app.Config());
+        // Every module has asked for its options by now; what is left nobody understands.
+        app.Config().RejectUnclaimedOptions();
+        const int exitCode = app.Run();
+        const std::vector<std::string> unknown = DebugConsole::PendingActions();
+        if (!unknown.empty()) {
+            std::fprintf(stderr, "hitch: --console-action: no action named '%s' was registered\n",
+                         unknown.front().c_str());
+            return exitCode != 0 ? exitCode : 2;
+        }
+        return exitCode;
     } catch (const std::invalid_argument& e) {
         std::fprintf(stderr, "hitch: %s\n%s", e.what(), kUsage);
         return 2;

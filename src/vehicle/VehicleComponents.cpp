@@ -2,6 +2,7 @@
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "vehicle/CarEntity.h"
 #include "vehicle/TrailerEntity.h"
@@ -20,6 +21,9 @@ void ReadWheelController(WheelController& wheel, platform::FieldReader& reader) 
         r.Read("raycastSkinLength", wheel.wheel.raycastSkinLength);
         r.Read("raycastLayerMask", wheel.wheel.raycastLayerMask);
         if (wheel.wheel.radius <= 0) r.Fail("radius", "a wheel needs a positive radius");
+        if (wheel.wheel.radius > platform::Physics::MaxShapeExtent)
+            r.Fail("radius", "a wheel cannot be larger than a level");
+        if (wheel.wheel.mass < 0) r.Fail("mass", "a wheel's mass must not be negative");
         if (wheel.wheel.raycastCount < 1) r.Fail("raycastCount", "a wheel needs at least one ray");
     });
     reader.ReadObject("suspension", [&wheel](platform::FieldReader& r) {

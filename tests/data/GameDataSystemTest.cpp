@@ -144,3 +144,67 @@ TEST_F(GameDataSystemTest, ClearSaveDataWritesANewRecord) {
     EXPECT_EQ(loaded.status, SaveFile::LoadStatus::Loaded);
     EXPECT_EQ(loaded.data.dataVersion, 1);
 }
+
+// Progress values no play can produce are damage of that field alone: the player goes on at a
+// valid level with every other field, the file is kept aside, and the next launch starts
+// cleanly from what was saved back.
+TEST_F(GameDataSystemTest, ProgressOutsideTheTableIsRepairedAndKeptAsideOverTwoLaunches) {
+    std::vector<uint8_t> table = {10, 0, 0, 0};
+    for (int id = 1; id <= 10; ++id) table.insert(table.end(), {uint8_t(id), 0, 0, 0, 0, 0});
+    LevelTable::Parse(table);
+    struct Case {
+        const char* name;
+        int32_t level, virtualLevel, coin;
+        int32_t wantLevel, wantVirtual, wantCoin;
+    };
+    const Case cases[] = {
+        {"level 0", 0, 14, 50, 4, 14, 50},
+        {"negative level", -3, 20, 50, 10, 20, 50},
+        {"level above the table", 11, 7, 50, 7, 7, 50},
+        {"huge level, no valid virtual level", INT32_MAX, -1, 50, 1, 1, 50},
+        {"negative virtual level", 3, -5, 50, 3, 3, 50},
+        {"negative coins", 2, 12, -40, 2, 12, 0},
+    };
+    for (bool scramble : {true, false}) {  // device and editor
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (scramble ? " (device)" : " (editor)"));
+            std::filesystem::remove_all(dir);
+            std::filesystem::create_directories(dir);
+            GameDataSystem* data = Make("device-1", scramble);
+            data->Data().level = c.level;
+            data->Data().virtualLevel = c.virtualLevel;
+            data->Data().coin = c.coin;
+            data->Data().sumRewardCoin = 777;
+            data->SetVariantName("B");
+            data->SaveDataImmediate();
+            Remove();
+            Frames(1);
+
+            data = Make("device-1", scramble);  // first launch on the damaged file
+            data->CheckProgressAgainstLevelTable();
+            EXPECT_EQ(data->Level(), c.wantLevel);
+            EXPECT_EQ(data->VirtualLevel(), c.wantVirtual);
+            EXPECT_EQ(data->Coin(), c.wantCoin);
+            EXPECT_EQ(data->SumRewardCoin(), 777);
+            EXPECT_EQ(data->VariantName(), "B");
+            EXPECT_EQ(data->GameLaunchTimes(), 2u);
+            Remove();
+            Frames(1);
+            int copies = 0;
+            for (auto& e : std::filesystem::directory_iterator(dir))
+                if (e.path().filename().string().find(".bad-") != std::string::npos) ++copies;
+            EXPECT_EQ(copies, 1);
+
+            data = Make("device-1", scramble);  // the second launch finds a sound file
+            data->CheckProgressAgainstLevelTable();
+            EXPECT_EQ(data->Level(), c.wantLevel);
+            EXPECT_EQ(data->VirtualLevel(), c.wantVirtual);
+            EXPECT_EQ(data->GameLaunchTimes(), 3u);
+            data->SaveDataImmediate();
+            EXPECT_TRUE(data->KeptAsideSave().empty());
+            Remove();
+            Frames(1);
+        }
+    }
+    LevelTable::Parse(std::vector<uint8_t>{0, 0, 0, 0});
+}

@@ -244,3 +244,65 @@ TEST(SaveFileTest, ProcessKilledWhileSavingLeavesALoadableSave) {
         EXPECT_EQ(loaded.data.variantName, "变体B");
     }
 }
+
+namespace {
+// A disk that is full: every write, and every copy, stops after creating an empty file.
+class FullDisk final : public FileSystem {
+public:
+    bool Exists(const std::string& p) override { return real().Exists(p); }
+    std::vector<uint8_t> ReadAll(const std::string& p) override { return real().ReadAll(p); }
+    void WriteAndSync(const std::string& p, const std::vector<uint8_t>&) override {
+        real().WriteAndSync(p, {});
+        throw FileError(p + ": no space left on device");
+    }
+    void Rename(const std::string& from, const std::string& to) override { real().Rename(from, to); }
+    void Copy(const std::string&, const std::string& b) override {
+        real().WriteAndSync(b, {});
+        throw FileError(b + ": no space left on device");
+    }
+    void Remove(const std::string& p) override { real().Remove(p); }
+    void AppendLine(const std::string& p, const std::string& l) override { real().AppendLine(p, l); }
+    void CreateDirectories(const std::string& p) override { real().CreateDirectories(p); }
+
+private:
+    static FileSystem& real() { return FileSystem::Default(); }
+};
+
+int KeptAsideCount(const std::string& dir) {
+    int copies = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().find(".bad-") != std::string::npos) {
+            EXPECT_GT(std::filesystem::file_size(e.path()), 0u) << e.path();
+            ++copies;
+        }
+    return copies;
+}
+}  // namespace
+
+TEST(SaveFileTest, FullDiskLeavesNoEmptyKeptAsideCopiesAndTheDamagedFileInPlace) {
+    const std::string dir = TempDir();
+    WriteFile(dir + "/save.dat", "{\"coin\": 5");
+    FullDisk disk;
+    SaveFile file(dir + "/save.dat", Key("k"), false, &disk);
+    EXPECT_EQ(file.Load().status, SaveFile::LoadStatus::Damaged);
+    for (int attempt = 0; attempt < 5; ++attempt) EXPECT_THROW(file.Save(Sample()), FileError);
+    EXPECT_EQ(KeptAsideCount(dir), 0);
+    EXPECT_EQ(ReadFile(dir + "/save.dat"), "{\"coin\": 5");
+    // Space again: the copy is made and the save written.
+    SaveFile again(dir + "/save.dat", Key("k"), false);
+    again.Load();
+    again.Save(Sample());
+    EXPECT_EQ(KeptAsideCount(dir), 1);
+}
+
+TEST(SaveFileTest, OnlyTheNewestFewKeptAsideCopiesStay) {
+    const std::string dir = TempDir();
+    for (int i = 0; i < 6; ++i) WriteFile(dir + "/save.dat.bad-100000000" + std::to_string(i), "old");
+    WriteFile(dir + "/save.dat", "damaged");
+    SaveFile file(dir + "/save.dat", Key("k"), false);
+    file.Load();
+    file.Save(Sample());
+    EXPECT_EQ(KeptAsideCount(dir), static_cast<int>(SaveFile::MaxKeptAside));
+    EXPECT_TRUE(std::filesystem::exists(file.KeptAsideCopy()));
+    EXPECT_EQ(ReadFile(file.KeptAsideCopy()), "damaged");
+}

@@ -180,3 +180,38 @@ TEST(VariantAssetDataTest, ContainsOnlyExactPaths) {
     EXPECT_FALSE(data.ContainAsset("Entity/Car/Truck_01"));
     EXPECT_FALSE(data.ContainAsset(""));
 }
+
+TEST(SettingsAssetsTest, NumbersNoFloatCanHoldAreRefusedNamingTheField) {
+    platform::test::TempAssets assets;
+    struct Case {
+        const char* text;
+        const char* field;
+    };
+    const Case cases[] = {
+        {R"({"engineParameter": {"engineMaxForce": 1e300}})", "engineParameter.engineMaxForce"},
+        {R"({"engineParameter": {"maxForwardSpeed": -1e39}})", "engineParameter.maxForwardSpeed"},
+        {R"({"engineParameter": {"engineForceCurve": [[0, 1e300], [1, 0]]}})", "engineParameter.engineForceCurve"},
+        {R"({"wheelParameters": {"steerRadius": 1e39}})", "wheelParameters.steerRadius"},
+    };
+    for (const Case& c : cases) {
+        assets.Write("Assets/Game/Setting/BadTruck.asset", c.text);
+        try {
+            AssetDatabase::Load<TruckSetting>("Assets/Game/Setting/BadTruck.asset");
+            ADD_FAILURE() << c.text << ": loaded";
+        } catch (const platform::AssetError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("BadTruck.asset"), std::string::npos) << what;
+            EXPECT_NE(what.find(c.field), std::string::npos) << what;
+            EXPECT_NE(what.find("finite"), std::string::npos) << what;
+        }
+    }
+    // Beyond a double: the file is refused as it is read.
+    assets.Write("Assets/Game/Setting/BadTruck.asset", R"({"wheelParameters": {"steerRadius": 1e400}})");
+    try {
+        AssetDatabase::Load<TruckSetting>("Assets/Game/Setting/BadTruck.asset");
+        ADD_FAILURE() << "1e400 loaded";
+    } catch (const platform::AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find("BadTruck.asset: a number is out of range"), std::string::npos)
+            << e.what();
+    }
+}

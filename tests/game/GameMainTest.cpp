@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "../platform/core/CoreTestSupport.h"
@@ -63,4 +64,121 @@ TEST(GameMainTest, WindowedRunOffScreenRecordsItsFrames) {
     ASSERT_TRUE(std::filesystem::exists(record));
     RunResult replay = RunGame("--headless --input " + record);
     EXPECT_EQ(replay.exitCode, 0) << replay.output;
+}
+
+TEST(GameMainTest, StrictCommandLineRefusesWhatItCannotHonour) {
+    const std::string dir = hitch::platform::test::UniqueTempDir("hitch-strict-cli");
+    std::filesystem::create_directories(dir);
+    struct Case {
+        std::string args;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--headless --frames 5 --bogus", 2, "unknown option --bogus"},
+        {"--headless --frame 100", 2, "unknown option --frame"},
+        {"--headless --frames -1", 2, "--frames expects a count of 0 or more"},
+        {"--headless --frames 5 --input " + dir, 2, "is a folder"},
+        {"--headless --frames 5 --screenshot /nonexistent-i18/a.png --screenshot-frame 1", 2, "cannot be written"},
+        {"--headless --frames 5 --screenshot " + dir + " --screenshot-frame 1", 2, "is a folder"},
+        {"--headless --frames 700 --console-action no-such-action", 2, "no action named 'no-such-action'"},
+        {"--headless --frames 5 --console-action no-such-action", 2, "no action named 'no-such-action'"},
+        {"--headless --frames 5 --data-dir ''", 2, "--data-dir needs a path"},
+    };
+    // Every option some module reads is accepted.
+    RunResult ok = RunGame("--headless --frames 120 --autopilot crash --debug-draw --console --seed 2 --editor --quiet");
+    EXPECT_EQ(ok.exitCode, 0) << ok.output;
+    for (const Case& c : cases) {
+        RunResult r = RunGame(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+        if (std::string(c.message).find("no action named") == std::string::npos) {
+            EXPECT_NE(r.output.find("usage: hitch"), std::string::npos) << c.args << "\n" << r.output;
+        }
+    }
+}
+
+TEST(GameMainTest, StartUpFailuresEndHeadlessRunsWithAnErrorNamingTheFile) {
+    // An empty assets folder, and one whose level table is damaged.
+    const std::string empty = hitch::platform::test::UniqueTempDir("hitch-empty-assets");
+    std::filesystem::create_directories(empty);
+    RunResult r = RunGame("--headless --frames 600 --assets " + empty);
+    EXPECT_EQ(r.exitCode, 3) << r.output;
+    EXPECT_NE(r.output.find("The game could not start"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("GameVariantSetting.asset"), std::string::npos) << r.output;
+
+    const std::string copy = hitch::platform::test::UniqueTempDir("hitch-broken-table");
+    std::filesystem::remove_all(copy);
+    std::filesystem::copy(HITCH_SOURCE_ASSETS_DIR, copy, std::filesystem::copy_options::recursive);
+    {
+        std::ofstream table(copy + "/Game/Table/Level.bytes", std::ios::binary | std::ios::trunc);
+        table << "xy";
+    }
+    r = RunGame("--headless --frames 600 --assets " + copy);
+    EXPECT_EQ(r.exitCode, 3) << r.output;
+    EXPECT_NE(r.output.find("Level.bytes"), std::string::npos) << r.output;
+    std::filesystem::remove_all(copy);
+}
+
+TEST(GameMainTest, DamagedLevelScenesStopTheGameWithAMessageNotASignal) {
+    const std::string copy = hitch::platform::test::UniqueTempDir("hitch-bad-scene");
+    std::string deep;
+    for (int i = 0; i < 10000; ++i) deep += R"({"name": "N", "children": [)";
+    deep += R"({"name": "Leaf"})";
+    for (int i = 0; i < 10000; ++i) deep += "]}";
+    struct Case {
+        const char* name;
+        std::string text;  // empty: the file is removed
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing", "", "1.scene"},
+        {"nested 10,000 deep", R"({"objects": [)" + deep + "]}", "nested 257 deep"},
+        {"cut short", R"({"objects": [{"name": )", "malformed JSON"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(copy);
+        std::filesystem::copy(HITCH_SOURCE_ASSETS_DIR, copy, std::filesystem::copy_options::recursive);
+        const std::string scene = copy + "/Game/Scene/LevelScene/1.scene";
+        if (c.text.empty()) {
+            std::filesystem::remove(scene);
+        } else {
+            std::ofstream(scene, std::ios::binary | std::ios::trunc) << c.text;
+        }
+        RunResult r = RunGame("--headless --frames 900 --assets " + copy);
+        EXPECT_EQ(r.exitCode, 3) << c.name << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.name << "\n" << r.output;
+    }
+    std::filesystem::remove_all(copy);
+}
+
+// A saved level no table holds is repaired in place: every launch starts, and the second
+// finds a sound file.
+TEST(GameMainTest, AnUnreachableSavedLevelNeverStopsALaterLaunch) {
+    const std::string dir = hitch::platform::test::UniqueTempDir("hitch-bad-level");
+    for (const char* level : {"0", "-7", "100000"}) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir + "/save.dat") << R"({"dataVersion": 1, "level": )" << level
+                                         << R"(, "virtualLevel": 3, "coin": 120})";
+        for (int launch = 0; launch < 2; ++launch) {
+            const std::string cmd = std::string(HITCH_BINARY_PATH) + " --headless --editor --frames 600 --data-dir " +
+                                    dir + " 2>&1";
+            FILE* pipe = popen(cmd.c_str(), "r");
+            ASSERT_NE(pipe, nullptr);
+            std::string output;
+            char buffer[4096];
+            size_t n;
+            while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+            const int status = pclose(pipe);
+            ASSERT_TRUE(WIFEXITED(status)) << output;
+            EXPECT_EQ(WEXITSTATUS(status), 0) << level << " launch " << launch << "\n" << output;
+            EXPECT_EQ(output.find("没有id"), std::string::npos) << output;
+            EXPECT_EQ(output.find("holds level") != std::string::npos, launch == 0) << output;
+        }
+        std::ifstream in(dir + "/save.dat");
+        const std::string save((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(save.find("\"level\": 3"), std::string::npos) << save;
+        EXPECT_NE(save.find("\"coin\": 120"), std::string::npos) << save;
+    }
 }

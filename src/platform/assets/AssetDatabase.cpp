@@ -117,6 +117,9 @@ nlohmann::json AssetDatabase::ReadJson(std::string_view assetPath) {
         return nlohmann::json::parse(bytes.begin(), bytes.end());
     } catch (const nlohmann::json::parse_error& e) {
         throw AssetError(std::string(assetPath), "", std::string("malformed JSON: ") + e.what());
+    } catch (const nlohmann::json::out_of_range& e) {
+        // A number no double holds (1e400).
+        throw AssetError(std::string(assetPath), "", std::string("a number is out of range: ") + e.what());
     }
 }
 

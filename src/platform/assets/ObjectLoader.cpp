@@ -19,6 +19,17 @@ std::unordered_map<std::string, ObjectLoader::TransformFactory>& TransformTypes(
 }
 
 constexpr size_t kMaxPrefabDepth = 16;
+// Objects below objects, counted through instanced templates too. Far beyond any real
+// hierarchy, and well within the stack the builder (and every walk of the hierarchy) needs.
+constexpr size_t kMaxObjectDepth = 256;
+
+// A long object path, shortened for a message: its first and last names.
+std::string ShortPath(const std::string& path) {
+    const size_t first = path.find('/');
+    const size_t last = path.rfind('/');
+    if (first == std::string::npos || first == last) return path;
+    return path.substr(0, first) + "/…" + path.substr(last);
+}
 
 // Fields written over a template's fields by an instance in another file.
 struct OverrideFields {
@@ -74,8 +85,17 @@ private:
     GameObject* BuildNode(const json& node, const std::string& file, Transform* parent, Scene* scene,
                           const std::string& scope, const std::string& parentPath, bool top) {
         if (!node.is_object())
-            throw AssetError(file, parentPath.empty() ? "/" : parentPath,
+            throw AssetError(file, parentPath.empty() ? "/" : ShortPath(parentPath),
                              "an object entry must be a JSON object");
+        if (depth_ >= kMaxObjectDepth)
+            throw AssetError(file, ShortPath(parentPath),
+                             "objects are nested " + std::to_string(depth_ + 1) + " deep; at most " +
+                                 std::to_string(kMaxObjectDepth) + " levels of children are allowed");
+        struct DepthGuard {
+            size_t& depth;
+            explicit DepthGuard(size_t& d) : depth(d) { ++depth; }
+            ~DepthGuard() { --depth; }
+        } guard(depth_);
         if (node.contains("prefab")) return BuildInstance(node, file, parent, scene, scope, parentPath, top);
 
         std::string name = "GameObject";
@@ -347,6 +367,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<json>> documents_;
     std::vector<std::string> prefabStack_;
     int anonymous_ = 0;
+    size_t depth_ = 0;  // objects open in BuildNode
 };
 
 }  // namespace

@@ -33,6 +33,7 @@ struct Services {
     bool editor = false;
     bool headless = false;
     int exitCode = 0;
+    int failureExitCode = 0;
     std::string dataPath;
     std::string assetsPath;
     std::string deviceId;
@@ -105,6 +106,8 @@ void Application::Initialise() {
     s.deviceId = DeviceIdentity::Resolve(s.dataPath, Identifier());
 
     if (!config_.inputFile.empty()) {
+        if (fs::is_directory(config_.inputFile, ec))
+            throw std::invalid_argument("--input expects a file, but " + config_.inputFile + " is a folder");
         s.replay = InputScript::Load(config_.inputFile);
         s.hasReplay = true;
         // A headless replay ends with its script unless told how long to run.
@@ -129,7 +132,7 @@ int Application::Run() {
     Initialise();
     while (!S().quitRequested && (config_.frames < 0 || TimeState::Get().frameCount < config_.frames)) RunFrame();
     Shutdown();
-    return S().exitCode;
+    return S().exitCode != 0 ? S().exitCode : S().failureExitCode;
 }
 
 void Application::Step() {
@@ -140,6 +143,10 @@ void Application::Step() {
 void Application::Quit(int exitCode) {
     S().quitRequested = true;
     S().exitCode = exitCode;
+}
+
+void Application::SetFailureExitCode(int exitCode) {
+    if (S().failureExitCode == 0) S().failureExitCode = exitCode;
 }
 
 void Application::SetFocus(bool focused) {

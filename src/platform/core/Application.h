@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 #include "platform/math/Vector2.h"
@@ -30,6 +31,12 @@ struct AppConfig {
     bool Flag(const std::string& name) const;
     /// All values of a repeatable "--name value" option.
     std::vector<std::string> Options(const std::string& name) const;
+    /// Throws std::invalid_argument naming the first extra option no module asked for
+    /// (through Option, Flag or Options): a typo must not run as if it were not there.
+    void RejectUnclaimedOptions() const;
+
+private:
+    mutable std::set<std::string> claimed_;  ///< extra option names some module asked for
 };
 
 /// Parses argv; throws std::invalid_argument with a readable message on bad options.
@@ -56,6 +63,9 @@ public:
     void Step();
     /// Ends the loop after the current frame.
     static void Quit(int exitCode = 0);
+    /// The run goes on, but ends with this exit status unless it quits with a non-zero one:
+    /// a failure a headless run meets is never reported as success.
+    static void SetFailureExitCode(int exitCode);
     /// Delivers OnApplicationQuit, then destroys every scene. Run also does this at the end.
     void Shutdown();
 

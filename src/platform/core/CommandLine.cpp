@@ -26,22 +26,31 @@ bool IsValueAt(const std::vector<std::string>& words, size_t i) {
 }  // namespace
 
 std::optional<std::string> AppConfig::Option(const std::string& name) const {
+    claimed_.insert(name);
     for (size_t i = 0; i + 1 < extra.size(); ++i)
         if (extra[i] == name && IsValueAt(extra, i + 1)) return extra[i + 1];
     return std::nullopt;
 }
 
 bool AppConfig::Flag(const std::string& name) const {
+    claimed_.insert(name);
     for (auto& a : extra)
         if (a == name) return true;
     return false;
 }
 
 std::vector<std::string> AppConfig::Options(const std::string& name) const {
+    claimed_.insert(name);
     std::vector<std::string> values;
     for (size_t i = 0; i + 1 < extra.size(); ++i)
         if (extra[i] == name && IsValueAt(extra, i + 1)) values.push_back(extra[i + 1]);
     return values;
+}
+
+void AppConfig::RejectUnclaimedOptions() const {
+    for (const std::string& word : extra)
+        if (word.rfind("--", 0) == 0 && !claimed_.contains(word))
+            throw std::invalid_argument("unknown option " + word);
 }
 
 AppConfig ParseCommandLine(int argc, const char* const* argv) {
@@ -50,10 +59,19 @@ AppConfig ParseCommandLine(int argc, const char* const* argv) {
         if (i + 1 >= argc) throw std::invalid_argument(std::string("option ") + argv[i] + " needs a value");
         return argv[++i];
     };
+    auto path = [&](int& i) -> std::string {
+        const std::string option = argv[i];
+        std::string v = value(i);
+        if (v.empty()) throw std::invalid_argument("option " + option + " needs a path, got an empty one");
+        return v;
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--headless") c.headless = true;
-        else if (a == "--frames") c.frames = ParseNumber<int>(a, value(i));
+        else if (a == "--frames") {
+            c.frames = ParseNumber<int>(a, value(i));
+            if (c.frames < 0) throw std::invalid_argument("--frames expects a count of 0 or more, got " + std::to_string(c.frames));
+        }
         else if (a == "--seed") c.seed = ParseNumber<uint64_t>(a, value(i));
         else if (a == "--frame-time") {
             c.frameTime = ParseNumber<double>(a, value(i));
@@ -65,10 +83,10 @@ AppConfig ParseCommandLine(int argc, const char* const* argv) {
             c.width = ParseNumber<int>(a, v.substr(0, x));
             c.height = ParseNumber<int>(a, v.substr(x + 1));
             if (c.width <= 0 || c.height <= 0) throw std::invalid_argument("--size must be positive");
-        } else if (a == "--assets") c.assetsDir = value(i);
-        else if (a == "--data-dir") c.dataDir = value(i);
-        else if (a == "--input") c.inputFile = value(i);
-        else if (a == "--record") c.recordFile = value(i);
+        } else if (a == "--assets") c.assetsDir = path(i);
+        else if (a == "--data-dir") c.dataDir = path(i);
+        else if (a == "--input") c.inputFile = path(i);
+        else if (a == "--record") c.recordFile = path(i);
         else if (a == "--editor") c.editor = true;
         else if (a == "--quiet") c.quiet = true;
         else if (a.rfind("--", 0) == 0) {
@@ -79,7 +97,6 @@ AppConfig ParseCommandLine(int argc, const char* const* argv) {
             throw std::invalid_argument("unexpected argument '" + a + "'");
         }
     }
-    if (c.frames < -1) throw std::invalid_argument("--frames must not be negative");
     return c;
 }
 

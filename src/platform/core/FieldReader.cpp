@@ -1,5 +1,6 @@
 #include "platform/core/FieldReader.h"
 
+#include <cmath>
 #include <limits>
 
 namespace hitch::platform {
@@ -16,6 +17,16 @@ std::string Compose(const std::string& file, const std::string& path, const std:
 
 bool IsNumber(const json& j) { return j.is_number(); }  // is_number excludes booleans
 bool IsInteger(const json& j) { return j.is_number_integer() || j.is_number_unsigned(); }
+
+// A number that fits a float: infinities, and values a float turns into one (1e300), are
+// never meant.
+float FiniteFloat(const FieldReader& r, const char* field, const json& j) {
+    if (!j.is_number()) r.Fail(field, "expected a number");
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+        r.Fail(field, "expected a finite number, got " + j.dump());
+    return static_cast<float>(v);
+}
 
 }  // namespace
 
@@ -80,14 +91,16 @@ bool FieldReader::Read(const char* field, double& out) {
     const json* m = Member(field);
     if (!m) return false;
     if (!IsNumber(*m)) Fail(field, "expected a number");
-    out = m->get<double>();
+    const double v = m->get<double>();
+    if (!std::isfinite(v)) Fail(field, "expected a finite number");
+    out = v;
     return true;
 }
 
 bool FieldReader::Read(const char* field, float& out) {
-    double v = out;
-    if (!Read(field, v)) return false;
-    out = static_cast<float>(v);
+    const json* m = Member(field);
+    if (!m) return false;
+    out = FiniteFloat(*this, field, *m);
     return true;
 }
 
@@ -107,7 +120,7 @@ void ReadFloats(const FieldReader& r, const char* field, const json& m, float (&
         r.Fail(field, "expected an array of " + (minCount == N ? std::to_string(N) : std::to_string(minCount) + "-" + std::to_string(N)) + " numbers");
     for (size_t i = 0; i < m.size(); ++i) {
         if (!m[i].is_number()) r.Fail(field, "expected an array of numbers");
-        out[i] = m[i].get<float>();
+        out[i] = FiniteFloat(r, field, m[i]);
     }
 }
 
@@ -189,10 +202,10 @@ bool FieldReader::Read(const char* field, AnimationCurve& out) {
             Fail(field, "key " + std::to_string(i) + ": expected [time, value] or [time, value, inTangent, outTangent]");
         for (auto& n : k)
             if (!n.is_number()) Fail(field, "key " + std::to_string(i) + ": expected numbers");
-        Keyframe key{k[0].get<float>(), k[1].get<float>(), 0, 0};
+        Keyframe key{FiniteFloat(*this, field, k[0]), FiniteFloat(*this, field, k[1]), 0, 0};
         if (k.size() == 4) {
-            key.inTangent = k[2].get<float>();
-            key.outTangent = k[3].get<float>();
+            key.inTangent = FiniteFloat(*this, field, k[2]);
+            key.outTangent = FiniteFloat(*this, field, k[3]);
         }
         if (!keys.empty() && key.time <= keys.back().time) Fail(field, "key times must increase");
         keys.push_back(key);
@@ -208,7 +221,7 @@ bool FieldReader::Read(const char* field, std::vector<float>& out) {
     out.clear();
     for (auto& n : *m) {
         if (!n.is_number()) Fail(field, "expected an array of numbers");
-        out.push_back(n.get<float>());
+        out.push_back(FiniteFloat(*this, field, n));
     }
     return true;
 }

@@ -73,6 +73,8 @@ SdlWindow::SdlWindow(const std::string& title, int logicalWidth, int logicalHeig
     if (!impl_->window) {
         std::string err = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        // SDL's own messages may end with a full stop ("Window is too large.").
+        while (!err.empty() && (err.back() == '.' || err.back() == ' ')) err.pop_back();
         throw std::runtime_error("Cannot open a window: " + err + ". Run with --headless to play without a window.");
     }
     if (TryCreateContext(impl_->window, true, context_)) {

@@ -219,6 +219,14 @@ void ReadRigidbody(Rigidbody& b, FieldReader& r) {
     if (r.Read("centerOfMass", center)) b.SetCenterOfMass(center);
 }
 
+// A radius or length no level can hold, or a negative one, is never meant.
+void CheckExtent(FieldReader& r, const char* field, float value) {
+    if (value < 0) r.Fail(field, "must not be negative");
+    if (value > Physics::MaxShapeExtent)
+        r.Fail(field, "must be at most " + std::to_string(static_cast<int>(Physics::MaxShapeExtent)) +
+                          " m, larger than any level");
+}
+
 void ReadBox(BoxCollider& c, FieldReader& r) {
     ReadColliderFields(c, r);
     Vector3 v;
@@ -231,7 +239,10 @@ void ReadSphere(SphereCollider& c, FieldReader& r) {
     Vector3 v;
     float f = 0;
     if (r.Read("center", v)) c.SetCenter(v);
-    if (r.Read("radius", f)) c.SetRadius(f);
+    if (r.Read("radius", f)) {
+        CheckExtent(r, "radius", f);
+        c.SetRadius(f);
+    }
 }
 
 void ReadCapsule(CapsuleCollider& c, FieldReader& r) {
@@ -240,8 +251,14 @@ void ReadCapsule(CapsuleCollider& c, FieldReader& r) {
     float f = 0;
     int direction = 0;
     if (r.Read("center", v)) c.SetCenter(v);
-    if (r.Read("radius", f)) c.SetRadius(f);
-    if (r.Read("height", f)) c.SetHeight(f);
+    if (r.Read("radius", f)) {
+        CheckExtent(r, "radius", f);
+        c.SetRadius(f);
+    }
+    if (r.Read("height", f)) {
+        CheckExtent(r, "height", f);
+        c.SetHeight(f);
+    }
     if (r.Read("direction", direction)) {
         if (direction < 0 || direction > 2) r.Fail("direction", "must be 0 (x), 1 (y) or 2 (z)");
         c.SetDirection(direction);

@@ -47,6 +47,8 @@ struct RaycastCommand {
 /// every change made by code so far (new colliders, moved transforms, teleported bodies).
 class Physics {
 public:
+    /// No shape of a level is larger than this: a radius beyond it is a content error.
+    static constexpr float MaxShapeExtent = 10000;  ///< metres
     static Vector3 Gravity();
     static void SetGravity(Vector3 gravity);  ///< m/s²
 

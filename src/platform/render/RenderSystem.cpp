@@ -1,5 +1,8 @@
 #include "platform/render/RenderSystem.h"
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <stdexcept>
 
 #include "platform/core/Application.h"
@@ -19,6 +22,22 @@ namespace hitch::platform {
 
 namespace {
 RenderSystem* currentSystem = nullptr;
+
+// A picture asked for on the command line must be writable before the run starts, not
+// found unwritable at its frame.
+void CheckWritable(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (path.empty()) throw std::invalid_argument("--screenshot needs a file name, got an empty one");
+    if (fs::is_directory(path, ec)) throw std::invalid_argument("--screenshot " + path + " is a folder, not a file");
+    const fs::path parent = fs::path(path).parent_path();
+    const std::string folder = parent.empty() ? "." : parent.string();
+    if (!fs::is_directory(folder, ec))
+        throw std::invalid_argument("--screenshot " + path + " cannot be written: the folder " + folder +
+                                    " does not exist");
+    if (::access(folder.c_str(), W_OK) != 0 || (fs::exists(path, ec) && ::access(path.c_str(), W_OK) != 0))
+        throw std::invalid_argument("--screenshot " + path + " cannot be written: permission denied");
+}
 
 int ParseFrame(const std::string& text) {
     size_t used = 0;
@@ -52,8 +71,10 @@ RenderSystem::RenderSystem(Application& app, RenderBackend backend) : app_(app),
         throw std::invalid_argument(
             std::string("--screenshot FILE and --screenshot-frame N come in pairs (") +
             "files: " + std::to_string(files.size()) + ", frames: " + std::to_string(frames.size()) + ")");
-    for (size_t i = 0; i < files.size(); ++i)
+    for (size_t i = 0; i < files.size(); ++i) {
+        CheckWritable(files[i]);
         screenshots_.push_back({files[i], ParseFrame(frames[i]), 1, false});
+    }
 
     if (backend_ == RenderBackend::Auto) {
         if (window->HasGLContext())
@@ -93,7 +114,7 @@ RenderSystem::RenderSystem(Application& app, RenderBackend backend) : app_(app),
     }
     pipeline_ = std::make_unique<RenderPipeline>(*device_);
     RenderPipeline::SetScreenSize(screenW_, screenH_);
-    if (config.editor || config.Flag("--debug-draw")) DebugDraw::SetEnabled(true);
+    if (config.Flag("--debug-draw") || config.editor) DebugDraw::SetEnabled(true);
     currentSystem = this;
     renderHook_ = PlayerLoop::AddHook(LoopStage::Render, "hitch::platform::RenderSystem.Render",
                                       [this] { RenderHook(); });
@@ -108,9 +129,7 @@ RenderSystem::~RenderSystem() {
         if (!s.done && s.frame >= 0)
             Debug::LogError("Screenshot " + s.path + " was not written: the run ended before frame " +
                             std::to_string(s.frame));
-    // A window closed before us took its GL context (and every object in it) along.
-    if (backend_ == RenderBackend::Auto && !app_.GetWindow())
-        if (auto* gl = dynamic_cast<GLDevice*>(device_.get())) gl->Abandon();
+    AbandonDeviceIfWindowClosed();
     if (screenTarget_) device_->DestroyTarget(screenTarget_);
     pipeline_.reset();
     device_.reset();
@@ -118,6 +137,11 @@ RenderSystem::~RenderSystem() {
     RenderPipeline::SetScreenSize(0, 0);
     DebugDraw::SetEnabled(false);
     if (currentSystem == this) currentSystem = nullptr;
+}
+
+void RenderSystem::AbandonDeviceIfWindowClosed() {
+    if (backend_ == RenderBackend::Auto && !app_.GetWindow())
+        if (auto* gl = dynamic_cast<GLDevice*>(device_.get())) gl->Abandon();
 }
 
 RenderSystem* RenderSystem::Current() {
@@ -231,6 +255,7 @@ void RenderSystem::WriteScreenshot(const Screenshot& shot) {
         Debug::Log("Screenshot written to " + shot.path);
     } catch (const std::exception& e) {
         Debug::LogError("Screenshot " + shot.path + " failed: " + e.what());
+        if (shot.frame >= 0) Application::SetFailureExitCode(1);  // asked for on the command line
     }
 }
 

@@ -28,6 +28,10 @@ public:
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
     static RenderSystem* Current();
+    /// A window closed before the renderer's users took its GL context (and every object in
+    /// it) along: from then on releasing GPU objects touches no GL. Owners of GPU objects that
+    /// outlive the loop call this before releasing them.
+    void AbandonDeviceIfWindowClosed();
 
     RenderDevice& Device() { return *device_; }
     RenderPipeline& Pipeline() { return *pipeline_; }

@@ -2,6 +2,8 @@
 
 #include <utf8proc.h>
 
+#include <filesystem>
+
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 
@@ -42,11 +44,48 @@ bool IsValidUtf8(std::string_view text) {
 
 }  // namespace
 
+void AnalyticsLogFile::ReportFailure(const std::string& why) {
+    if (failing_) return;  // said once; the next success says it works again
+    failing_ = true;
+    Debug::LogError("Analytics log " + path_ + " cannot be written (" + why +
+                    "); its lines are dropped until writing works again");
+}
+
+void AnalyticsLogFile::Rotate() {
+    const std::string& path = Path();
+    fs_->Remove(path + "." + std::to_string(OldFiles));
+    for (int i = OldFiles - 1; i >= 1; --i) {
+        const std::string from = path + "." + std::to_string(i);
+        if (fs_->Exists(from)) fs_->Rename(from, path + "." + std::to_string(i + 1));
+    }
+    fs_->Rename(path, path + ".1");
+    size_ = 0;
+}
+
 void AnalyticsLogFile::Write(const std::string& line) {
+    const std::string& path = Path();
     try {
-        fs_->AppendLine(Path(), line);
+        if (size_ < 0) size_ = static_cast<int64_t>(fs_->FileSize(path));
+        const auto bytes = static_cast<int64_t>(line.size() + 1);
+        if (size_ > 0 && size_ + bytes > static_cast<int64_t>(MaxBytes)) Rotate();
+        if (folder_.empty()) {
+            folder_ = std::filesystem::path(path).parent_path().string();
+            if (folder_.empty()) folder_ = ".";
+        }
+        if (fs_->FreeSpace(folder_) < ReservedBytes + static_cast<uint64_t>(bytes)) {
+            ReportFailure("the disk is nearly full; the space left is kept for the save file");
+            return;
+        }
+        fs_->AppendLine(path, line);
+        size_ += bytes;
     } catch (const std::exception& e) {
-        Debug::LogError(std::string("Analytics line not written: ") + e.what());
+        size_ = -1;  // a partial line may have been written: ask again next time
+        ReportFailure(e.what());
+        return;
+    }
+    if (failing_) {
+        failing_ = false;
+        Debug::Log("Analytics log " + path + " is written again");
     }
 }
 

@@ -53,8 +53,15 @@ void RunPending() {
         DebugConsole::RunAction(name);
     }
     if (!c.pending.empty() && !c.warned && Time::FrameCount() - c.installFrame >= kPendingWarningFrames) {
+        // The game registers its actions while it starts; one still unknown by now is a
+        // mistake on the command line.
         c.warned = true;
-        for (auto& name : c.pending) Debug::LogWarning("Debug console: no action named '" + name + "' yet");
+        std::string known;
+        for (auto& e : c.actions) known += (known.empty() ? "" : ", ") + e.name;
+        for (auto& name : c.pending)
+            Debug::LogError("--console-action: no action named '" + name + "' (known: " +
+                            (known.empty() ? "none" : known) + ")");
+        Application::Quit(2);
     }
 }
 

@@ -30,6 +30,14 @@ public:
     /// Appends one line (a newline is added) and flushes it.
     virtual void AppendLine(const std::string& path, const std::string& line) = 0;
     virtual void CreateDirectories(const std::string& path) = 0;
+    /// Paths of the regular files in `folder` (none when it cannot be read). The base lists
+    /// the real folder.
+    virtual std::vector<std::string> ListFiles(const std::string& folder);
+    /// Bytes in the file, 0 when it is missing. The base asks the real file system.
+    virtual uint64_t FileSize(const std::string& path);
+    /// Bytes an unprivileged writer may still use on the disk holding `folder`; the largest
+    /// value when unknown. The base asks the real file system.
+    virtual uint64_t FreeSpace(const std::string& folder);
 
     /// The real file system.
     static FileSystem& Default();

@@ -2,44 +2,26 @@
 
 #include <sys/stat.h>
 
-#include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "platform/core/Debug.h"
 #include "platform/render/Texture.h"
-
-#define STB_TRUETYPE_IMPLEMENTATION
-#define STBTT_STATIC
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#endif
-#include <stb_truetype.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "platform/uikit/FontFace.h"
 
 namespace hitch::platform {
 
 struct Font::Face {
-    std::vector<unsigned char> data;
-    stbtt_fontinfo info{};
-    float scale = 1;  // font units to bake pixels
+    std::unique_ptr<FontFace> face;
 };
 
 namespace {
+
 std::unique_ptr<Font::Face> LoadFace(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("Font file " + path + " cannot be read");
+    FontFace::LoadResult loaded = FontFace::FromFile(path, Font::kBakeSize);
+    if (!loaded.face) throw std::runtime_error(loaded.warning);
     auto face = std::make_unique<Font::Face>();
-    face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    const int offset = stbtt_GetFontOffsetForIndex(face->data.data(), 0);
-    if (face->data.empty() || offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset))
-        throw std::runtime_error("Font file " + path + " is not a TrueType or OpenType font");
-    face->scale = stbtt_ScaleForPixelHeight(&face->info, Font::kBakeSize);
+    face->face = std::move(loaded.face);
     return face;
 }
 
@@ -47,49 +29,54 @@ bool Exists(const std::string& p) {
     struct stat st {};
     return ::stat(p.c_str(), &st) == 0;
 }
+
 }  // namespace
 
 Font::Font(const std::string& path, const std::string& fallbackPath)
     : path_(path), fallbackPath_(fallbackPath) {
     main_ = LoadFace(path);
-    int asc = 0, desc = 0, gap = 0;
-    stbtt_GetFontVMetrics(&main_->info, &asc, &desc, &gap);
-    ascent_ = static_cast<float>(asc) * main_->scale;
-    descent_ = static_cast<float>(desc) * main_->scale;
+    ascent_ = main_->face->Ascent();
+    descent_ = main_->face->Descent();
     atlas_.assign(static_cast<size_t>(kAtlasWidth) * static_cast<size_t>(atlasHeight_), 0);
 }
 
 Font::~Font() = default;
+
+std::shared_ptr<Font> Font::FromFiles(const std::vector<std::string>& mainPaths, const std::string& fallbackPath) {
+    std::string tried;
+    for (const std::string& path : mainPaths) {
+        if (!Exists(path)) continue;
+        try {
+            auto font = std::make_shared<Font>(path, fallbackPath);
+            if (!tried.empty()) Debug::LogWarning("The UI font falls back to " + path);
+            return font;
+        } catch (const std::exception& e) {
+            // A damaged font costs its glyphs, never the game: the next candidate is tried.
+            Debug::LogWarning(std::string(e.what()) + "; its glyphs are not drawn");
+            tried += (tried.empty() ? "" : ", ") + path;
+        }
+    }
+    Debug::LogError("No usable UI font: text is not drawn (install fonts-dejavu-core" +
+                    (tried.empty() ? std::string(")") : "; damaged: " + tried + ")"));
+    return nullptr;
+}
 
 std::shared_ptr<Font> Font::Default() {
     static std::shared_ptr<Font> font;
     static bool tried = false;
     if (tried) return font;
     tried = true;
-    const char* mains[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                           "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+    const std::vector<std::string> mains = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                            "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
     const char* fallbacks[] = {"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
                                "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"};
-    std::string mainPath, fallbackPath;
-    for (const char* p : mains)
-        if (Exists(p)) {
-            mainPath = p;
-            break;
-        }
+    std::string fallbackPath;
     for (const char* p : fallbacks)
         if (Exists(p)) {
             fallbackPath = p;
             break;
         }
-    if (mainPath.empty()) {
-        Debug::LogError("No UI font: install fonts-dejavu-core (looked for " + std::string(mains[0]) + ")");
-        return font;
-    }
-    try {
-        font = std::make_shared<Font>(mainPath, fallbackPath);
-    } catch (const std::exception& e) {
-        Debug::LogError(e.what());
-    }
+    font = FromFiles(mains, fallbackPath);
     return font;
 }
 
@@ -124,43 +111,47 @@ void Font::GrowAtlas() {
 const Font::Glyph& Font::GetGlyph(uint32_t codepoint) {
     if (auto it = glyphs_.find(codepoint); it != glyphs_.end()) return it->second;
     Glyph& g = glyphs_[codepoint];
-    Face* face = main_.get();
-    int index = stbtt_FindGlyphIndex(&face->info, static_cast<int>(codepoint));
+    FontFace* face = main_->face.get();
+    uint32_t index = face->GlyphIndex(codepoint);
     if (index == 0 && codepoint > 0x7F) {
         if (!fallbackTried_ && !fallbackPath_.empty()) {
             fallbackTried_ = true;
             try {
                 fallback_ = LoadFace(fallbackPath_);
             } catch (const std::exception& e) {
-                Debug::LogError(e.what());
+                Debug::LogWarning(std::string(e.what()) + "; text is drawn without its glyphs (CJK)");
             }
         }
         if (fallback_) {
-            const int fi = stbtt_FindGlyphIndex(&fallback_->info, static_cast<int>(codepoint));
-            if (fi != 0) face = fallback_.get(), index = fi;
+            const uint32_t fi = fallback_->face->GlyphIndex(codepoint);
+            if (fi != 0) face = fallback_->face.get(), index = fi;
         }
     }
     if (index == 0 && codepoint != ' ') return g;
-    int adv = 0, lsb = 0;
-    stbtt_GetGlyphHMetrics(&face->info, index, &adv, &lsb);
-    g.advance = static_cast<float>(adv) * face->scale;
+    FontFace::GlyphBitmap& bitmap = bitmap_;
+    if (!face->RenderGlyph(index, bitmap)) {
+        if (!glyphWarned_) {
+            glyphWarned_ = true;
+            Debug::LogWarning("Font file " + (face == main_->face.get() ? path_ : fallbackPath_) +
+                              " holds damaged glyphs (the first: code point " + std::to_string(codepoint) +
+                              "); they are not drawn");
+        }
+        return g;
+    }
+    g.advance = bitmap.advance;
     g.valid = true;
-    int ix0 = 0, iy0 = 0, ix1 = 0, iy1 = 0;
-    stbtt_GetGlyphBitmapBox(&face->info, index, face->scale, face->scale, &ix0, &iy0, &ix1, &iy1);
-    const int w = ix1 - ix0, h = iy1 - iy0;
+    const int w = bitmap.width, h = bitmap.height;
     if (w <= 0 || h <= 0) return g;
     int ax = 0, ay = 0;
     if (!Place(w, h, ax, ay)) return g;
-    // stb draws top row first; the atlas stores bottom row first.
-    std::vector<unsigned char> bitmap(static_cast<size_t>(w) * static_cast<size_t>(h));
-    stbtt_MakeGlyphBitmap(&face->info, bitmap.data(), w, h, w, face->scale, face->scale, index);
+    // The bitmap is top row first; the atlas stores bottom row first.
     for (int row = 0; row < h; ++row) {
         const int atlasRow = ay + (h - 1 - row);
         std::memcpy(&atlas_[static_cast<size_t>(atlasRow) * kAtlasWidth + static_cast<size_t>(ax)],
-                    &bitmap[static_cast<size_t>(row) * static_cast<size_t>(w)], static_cast<size_t>(w));
+                    &bitmap.coverage[static_cast<size_t>(row) * static_cast<size_t>(w)], static_cast<size_t>(w));
     }
-    g.x0 = static_cast<float>(ix0);
-    g.y0 = static_cast<float>(-iy1);
+    g.x0 = static_cast<float>(bitmap.left);
+    g.y0 = static_cast<float>(bitmap.bottom);
     g.width = static_cast<float>(w);
     g.height = static_cast<float>(h);
     g.u0 = static_cast<float>(ax) / kAtlasWidth;
@@ -172,10 +163,10 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint) {
 }
 
 float Font::Kerning(uint32_t a, uint32_t b) {
-    const int ia = stbtt_FindGlyphIndex(&main_->info, static_cast<int>(a));
-    const int ib = stbtt_FindGlyphIndex(&main_->info, static_cast<int>(b));
+    const uint32_t ia = main_->face->GlyphIndex(a);
+    const uint32_t ib = main_->face->GlyphIndex(b);
     if (ia == 0 || ib == 0) return 0;
-    return static_cast<float>(stbtt_GetGlyphKernAdvance(&main_->info, ia, ib)) * main_->scale;
+    return main_->face->Kerning(ia, ib);
 }
 
 std::shared_ptr<Texture2D> Font::AtlasTexture() {

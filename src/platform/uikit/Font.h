@@ -5,11 +5,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/uikit/FontFace.h"
+
 namespace hitch::platform {
 
 class Texture2D;
 
-/// A TrueType font with a glyph atlas filled on demand. Glyphs are rasterised once at
+/// A TrueType or OpenType font (read by FreeType) with a glyph atlas filled on demand. Glyphs are rasterised once at
 /// `kBakeSize` pixels and scaled when drawn. A fallback face (for CJK) answers codepoints
 /// the main face lacks. The atlas is white with the glyph coverage in alpha.
 class Font {
@@ -26,7 +28,8 @@ public:
     };
 
     /// Loads font files (".ttf", or the first face of a ".ttc"); the fallback may be empty.
-    /// Throws std::runtime_error naming the file when it cannot be read or parsed.
+    /// Throws std::runtime_error naming the file when it cannot be read or parsed. A damaged
+    /// fallback, or damaged glyphs, are a warning once: those glyphs are not drawn.
     Font(const std::string& path, const std::string& fallbackPath = "");
     ~Font();
     Font(const Font&) = delete;
@@ -35,6 +38,9 @@ public:
     /// The game's font: DejaVu Sans Bold with Noto Sans CJK as fallback, from the system's
     /// font folders. Null (and an error logged once) when the files are missing.
     static std::shared_ptr<Font> Default();
+    /// The first of `mainPaths` that loads, with `fallbackPath` for what it lacks. Each
+    /// damaged candidate is a warning naming it; none usable is an error, and null.
+    static std::shared_ptr<Font> FromFiles(const std::vector<std::string>& mainPaths, const std::string& fallbackPath);
 
     const Glyph& GetGlyph(uint32_t codepoint);
     /// Kerning between two codepoints at bake size, pixels.
@@ -62,6 +68,8 @@ private:
     std::unique_ptr<Face> main_, fallback_;
     std::string fallbackPath_;
     bool fallbackTried_ = false;
+    bool glyphWarned_ = false;
+    FontFace::GlyphBitmap bitmap_;  ///< reused for each new glyph
     float ascent_ = 0, descent_ = 0;
     std::unordered_map<uint32_t, Glyph> glyphs_;
     std::vector<uint8_t> atlas_;

@@ -30,6 +30,7 @@ UIRenderer::UIRenderer(RenderSystem& renderSystem) : renderSystem_(renderSystem)
 
 UIRenderer::~UIRenderer() {
     renderSystem_.RemoveOverlayPass(pass_);
+    renderSystem_.AbandonDeviceIfWindowClosed();  // the batch meshes go next
     if (current == this) current = nullptr;
 }
 

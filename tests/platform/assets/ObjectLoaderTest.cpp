@@ -182,3 +182,31 @@ TEST_F(ObjectLoaderTest, InstantiatedUnderActiveParentStillAwakensAfterFields) {
     EXPECT_FLOAT_EQ(root->GetComponent<LoaderLink>()->massSeenInAwake, 20);
     EXPECT_TRUE(root->GetComponent<LoaderBody>()->readWhileInactive);
 }
+
+TEST_F(ObjectLoaderTest, DeeplyNestedChildrenAreRefusedNamingFileAndDepth) {
+    // 10,000 levels of children, in a scene and in a template; 256 still load.
+    auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += R"({"name": "N", "children": [)";
+        text += R"({"name": "Leaf"})";
+        for (int i = 0; i < depth; ++i) text += "]}";
+        return text;
+    };
+    const std::string sceneError = ErrorOf(R"({"objects": [)" + nested(10000) + "]}");
+    EXPECT_NE(sceneError.find("Bad.scene"), std::string::npos) << sceneError.substr(0, 300);
+    EXPECT_NE(sceneError.find("nested 257 deep"), std::string::npos) << sceneError.substr(0, 300);
+    EXPECT_LT(sceneError.size(), 400u);  // the object path is shortened
+
+    assets.Write("Assets/Game/Entity/Deep.prefab", R"({"root": )" + nested(10000) + "}");
+    try {
+        ObjectLoader::InstantiatePrefab("Assets/Game/Entity/Deep.prefab");
+        FAIL() << "no error";
+    } catch (const AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find("Deep.prefab"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("256 levels"), std::string::npos) << e.what();
+    }
+    app.Frames(1);
+    EXPECT_EQ(GameObject::Find("Leaf"), nullptr);
+
+    EXPECT_EQ(ErrorOf(R"({"objects": [)" + nested(255) + "]}"), "");
+}

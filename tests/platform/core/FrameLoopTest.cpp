@@ -159,3 +159,44 @@ TEST(CommandLineTest, ModuleOptionsTakeAValueOnlyWhenOneFollows) {
     EXPECT_TRUE(c.Flag("--console"));
     EXPECT_FALSE(c.Option("--console").has_value());
 }
+
+TEST(CommandLineTest, OptionsNoModuleAskedForAreRejected) {
+    const char* argv[] = {"hitch", "--console", "--frame", "100"};
+    AppConfig c = ParseCommandLine(4, argv);
+    c.Flag("--console");
+    try {
+        c.RejectUnclaimedOptions();
+        FAIL() << "no error";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "unknown option --frame");
+    }
+    c.Option("--frame");
+    EXPECT_NO_THROW(c.RejectUnclaimedOptions());
+}
+
+TEST(CommandLineTest, BadValuesOfPlatformOptionsAreRejected) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--frames", "-1"}, "--frames expects a count of 0 or more"},
+        {{"--data-dir", ""}, "--data-dir needs a path"},
+        {{"--assets", ""}, "--assets needs a path"},
+        {{"--input", ""}, "--input needs a path"},
+        {{"--record", ""}, "--record needs a path"},
+        {{"--frames"}, "--frames needs a value"},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv = {"hitch"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        try {
+            ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+            ADD_FAILURE() << c.message << ": no error";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    const char* zero[] = {"hitch", "--frames", "0"};
+    EXPECT_EQ(ParseCommandLine(3, zero).frames, 0);
+}

@@ -224,6 +224,12 @@ TEST_F(RegistrationTest, BadFieldsAreErrorsThatNameTheField) {
         {"MeshCollider", {{"vertices", {0, 0, 0}}, {"triangles", {0, 1, 2}}}, "triangles"},
         {"MeshCollider", {{"sharedMesh", "nowhere"}}, "sharedMesh"},
         {"ConfigurableJoint", {{"xMotion", "Sideways"}}, "xMotion"},
+        {"Rigidbody", {{"mass", -5.0}}, "mass"},
+        {"Rigidbody", {{"drag", 1e300}}, "drag"},
+        {"SphereCollider", {{"radius", 1e30}}, "radius"},
+        {"SphereCollider", {{"radius", -1.0}}, "radius"},
+        {"CapsuleCollider", {{"height", -2.0}}, "height"},
+        {"BoxCollider", {{"size", {1.0, 1e39, 1.0}}}, "size"},
     };
     for (const Case& c : cases) {
         GameObject* go = GameObject::Create("Obj");
