@@ -58,7 +58,8 @@ def dim():
 def button(name, label_id, label, button_id, color, pos, size=(620, 180)):
     return node(name, rect(size=size, pos=pos, id=button_id + "Rect"), [
         image(color, "roundedRect:0.45", raycast=True, id=button_id + "Image"),
-        {"type": "Button", "fields": {"targetGraphic": "#" + button_id + "Image"}, "id": button_id}],
+        {"type": "Button", "fields": {"targetGraphic": "#" + button_id + "Image"}, "id": button_id},
+        {"type": "ClickAudioPlayer", "fields": {"soundId": 0}}],  # the button click
         [node("Label", rect(stretch=True), [text(label, 84, id=label_id)])])
 
 
