@@ -66,19 +66,14 @@ Task<GameUIFormLogic*> UIUtility::OpenFormAsync(int formType, std::any userData)
     if (!system) throw GameLogicException("No UISystem to open " + UISystem::UIFormAssetPath(assetName));
     struct Holder {
         Ref<GameUIFormLogic> opened;
-        bool failed = false;
+        std::exception_ptr error;
     };
     auto holder = std::make_shared<Holder>();
     system->OpenForm(
         formType, [holder](GameUIFormLogic* logic) { holder->opened = Ref<GameUIFormLogic>(logic); },
-        std::move(userData), [holder] { holder->failed = true; });
+        std::move(userData), [holder](std::exception_ptr e) { holder->error = std::move(e); });
     while (!holder->opened) {
-        if (holder->failed) {
-            const UISystem* s = UISystem::Current();
-            const std::string why = s ? s->LastOpenError(formType) : std::string();
-            throw GameLogicException("Form failed to load: " + UISystem::UIFormAssetPath(assetName) +
-                                     (why.empty() ? "" : " (" + why + ")"));
-        }
+        if (holder->error) std::rethrow_exception(holder->error);
         co_await NextFrame();
     }
     co_return holder->opened.Get();

@@ -11,6 +11,7 @@
 #include "ui/LoadingForm.h"
 #include "ui/OpenFormData.h"
 #include "ui/UIConfig.h"
+#include "runtime/events/OnFormOpenedEventArgs.h"
 #include "util/GameLogicException.h"
 
 using namespace hitch;
@@ -32,7 +33,9 @@ public:
         GameUIFormLogic::OnOpen(userData);
         ++opens;
         if (auto* s = std::any_cast<std::string>(&userData)) openUserData = *s;
+        if (throwOnOpen) throw GameLogicException("probe refuses to open");
     }
+    static inline bool throwOnOpen = false;
     int inits = 0, opens = 0;
     bool initGotOpenFormData = false;
     std::string openUserData;
@@ -222,4 +225,30 @@ TEST_F(UISystemTest, RemovingTheSystemGivesBackUnansweredRequests) {
     EXPECT_FALSE(forms->GetUIGroup("3")->CurrentUIForm());
     UIUtility::OpenForm(HomeForm::UniqueId());  // without a system: nothing
     EXPECT_FALSE(UIUtility::IsFormOpenedOrOpening(HomeForm::UniqueId()));
+}
+
+TEST_F(UISystemTest, AnOpenHandlersErrorReachesTheAwaitingCallerAndNothingReportsTheFormOpen) {
+    hitch::test::EventRecorder<OnFormOpenedEventArgs> opened(events);
+    ProbeForm::throwOnOpen = true;
+    bool called = false;
+    std::exception_ptr failure;
+    ui().OpenForm(
+        ProbeForm::UniqueId(), [&](GameUIFormLogic*) { called = true; }, {},
+        [&](std::exception_ptr e) { failure = e; });
+    auto task = UIUtility::OpenFormAsync(CoverFormType());
+    Frames(3);
+    ProbeForm::throwOnOpen = false;
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(ErrorOf([&] { std::rethrow_exception(failure); }), "probe refuses to open");
+    EXPECT_FALSE(called);
+    ASSERT_TRUE(task.IsFaulted());
+    EXPECT_EQ(ErrorOf([&] { task.await_resume(); }), "probe refuses to open");
+    for (int type : {ProbeForm::UniqueId(), CoverFormType()}) EXPECT_FALSE(ui().IsFormOpenedOrOpening(type));
+    EXPECT_FALSE(ui().HaveFullScreenCoverFormOpened());
+    EXPECT_EQ(opened.count, 0);
+    EXPECT_EQ(ReferencePool::Collection<OpenFormData>().UsingCount(), 0);
+    // The form can be opened again once its handler works.
+    EXPECT_NE(Open<ProbeForm>(ProbeForm::UniqueId()), nullptr);
+    Frames(1);
+    EXPECT_EQ(opened.count, 1);
 }
