@@ -270,7 +270,7 @@ def main():
     r3 = [(0, -14), (0, 20), (12, 44), (12, 74), (2, 100), (2, 124)]
     l3 = level(r3, [
         wall("Wall0", (6.2, 4), 10, 90), wall("Wall1", (-6.2, 4), 10, 90),
-        fixed_prop("Cone0", (10, 52), "cone"), fixed_prop("Cone1", (14, 60), "cone"),
+        fixed_prop("Cone0", (15.2, 52), "cone"), fixed_prop("Cone1", (15.4, 60), "cone"),
         crate_stack("Crates0", (15.5, 68)), fixed_prop("Barrel0", (0, 112), "barrel"),
         wall("Wall2", (-2.3, 120), 8, 90), wall("Wall3", (6.3, 120), 8, 90),
         street_light("StreetLight0", (-6, 0, 30), -1), street_light("StreetLight1", (18, 0, 56), 1),
