@@ -38,6 +38,17 @@ protected:
         HeartBar::SetTruckInitialHpSource(nullptr);
         UiFormFixture::TearDown();
     }
+    /// What the awaited open of a form fails with, or empty when it opens.
+    std::string OpenError(int formType) {
+        auto task = UIUtility::OpenFormAsync(formType);
+        for (int i = 0; i < 5 && !task.IsCompleted(); ++i) Frames(1);
+        try {
+            (void)task.await_resume();
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        return {};
+    }
     GameDataSystem* data = nullptr;
 };
 
@@ -171,13 +182,36 @@ TEST_F(ShellFormsTest, AHeartCountThatDiffersFromTheTrucksHitPointsIsAnError) {
     EXPECT_EQ(HeartBar::TruckInitialHp(), car->CarSetting()->CollisionParameter().InitialHp());
     EXPECT_EQ(HeartBar::TruckInitialHp(), 3);
     HeartBar::SetTruckInitialHpSource([] { return 4; });
-    hitch::test::ErrorLog log;
-    auto* battle = Open<BattleForm>(BattleForm::UniqueId());
-    ASSERT_NE(battle, nullptr);
-    EXPECT_TRUE(log.Contains("车辆血量和UI上心数量不一致。车辆hp 4。 UI心数量3"))
-        << (log.lines.empty() ? "" : log.lines[0]);
-    auto* bar = battle->GetGameObject()->GetComponentInChildren<HeartBar>();
+    // The error reaches whoever opens the form, and the form is not open.
+    EXPECT_EQ(OpenError(BattleForm::UniqueId()), "车辆血量和UI上心数量不一致。车辆hp 4。 UI心数量3");
+    EXPECT_FALSE(UIUtility::IsFormOpenedOrOpening(BattleForm::UniqueId()));
+    HeartBar::SetTruckInitialHpSource(nullptr);
+    auto* bar = Open<BattleForm>(BattleForm::UniqueId())->GetGameObject()->GetComponentInChildren<HeartBar>();
+    HeartBar::SetTruckInitialHpSource([] { return 4; });
+    UIUtility::CloseForm(BattleForm::UniqueId());
+    EXPECT_FALSE(OpenError(BattleForm::UniqueId()).empty());
     events->Fire(nullptr, OnCarGetCollisionDamageEventArgs::Create(0));
     Frames(1);
     for (Heart* h : bar->hearts) EXPECT_FALSE(h->IsBroken());  // it does not listen
+}
+
+TEST_F(ShellFormsTest, TheHeartsFollowTheShownTrucksOwnSetting) {
+    VehicleComponents::Register();
+    Physics::RegisterComponents();
+    RegisterVirtualCameraComponents();
+    GameObject* truck = ObjectLoader::InstantiatePrefab("Assets/Game/Entity/Car/Truck_01.prefab");
+    auto* car = truck->GetComponent<CarEntity>();
+    ASSERT_TRUE(car && car->CarSetting());
+    // A variant truck with two hit points, shown for the level.
+    auto setting = std::make_shared<TruckSetting>();
+    setting->collisionParameter.initialHP = 2;
+    car->carSetting = setting;
+    car->OnInit({});
+    car->OnShow({});
+    ASSERT_EQ(CarEntity::Shown(), car);
+    EXPECT_EQ(HeartBar::TruckInitialHp(), 2);
+    EXPECT_EQ(OpenError(BattleForm::UniqueId()), "车辆血量和UI上心数量不一致。车辆hp 2。 UI心数量3");
+    car->OnHide(false, {});
+    EXPECT_EQ(CarEntity::Shown(), nullptr);
+    EXPECT_EQ(HeartBar::TruckInitialHp(), 3);
 }
