@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -157,13 +158,20 @@ namespace {
 platform::Vector2 TemplateHandPosition(const std::string& form) {
     std::ifstream in(platform::AssetDatabase::FilePath("Assets/Game/UI/Form/" + form + ".prefab"));
     const nlohmann::json doc = nlohmann::json::parse(in);
-    for (const auto& child : doc["root"]["children"])
-        if (child["name"] == "Hand") {
-            const auto& p = child["transform"]["anchoredPosition"];
-            return {p[0].get<float>(), p[1].get<float>()};
-        }
-    ADD_FAILURE() << form << " has no Hand";
-    return {};
+    std::function<const nlohmann::json*(const nlohmann::json&)> find = [&](const nlohmann::json& n) {
+        if (n.value("name", "") == "Hand") return &n;
+        if (n.contains("children"))
+            for (const auto& child : n["children"])
+                if (const nlohmann::json* hit = find(child)) return hit;
+        return static_cast<const nlohmann::json*>(nullptr);
+    };
+    const nlohmann::json* hand = find(doc["root"]);
+    if (!hand) {
+        ADD_FAILURE() << form << " has no Hand";
+        return {};
+    }
+    const auto& p = (*hand)["transform"]["anchoredPosition"];
+    return {p[0].get<float>(), p[1].get<float>()};
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "data/GameDataSystem.h"
 #include "data/TruckSetting.h"
 #include "platform/assets/ObjectLoader.h"
+#include "platform/core/Application.h"
 #include "platform/framework/ReferencePool.h"
 #include "platform/physics/Physics.h"
 #include "platform/uikit/RectTransform.h"
@@ -15,7 +16,9 @@
 #include "ui/CommonForm.h"
 #include "ui/Heart.h"
 #include "ui/HeartBar.h"
+#include "ui/HomeForm.h"
 #include "ui/LoadingForm.h"
+#include "ui/RectTransformNotchAdapter.h"
 #include "vehicle/CarEntity.h"
 #include "vehicle/VehicleComponents.h"
 
@@ -214,4 +217,47 @@ TEST_F(ShellFormsTest, TheHeartsFollowTheShownTrucksOwnSetting) {
     car->OnHide(false, {});
     EXPECT_EQ(CarEntity::Shown(), nullptr);
     EXPECT_EQ(HeartBar::TruckInitialHp(), 3);
+}
+
+namespace {
+
+// A phone of 1080 × 2400 pixels whose notch takes the top 100.
+class NotchedShellFormsTest : public ShellFormsTest {
+protected:
+    void SetUp() override {
+        appConfig.width = 540;  // two pixels per point on a headless screen
+        appConfig.height = 1200;
+        ShellFormsTest::SetUp();
+        Application::SetSafeAreaOverride(0, 0, 1080, 2300);
+    }
+    void TearDown() override {
+        Application::SetSafeAreaOverride(0, 0, 0, 0);
+        ShellFormsTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(NotchedShellFormsTest, TheHeadsUpDisplayStaysClearOfTheNotch) {
+    HeartBar::SetTruckInitialHpSource([] { return 3; });
+    struct Case {
+        int formType;
+        const char* topElement;  // what sits highest on the form
+    };
+    for (Case c : {Case{BattleForm::UniqueId(), "LevelText"}, Case{CommonForm::UniqueId(), "CoinPanel"},
+                   Case{HomeForm::UniqueId(), "Title"}}) {
+        GameUIFormLogic* form = Open<GameUIFormLogic>(c.formType);
+        ASSERT_NE(form, nullptr);
+        SCOPED_TRACE(form->GetGameObject()->Name());
+        Transform* safe = form->GetTransform()->Find("SafeArea");
+        ASSERT_NE(safe, nullptr);
+        EXPECT_NE(safe->GetGameObject()->GetComponent<RectTransformNotchAdapter>(), nullptr);
+        EXPECT_NE(safe->Find(c.topElement), nullptr) << c.topElement << " sits inside the safe area";
+        auto* rt = static_cast<RectTransform*>(safe);
+        const float canvasHeight = static_cast<RectTransform*>(form->GetTransform())->GetRect().height;
+        EXPECT_NEAR(canvasHeight, 2400, 1);  // the canvas matches the width: one unit per pixel
+        EXPECT_NEAR(rt->OffsetMax().y, -100, 0.5f);
+        EXPECT_NEAR(rt->OffsetMin().y, 0, 0.5f);
+        EXPECT_NEAR(rt->GetRect().height, 2300, 1);
+    }
 }
