@@ -13,6 +13,7 @@
 #include "runtime/Framework.h"
 #include "runtime/events/OnFormClosedEventArgs.h"
 #include "runtime/events/OnFormOpenedEventArgs.h"
+#include "services/AssetPathUtility.h"
 #include "ui/GameUIFormLogic.h"
 #include "ui/OpenFormData.h"
 #include "ui/UIConfig.h"
@@ -41,7 +42,8 @@ bool CoversFullScreen(int formType) {
 }  // namespace
 
 std::string UISystem::UIFormAssetPath(const std::string& assetName) {
-    return "Assets/Game/UI/Form/" + assetName + ".prefab";
+    // Through the variant rules, so that a game variant can replace a form.
+    return AssetPathUtility::GetUIFormAssetPath(assetName);
 }
 
 void UISystem::OnSystemAttached() {

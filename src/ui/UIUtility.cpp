@@ -1,15 +1,15 @@
 #include "ui/UIUtility.h"
 
 #include <memory>
-#include <stdexcept>
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/async/Awaitables.h"
 #include "platform/framework/FrameworkServices.h"
-#include "platform/framework/ResourceService.h"
 #include "platform/render/Material.h"
 #include "platform/uikit/EventTrigger.h"
 #include "platform/uikit/Graphic.h"
+#include "services/AssetPathUtility.h"
+#include "services/ResourceUtility.h"
 #include "ui/BlackForm.h"
 #include "ui/GameUIFormLogic.h"
 #include "ui/UIConfig.h"
@@ -127,30 +127,10 @@ void UIUtility::EnableFullScreenUIBlock(bool isEnable) {
 }
 
 Task<void> UIUtility::LoadGrayMaterialAsync() {
-    const std::string path = "Assets/Game/Shader/UIGray.mat";
-    ResourceService* resources = FrameworkServices::Get<ResourceService>();
-    struct Result {
-        bool done = false;
-        std::shared_ptr<Material> material;
-        std::string error;
-    };
-    auto result = std::make_shared<Result>();
-    LoadAssetCallbacks callbacks;
-    callbacks.success = [result](const std::string&, const std::shared_ptr<Object>& asset, float,
-                                 const std::any&) {
-        result->material = std::dynamic_pointer_cast<Material>(asset);
-        result->done = true;
-    };
-    callbacks.failure = [result](const std::string&, LoadResourceStatus, const std::string& error,
-                                 const std::any&) {
-        result->error = error;
-        result->done = true;
-    };
-    resources->LoadAsset(path, typeid(Material), std::move(callbacks));
-    while (!result->done) co_await NextFrame();
-    if (!result->material)
-        throw std::runtime_error(result->error.empty() ? path + ": not a material" : result->error);
-    Gray() = result->material;
+    static constexpr const char* path = "Shader/UIGray.mat";
+    std::shared_ptr<Material> material = co_await ResourceUtility::LoadAssetAsync<Material>(path);
+    if (!material) throw GameLogicException(AssetPathUtility::GetCommonAssetPath(path) + ": not a material");
+    Gray() = std::move(material);
 }
 
 const std::shared_ptr<Material>& UIUtility::GrayMaterial() {

@@ -12,6 +12,10 @@
 #include "ui/OpenFormData.h"
 #include "ui/UIConfig.h"
 #include "runtime/events/OnFormOpenedEventArgs.h"
+#include "services/GameVariantSystem.h"
+#include "ui/UIUtility.h"
+#include "platform/render/Material.h"
+#include "platform/render/Shader.h"
 #include "util/GameLogicException.h"
 
 using namespace hitch;
@@ -251,4 +255,33 @@ TEST_F(UISystemTest, AnOpenHandlersErrorReachesTheAwaitingCallerAndNothingReport
     EXPECT_NE(Open<ProbeForm>(ProbeForm::UniqueId()), nullptr);
     Frames(1);
     EXPECT_EQ(opened.count, 1);
+}
+
+// A game variant replaces a form, and the gray material, by listing them in its folder.
+TEST_F(UISystemTest, AVariantReplacesAFormAndTheGrayMaterial) {
+    std::filesystem::create_directories(root / "Game/Variants/VariantB/UI/Form");
+    std::filesystem::create_directories(root / "Game/Variants/VariantB/Shader");
+    std::ofstream(root / "Game/Variants/VariantB/UI/Form/ProbeForm.prefab")
+        << R"({"root": {"name": "ProbeFormOfVariantB", "transform": {"type": "RectTransform"},
+             "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}, {"type": "ProbeForm"}]}})";
+    std::ofstream(root / "Game/Variants/VariantB/Shader/UIGray.mat") << R"({"shader": "Hitch/UISprite"})";
+    GameVariantSetting::VariantConfig config;
+    config.name = "B";
+    config.folder = "VariantB";
+    GameVariantSystem* variants = GameVariantSystem::Create(&config);
+    auto data = std::make_shared<VariantAssetData>();
+    data->variantAssetPaths = {"UI/Form/ProbeForm.prefab", "Shader/UIGray.mat"};
+    variants->SetVariantAssetData(data);
+
+    ProbeForm* form = Open<ProbeForm>(ProbeForm::UniqueId());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->GetGameObject()->Name(), "ProbeFormOfVariantB");
+    auto load = UIUtility::LoadGrayMaterialAsync();
+    for (int i = 0; i < 5 && !load.IsCompleted(); ++i) Frames(1);
+    ASSERT_TRUE(load.IsCompleted());
+    load.await_resume();
+    ASSERT_NE(UIUtility::GrayMaterial(), nullptr);
+    EXPECT_EQ(UIUtility::GrayMaterial()->GetShader()->Name(), "Hitch/UISprite");
+    UIUtility::CloseForm(ProbeForm::UniqueId());
+    systemManager->RemoveComponent(GameVariantSystem::ClassId());
 }
