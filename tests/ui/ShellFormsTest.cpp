@@ -7,6 +7,8 @@
 #include "platform/core/Application.h"
 #include "platform/framework/ReferencePool.h"
 #include "platform/physics/Physics.h"
+#include "platform/uikit/Canvas.h"
+#include "platform/uikit/Image.h"
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/Text.h"
 #include "platform/vcam/VirtualCameraComponents.h"
@@ -137,6 +139,30 @@ TEST_F(ShellFormsTest, TheCoinBurstCreditsAfterTheLastIconLands) {
     common->BurstCoinAnimator()->Complete(true);
     Frames(90);
     EXPECT_EQ(early, 1);
+}
+
+// The pool's items are copies of the whole template: a coin with a ring keeps its ring.
+TEST_F(ShellFormsTest, BurstItemsAreCopiesOfTheWholeTemplate) {
+    GameObject* canvas = GameObject::Create<RectTransform>("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* coin = GameObject::Create<RectTransform>("Coin", canvas->GetTransform());
+    coin->AddComponent<Image>();
+    GameObject::Create<RectTransform>("Ring", coin->GetTransform())->AddComponent<Image>();
+    {
+        BurstItemAnimator burst(static_cast<RectTransform*>(coin->GetTransform()));
+        burst.PlayAnimation(2, Vector3::zero(), 0, 0, Vector3(100, 0, 0), 0, 0, 0.5f, 0.05f, nullptr, nullptr);
+        Frames(6);
+        ASSERT_EQ(burst.ItemsOut(), 2);
+        int items = 0;
+        for (Transform* t : canvas->GetTransform()->Children())
+            if (t->GetGameObject() != coin) {
+                ++items;
+                EXPECT_NE(t->Find("Ring"), nullptr) << t->GetGameObject()->Name();
+                EXPECT_FALSE(t->GetGameObject()->GetComponent<Image>()->RaycastTarget());
+            }
+        EXPECT_EQ(items, 2);
+        burst.Dispose();
+    }
 }
 
 TEST_F(ShellFormsTest, APooledFormsBurstStopsWhenTheFormIsDestroyed) {
