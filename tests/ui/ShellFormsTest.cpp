@@ -43,6 +43,14 @@ protected:
         HeartBar::SetTruckInitialHpSource(nullptr);
         UiFormFixture::TearDown();
     }
+    /// The shipped truck template, not shown.
+    static CarEntity* MakeTruck() {
+        VehicleComponents::Register();
+        Physics::RegisterComponents();
+        RegisterVirtualCameraComponents();
+        GameObject* truck = ObjectLoader::InstantiatePrefab("Assets/Game/Entity/Car/Truck_01.prefab");
+        return truck->GetComponent<CarEntity>();
+    }
     /// What the awaited open of a form fails with, or empty when it opens.
     std::string OpenError(int formType) {
         auto task = UIUtility::OpenFormAsync(formType);
@@ -202,11 +210,7 @@ TEST_F(ShellFormsTest, HeartsBreakFromTheRight) {
 
 TEST_F(ShellFormsTest, AHeartCountThatDiffersFromTheTrucksHitPointsIsAnError) {
     // The real truck template's hit points are what the bar checks by default.
-    VehicleComponents::Register();
-    Physics::RegisterComponents();
-    RegisterVirtualCameraComponents();
-    GameObject* truck = ObjectLoader::InstantiatePrefab("Assets/Game/Entity/Car/Truck_01.prefab");
-    auto* car = truck->GetComponent<CarEntity>();
+    CarEntity* car = MakeTruck();
     ASSERT_TRUE(car && car->CarSetting());
     EXPECT_EQ(HeartBar::TruckInitialHp(), car->CarSetting()->CollisionParameter().InitialHp());
     EXPECT_EQ(HeartBar::TruckInitialHp(), 3);
@@ -225,11 +229,7 @@ TEST_F(ShellFormsTest, AHeartCountThatDiffersFromTheTrucksHitPointsIsAnError) {
 }
 
 TEST_F(ShellFormsTest, TheHeartsFollowTheShownTrucksOwnSetting) {
-    VehicleComponents::Register();
-    Physics::RegisterComponents();
-    RegisterVirtualCameraComponents();
-    GameObject* truck = ObjectLoader::InstantiatePrefab("Assets/Game/Entity/Car/Truck_01.prefab");
-    auto* car = truck->GetComponent<CarEntity>();
+    CarEntity* car = MakeTruck();
     ASSERT_TRUE(car && car->CarSetting());
     // A variant truck with two hit points, shown for the level.
     auto setting = std::make_shared<TruckSetting>();
