@@ -128,9 +128,28 @@ void UIUtility::EnableFullScreenUIBlock(bool isEnable) {
 
 Task<void> UIUtility::LoadGrayMaterialAsync() {
     static constexpr const char* path = "Shader/UIGray.mat";
-    std::shared_ptr<Material> material = co_await ResourceUtility::LoadAssetAsync<Material>(path);
-    if (!material) throw GameLogicException(AssetPathUtility::GetCommonAssetPath(path) + ": not a material");
-    Gray() = std::move(material);
+    struct Result {
+        bool done = false;
+        std::shared_ptr<Material> material;
+        std::string error;
+    };
+    auto result = std::make_shared<Result>();
+    ResourceUtility::LoadAssetWithRelativePath<Material>(
+        path,
+        [result](std::shared_ptr<Material> material) {
+            result->material = std::move(material);
+            result->done = true;
+        },
+        [result](const std::string& error) {
+            result->error = error;
+            result->done = true;
+        });
+    // Polled a frame at a time: a run that ends meanwhile leaves no suspended load behind.
+    while (!result->done) co_await NextFrame();
+    if (!result->material)
+        throw GameLogicException(result->error.empty() ? AssetPathUtility::GetCommonAssetPath(path) + ": not a material"
+                                                       : result->error);
+    Gray() = result->material;
 }
 
 const std::shared_ptr<Material>& UIUtility::GrayMaterial() {
