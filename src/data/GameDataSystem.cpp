@@ -24,8 +24,8 @@ std::vector<uint8_t> DeviceKey() {
     return {id.begin(), id.end()};
 }
 
-void Fire(platform::EventArgs* e) {
-    platform::FrameworkServices::Get<platform::EventService>()->Fire(nullptr, e);
+void Fire(GameDataSystem* sender, platform::EventArgs* e) {
+    platform::FrameworkServices::Get<platform::EventService>()->Fire(sender, e);
 }
 
 }  // namespace
@@ -85,7 +85,7 @@ void GameDataSystem::OnSystemDetached() {
 
 void GameDataSystem::SetAudioEnable(bool enable) {
     persistenceData_.audioEnable = enable;
-    Fire(OnAudioStatusChangedEventArgs::Create(enable));
+    Fire(this, OnAudioStatusChangedEventArgs::Create(enable));
 }
 
 void GameDataSystem::IncreaseLevel() {
@@ -106,7 +106,7 @@ void GameDataSystem::IncreaseCoin(int32_t value) {
     persistenceData_.coin = static_cast<int32_t>(std::min<int64_t>(coin, INT32_MAX));
     int64_t sum = int64_t{persistenceData_.sumRewardCoin} + value;
     persistenceData_.sumRewardCoin = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
-    Fire(OnCoinCountChangedEventArgs::Create(persistenceData_.coin));
+    Fire(this, OnCoinCountChangedEventArgs::Create(persistenceData_.coin));
 }
 
 void GameDataSystem::SaveData() {
@@ -147,7 +147,7 @@ void GameDataSystem::OnFocusChanged(bool isFocus) {
         persistenceData_.lastLeaveGameUnixTime = NowUnixTime();
         SaveDataImmediate();
     }
-    Fire(OnGameFocusChangedEventArgs::Create(isFocus));
+    Fire(this, OnGameFocusChangedEventArgs::Create(isFocus));
 }
 
 }  // namespace hitch

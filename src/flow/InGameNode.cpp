@@ -1,7 +1,5 @@
 #include "flow/InGameNode.h"
 
-#include <cmath>
-
 #include "data/GameDataSystem.h"
 #include "flow/LevelCarSystem.h"
 #include "flow/LevelTimerSystem.h"
@@ -93,7 +91,7 @@ void InGameNode::OnLevelEnd(bool isWin) {
     const Vector3 carPosition =
         ProcedureNodeBase::Require<LevelCarSystem>().CarEntity()->GetTransform()->Position();
     ProcedureNodeBase::Require<ReportEventSystem>().ReportLevelResult(
-        fps, static_cast<int32_t>(std::lround(realSeconds)), carPosition, isWin ? "victory" : "fail");
+        fps, ReportEventSystem::WholeSeconds(realSeconds), carPosition, isWin ? "victory" : "fail");
 }
 
 void InGameNode::OnCarTouchReleaseGuideArea(void*, EventArgs&) {

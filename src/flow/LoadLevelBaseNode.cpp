@@ -1,6 +1,5 @@
 #include "flow/LoadLevelBaseNode.h"
 
-#include <cmath>
 #include <functional>
 
 #include "data/GameDataSystem.h"
@@ -57,7 +56,7 @@ Task<void> LoadLevelBaseNode::LoadLevelAsync(std::shared_ptr<LoadLevelBaseNode> 
     LevelPlayerOperationReportSystem::Create();
     const double milliseconds = (Time::RealtimeSinceStartupAsDouble() - started) * 1000.0;
     ProcedureNodeBase::Require<ReportEventSystem>().ReportLevelLoadingTime(
-        static_cast<int32_t>(std::lround(milliseconds / 1000.0)));
+        ReportEventSystem::WholeSeconds(milliseconds / 1000.0));
     self->ExitProcedure(0, nullptr);
 }
 

@@ -26,6 +26,7 @@ void EntitySystem::ShowEntityCallbacks::Clear() {
     entityId = -1;
     onShowComplete = nullptr;
     onShowFailure = nullptr;
+    onShowCancelled = nullptr;
     result.reset();
 }
 
@@ -49,10 +50,11 @@ void EntitySystem::OnSystemDetached() {
 std::shared_ptr<EntityLoadResult> EntitySystem::ShowEntity(
     const std::string& entityAssetPath, const std::string& groupName,
     std::function<void(GameEntityLogic*)> onShowComplete,
-    std::function<void(const std::string&)> onShowFailure) {
+    std::function<void(const std::string&)> onShowFailure, std::function<void()> onShowCancelled) {
     auto* callbacks = ReferencePool::Acquire<ShowEntityCallbacks>();
     callbacks->onShowComplete = std::move(onShowComplete);
     callbacks->onShowFailure = std::move(onShowFailure);
+    callbacks->onShowCancelled = std::move(onShowCancelled);
     const int id = ++entityId_;
     auto result = std::make_shared<EntityLoadResult>(id);
     callbacks->result = result;
@@ -78,11 +80,16 @@ void EntitySystem::HideEntity(GameEntityLogic* entityLogic) {
 void EntitySystem::HideEntity(int entityId) {
     if (entityId <= 0) return;
     EntityService* service = Service();
-    // A cancelled load sends no notice: its record goes back to the pool here.
+    // A cancelled load sends no notice: its record is answered and goes back to the pool here.
     if (service->IsLoadingEntity(entityId)) {
         std::any userData = service->CancelLoading(entityId);
-        if (auto* record = std::any_cast<ShowEntityCallbacks*>(&userData); record && *record)
-            ReferencePool::Release(*record);
+        if (auto* record = std::any_cast<ShowEntityCallbacks*>(&userData); record && *record) {
+            ShowEntityCallbacks* callbacks = *record;
+            auto onShowCancelled = std::move(callbacks->onShowCancelled);
+            if (callbacks->result) callbacks->result->OnLoadComplete();
+            ReferencePool::Release(callbacks);
+            if (onShowCancelled) onShowCancelled();
+        }
         return;
     }
     service->HideEntity(entityId);

@@ -22,19 +22,23 @@ public:
         int entityId = -1;
         std::function<void(GameEntityLogic*)> onShowComplete;
         std::function<void(const std::string& errorMessage)> onShowFailure;
+        std::function<void()> onShowCancelled;  ///< the load was stopped by a hide
         std::shared_ptr<EntityLoadResult> result;
         void Clear() override;
     };
 
     /// Shows the entity asset (relative, "Car/Truck_01") in the group. `onShowFailure` is called
-    /// with the error (naming the asset) when it cannot be shown.
+    /// with the error (naming the asset) when it cannot be shown, `onShowCancelled` when a hide
+    /// stops the load first.
     std::shared_ptr<EntityLoadResult> ShowEntity(
         const std::string& entityAssetPath, const std::string& groupName,
         std::function<void(GameEntityLogic*)> onShowComplete,
-        std::function<void(const std::string&)> onShowFailure = nullptr);
+        std::function<void(const std::string&)> onShowFailure = nullptr,
+        std::function<void()> onShowCancelled = nullptr);
     bool IsEntityLoading(int entityId) const;
     void HideEntity(GameEntityLogic* entityLogic);
-    /// Ids of 0 or less are ignored.
+    /// Ids of 0 or less are ignored. Hiding an id still loading cancels the load: its result
+    /// completes and its cancel callback runs.
     void HideEntity(int entityId);
     /// The last id handed out.
     int LastEntityId() const { return entityId_; }

@@ -27,7 +27,8 @@ platform::Task<GameEntityLogic*> EntityUtility::ShowEntityAsync(std::string enti
         },
         [source](const std::string& error) mutable {
             source.TrySetException(std::make_exception_ptr(GameLogicException(error)));
-        });
+        },
+        [source]() mutable { source.TrySetCanceled(); });
     co_return co_await source;
 }
 

@@ -19,7 +19,8 @@ public:
                                                         const std::string& groupName,
                                                         std::function<void(GameEntityLogic*)> onShowComplete);
     /// Completes with the shown logic (then calls `onComplete`), or faults with an error naming
-    /// the asset when it cannot be shown. Null at once without an entity system.
+    /// the asset when it cannot be shown, or with platform::OperationCanceledException when a hide
+    /// stops the load. Null at once without an entity system.
     static platform::Task<GameEntityLogic*> ShowEntityAsync(std::string entityAssetPath,
                                                             std::string groupName,
                                                             std::function<void()> onComplete = nullptr);

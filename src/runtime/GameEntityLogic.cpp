@@ -22,18 +22,10 @@ void GameEntityLogic::OnShow(const std::any& /*userData*/) {
     SetEnabled(true);
 }
 
-namespace {
-void SetLayerRecursively(platform::GameObject* go, int layer) {
-    go->SetLayer(layer);
-    for (platform::Transform* child : go->GetTransform()->Children())
-        SetLayerRecursively(child->GetGameObject(), layer);
-}
-}  // namespace
-
 void GameEntityLogic::OnHide(bool isShutdown, const std::any& /*userData*/) {
     if (isShutdown) return;
-    // Whatever layer a level gave it, the pooled instance goes back as it came.
-    SetLayerRecursively(GetGameObject(), originalLayer_);
+    // Layers are left alone: each object keeps its own (the truck's precise-area sphere sits on a
+    // layer that touches nothing, and must stay there for the next level).
     SetVisible(false);
     available_ = false;
     GetTransform()->SetParent(homeParent_.Get(), true);

@@ -26,7 +26,7 @@ public:
     virtual void OnInit(const std::any& userData);
     /// Every show: visible, available, behaviour enabled. Overrides call the base first.
     virtual void OnShow(const std::any& userData);
-    /// Every hide (nothing while shutting down): original layer, invisible, unavailable, back to
+    /// Every hide (nothing while shutting down): invisible, unavailable, back to
     /// the home parent, all lightweight components detached, behaviour disabled.
     virtual void OnHide(bool isShutdown, const std::any& userData);
     /// The pooled instance is released for good.

@@ -23,8 +23,8 @@ void ElementInteractiveItem::ApplyFixed(bool fixed) {
         if (Collider* c = collider.Get()) c->SetIsTrigger(fixed);
 }
 
-void ElementInteractiveItem::OnTriggerEnter(Collider* /*other*/) {
-    if (initialFixed) ActiveObstacle();
+void ElementInteractiveItem::OnTriggerEnter(Collider* other) {
+    if (initialFixed && IsVehicle(other)) ActiveObstacle();
 }
 
 void ElementInteractiveItem::ActiveObstacle() {

@@ -16,7 +16,7 @@ class Rigidbody;
 namespace hitch {
 
 /// An obstacle prop. A fixed one (`initialFixed`) stands still as a kinematic body with
-/// trigger colliders until something enters it, then falls and can be pushed; a plain one is
+/// trigger colliders until the vehicle enters it, then falls and can be pushed; a plain one is
 /// a physics body from the start. A scene reset puts it back where it was recorded.
 class ElementInteractiveItem : public SceneElement,
                                public ISceneElementOnSceneReset,

@@ -24,8 +24,8 @@ void ElementInteractiveItemGroup::SetCollidersEnabled(bool enabled) {
         if (Collider* c = collider.Get()) c->SetEnabled(enabled);
 }
 
-void ElementInteractiveItemGroup::OnTriggerEnter(Collider* /*other*/) {
-    Active();
+void ElementInteractiveItemGroup::OnTriggerEnter(Collider* other) {
+    if (IsVehicle(other)) Active();
 }
 
 void ElementInteractiveItemGroup::Active() {

@@ -15,7 +15,7 @@ class Rigidbody;
 
 namespace hitch {
 
-/// A set of parts that breaks apart when something enters the trigger of the group object:
+/// A set of parts that breaks apart when the vehicle enters the trigger of the group object:
 /// until then the part bodies are kinematic and their colliders off. A scene reset puts the
 /// parts back and holds them again.
 class ElementInteractiveItemGroup : public SceneElement,

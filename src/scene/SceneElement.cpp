@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
 #include "runtime/Framework.h"
 #include "scene/SceneElementSystem.h"
 #include "util/GameLogicException.h"
@@ -13,6 +14,10 @@ GameLogicException NoSystem(const SceneElement& e) {
     return GameLogicException("SceneElement " + e.GetGameObject()->Name() + " 需要系统 SceneElementSystem");
 }
 }  // namespace
+
+bool SceneElement::IsVehicle(const platform::Collider* other) {
+    return other && other->GetGameObject()->Layer() == kVehicleLayer;
+}
 
 void SceneElement::Awake() {
     LightweightMonoBehaviour::Awake();

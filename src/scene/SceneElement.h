@@ -3,6 +3,10 @@
 
 #include "runtime/LightweightMonoBehaviour.h"
 
+namespace hitch::platform {
+class Collider;
+}
+
 namespace hitch {
 
 /// Base of every scene element: a lightweight behaviour that registers with the
@@ -17,6 +21,11 @@ public:
     const std::string& SceneName() const;
     /// Whether a notification for `sceneName` is about this element's own scene.
     bool IsOwnScene(const std::string& sceneName) const { return sceneName == SceneName(); }
+
+    /// Layer of the truck's and the trailer's colliders.
+    static constexpr int kVehicleLayer = 7;
+    /// Only the vehicle sets a prop off: the ground, kerbs and other props touching a trigger do not.
+    static bool IsVehicle(const platform::Collider* other);
 };
 
 }  // namespace hitch

@@ -1,5 +1,6 @@
 #include "services/AdvertisementSystem.h"
 
+#include "camera/GameMainCamera.h"
 #include "camera/UICamera.h"
 #include "data/GameDataSystem.h"
 #include "platform/audio/AudioMixer.h"
@@ -54,7 +55,11 @@ void AdvertisementSystem::EnableBlock(bool isEnable) {
 }
 
 void AdvertisementSystem::EnableGameCameras(bool isEnable) {
+    // Off: the level's camera, then the UI's; on again in the reverse order.
+    GameMainCamera* main = GameMainCamera::Current();
+    if (!isEnable && main) main->EnableRendering(false);
     if (UICamera* ui = UICamera::Current()) ui->EnableRendering(isEnable);
+    if (isEnable && main) main->EnableRendering(true);
 }
 
 }  // namespace hitch

@@ -8,6 +8,7 @@
 #include "platform/core/Application.h"
 #include "platform/framework/EventService.h"
 #include "platform/framework/FrameworkServices.h"
+#include "platform/math/Mathf.h"
 #include "platform/render/RenderPipelineSettings.h"
 #include "runtime/events/OnQualityLevelChangedEventArgs.h"
 #include "util/CommonUtility.h"
@@ -79,16 +80,28 @@ void QualitySystem::ApplyQualityLevel(int level) {
         events->Fire(this, OnQualityLevelChangedEventArgs::Create(level, config));
 }
 
+void QualitySystem::RecordFrame(float realElapseSeconds) {
+    frameElapseSeconds[static_cast<size_t>(frameHead)] = realElapseSeconds;
+    frameHead = (frameHead + 1) % SmoothFrameCount;
+    frameCount = std::min(frameCount + 1, SmoothFrameCount);
+    double sum = 0;
+    for (int i = 0; i < frameCount; ++i) sum += frameElapseSeconds[static_cast<size_t>(i)];
+    frameSum = sum;
+    const double mean = std::max(sum / frameCount, 0.0001);
+    frameRate = platform::Mathf::RoundToInt(static_cast<float>(1.0 / mean));
+}
+
 void QualitySystem::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     if (realElapseSeconds < IgnoredFrameSeconds) {
-        frameElapseSeconds[static_cast<size_t>(frameHead)] = realElapseSeconds;
-        frameHead = (frameHead + 1) % SmoothFrameCount;
-        frameCount = std::min(frameCount + 1, SmoothFrameCount);
-        double sum = 0;
-        for (int i = 0; i < frameCount; ++i) sum += frameElapseSeconds[static_cast<size_t>(i)];
-        frameSum = sum;
-        const double mean = std::max(sum / frameCount, 0.0001);
-        frameRate = static_cast<int>(std::lround(1.0 / mean));
+        longFrameRun = 0;  // long frames held back were a hitch: they never count
+        RecordFrame(realElapseSeconds);
+    } else if (++longFrameRun < SlowFrameRunLength) {
+        heldLongFrames[static_cast<size_t>(longFrameRun - 1)] = realElapseSeconds;
+    } else {
+        // Long frames one after another are a slow device, not a hitch: they all count.
+        if (longFrameRun == SlowFrameRunLength)
+            for (float held : heldLongFrames) RecordFrame(held);
+        RecordFrame(realElapseSeconds);
     }
     if (currentConfig && currentQualityLevel < static_cast<int>(sortedConfigs.size()) - 1) {
         if (frameRate < currentConfig->targetFrameRate) {

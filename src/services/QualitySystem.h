@@ -23,7 +23,11 @@ class QualitySystem final : public SystemBase<QualitySystem> {
 public:
     static constexpr int SmoothFrameCount = 60;
     static constexpr int MaxResolution = 1080;  ///< pixels
-    static constexpr float IgnoredFrameSeconds = 0.1f;
+    /// A frame this long or longer (a load, a return from the background) is left out of the
+    /// measurement, unless it is one of `SlowFrameRunLength` such frames in a row: then the device
+    /// is simply slow, and those frames and the long ones after them count.
+    static constexpr float IgnoredFrameSeconds = 0.1f;  ///< seconds
+    static constexpr int SlowFrameRunLength = 3;
 
     bool NeedUpdate() const override { return true; }
     void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
@@ -57,12 +61,16 @@ private:
     explicit QualitySystem(std::shared_ptr<const QualitySetting> setting);
 
     void ApplyQualityLevel(int level);
+    /// Adds one frame time to the window and measures the frame rate again.
+    void RecordFrame(float realElapseSeconds);
     void ApplyQualityLevel(const QualitySetting::QualityConfig& config);
 
     std::shared_ptr<const QualitySetting> setting;
     std::vector<QualitySetting::QualityConfig> sortedConfigs;
     std::array<float, SmoothFrameCount> frameElapseSeconds{};  ///< ring buffer of frame times, seconds
     int frameCount = 0;
+    std::array<float, SlowFrameRunLength - 1> heldLongFrames{};  ///< seconds, the current run's first
+    int longFrameRun = 0;  ///< long frames in a row up to now
     int frameHead = 0;
     double frameSum = 0;  ///< seconds
     int frameRate = 60;

@@ -4,6 +4,7 @@
 #include "data/SettingUtility.h"
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
+#include "platform/math/Mathf.h"
 #include "platform/sdk/AttributionAnalytics.h"
 #include "platform/sdk/SocialSdk.h"
 #include "util/GameLogicException.h"
@@ -36,6 +37,10 @@ void ReportEventSystem::ReportLoginLoadingTime(int64_t loadMilliSeconds) {
     eventWriter_.StartWrite("qorv_Progress_StartLoading");
     eventWriter_.AddParameter("loadtime", std::to_string(loadMilliSeconds));
     eventWriter_.FlushEvent();
+}
+
+int32_t ReportEventSystem::WholeSeconds(double seconds) {
+    return platform::Mathf::RoundToInt(static_cast<float>(seconds));
 }
 
 void ReportEventSystem::ReportLevelLoadingTime(int32_t loadSeconds) {

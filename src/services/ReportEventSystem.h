@@ -16,6 +16,9 @@ public:
     void ReportGameLaunch();
     void ReportLoginLoadingTime(int64_t loadMilliSeconds);
     void ReportLevelLoadingTime(int32_t loadSeconds);
+    /// Seconds as the events report them: to the nearest whole second, half to even, as every
+    /// rounding in the game (Mathf::RoundToInt).
+    static int32_t WholeSeconds(double seconds);
     void ReportGameStart();
     /// `result` is "victory" or "fail"; `levelLength` in whole seconds.
     void ReportLevelResult(int32_t fps, int32_t levelLength, platform::Vector3 carPosition,

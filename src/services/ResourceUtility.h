@@ -41,6 +41,17 @@ public:
         return LoadAssetWithAbsolutePath<T>(AssetPathUtility::GetCommonAssetPath(relativeAssetPath),
                                             std::move(onLoadComplete));
     }
+    /// As above, with `onLoadFailure` called with the error (naming the asset) instead of the
+    /// failure being logged.
+    template <class T>
+    static int LoadAssetWithRelativePath(const std::string& relativeAssetPath,
+                                         std::function<void(std::shared_ptr<T>)> onLoadComplete,
+                                         std::function<void(const std::string&)> onLoadFailure) {
+        if (!onLoadComplete) return -1;
+        platform::AssetDatabase::EnsureRegistered<T>();
+        return Load(AssetPathUtility::GetCommonAssetPath(relativeAssetPath), typeid(T),
+                    Adapt<T>(std::move(onLoadComplete), false), std::move(onLoadFailure));
+    }
 
     /// Yields the asset (null when the delivered object is not a T); a failed load faults.
     template <class T>

@@ -5,6 +5,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/uikit/Image.h"
 #include "platform/uikit/RectTransform.h"
+#include "platform/uikit/UIObjectCopier.h"
 #include "util/CommonUtility.h"
 
 namespace hitch {
@@ -25,23 +26,14 @@ BurstItemAnimator::BurstItemAnimator(RectTransform* itemTemplateIn)
           [this]() -> Item {
               RectTransform* t = itemTemplate.Get();
               if (!t) return Item();
-              // A copy of the template under the template's parent.
+              // A copy of the whole template, children and all, under the template's parent.
               GameObject* copy =
-                  GameObject::Create<RectTransform>(t->GetGameObject()->Name() + " (item)", t->Parent());
+                  UIObjectCopier::Copy(*t->GetGameObject(), t->Parent(), t->GetGameObject()->Name() + " (item)");
               auto* rt = static_cast<RectTransform*>(copy->GetTransform());
-              rt->SetAnchorMin(t->AnchorMin());
-              rt->SetAnchorMax(t->AnchorMax());
-              rt->SetPivot(t->Pivot());
-              rt->SetSizeDelta(t->SizeDelta());
-              rt->SetLocalScale(t->LocalScale());
-              rt->SetLocalRotation(t->LocalRotation());
-              for (auto& c : t->GetGameObject()->Components())
-                  if (auto* img = dynamic_cast<Image*>(c.get())) {
-                      auto* clone = copy->AddComponent<Image>();
-                      clone->SetSprite(img->GetSprite());
-                      clone->SetColor(img->GetColor());
-                      clone->SetRaycastTarget(false);
-                  }
+              // Flying items never take a touch meant for the form.
+              std::vector<Graphic*> graphics;
+              copy->GetComponentsInChildren(graphics, true);
+              for (Graphic* g : graphics) g->SetRaycastTarget(false);
               return Item(rt);
           },
           [](Item item) {

@@ -11,6 +11,7 @@
 #include "services/SoundUtility.h"
 #include "ui/Heart.h"
 #include "util/GameLogicException.h"
+#include "vehicle/CarEntity.h"
 
 namespace hitch {
 
@@ -33,7 +34,10 @@ void HeartBar::SetTruckInitialHpSource(std::function<int()> source) {
 
 int HeartBar::TruckInitialHp() {
     if (Source()) return Source()();
-    // The truck template's own settings asset.
+    // The hearts stand for the shown truck's hit points, whatever setting that truck carries.
+    if (CarEntity* truck = CarEntity::Shown(); truck && truck->CarSetting())
+        return truck->CarSetting()->CollisionParameter().InitialHp();
+    // No level loaded (a form on its own): the truck template's own settings asset.
     auto setting = AssetDatabase::LoadShared<TruckSetting>(kTruckSettingPath);
     if (!setting) throw GameLogicException(std::string(kTruckSettingPath) + ": not a truck setting");
     return setting->CollisionParameter().InitialHp();

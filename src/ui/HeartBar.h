@@ -18,8 +18,9 @@ public:
     int NextHeartIndex() const { return nextHeartIndex; }
 
     static constexpr const char* kTruckSettingPath = "Assets/Game/Setting/TruckSetting.asset";
-    /// Where the truck's initial hit points come from; without a source, the truck
-    /// template's settings asset (kTruckSettingPath). An empty function restores that.
+    /// Where the truck's initial hit points come from; without a source, the setting of the truck
+    /// shown for the level, or with none shown the truck template's settings asset
+    /// (kTruckSettingPath). An empty function restores that.
     static void SetTruckInitialHpSource(std::function<int()> source);
     /// The current source's answer; throws when there is no truck to ask.
     static int TruckInitialHp();

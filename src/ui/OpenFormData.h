@@ -1,5 +1,6 @@
 #pragma once
 #include <any>
+#include <exception>
 #include <functional>
 
 #include "platform/framework/ReferencePool.h"
@@ -14,7 +15,7 @@ public:
     std::any openUserData;
     int formType = -1;
     std::function<void(GameUIFormLogic*)> onComplete;
-    std::function<void()> onFailure;
+    std::function<void(std::exception_ptr)> onFailure;  ///< the load or the open handler failed
 
     void Clear() override {
         openUserData.reset();

@@ -4,8 +4,6 @@
 
 #include "camera/UICamera.h"
 #include "platform/async/Awaitables.h"
-#include "platform/core/Debug.h"
-#include "platform/core/TypeName.h"
 #include "platform/framework/EventService.h"
 #include "platform/framework/FormService.h"
 #include "platform/framework/FrameworkServices.h"
@@ -15,6 +13,7 @@
 #include "runtime/Framework.h"
 #include "runtime/events/OnFormClosedEventArgs.h"
 #include "runtime/events/OnFormOpenedEventArgs.h"
+#include "services/AssetPathUtility.h"
 #include "ui/GameUIFormLogic.h"
 #include "ui/OpenFormData.h"
 #include "ui/UIConfig.h"
@@ -43,7 +42,8 @@ bool CoversFullScreen(int formType) {
 }  // namespace
 
 std::string UISystem::UIFormAssetPath(const std::string& assetName) {
-    return "Assets/Game/UI/Form/" + assetName + ".prefab";
+    // Through the variant rules, so that a game variant can replace a form.
+    return AssetPathUtility::GetUIFormAssetPath(assetName);
 }
 
 void UISystem::OnSystemAttached() {
@@ -77,7 +77,7 @@ void UISystem::OpenForm(int formType, OpenCallback onOpenComplete, std::any user
 }
 
 void UISystem::OpenForm(int formType, OpenCallback onOpenComplete, std::any userData,
-                        std::function<void()> onFailure) {
+                        FailureCallback onFailure) {
     std::string assetName;
     int depth = 1;
     if (IsFormOpenedOrOpening(formType)) {
@@ -128,23 +128,43 @@ void UISystem::OnOpenSuccess(UIForm* form, const std::any& userData) {
     try {
         logic->OnCustomOpen(data->openUserData);
     } catch (const std::exception& e) {
-        // A faulty open handler is reported; the form still counts as open for its callers.
-        Debug::LogException(e, DemangledName(typeid(*logic)) + ".OnOpen");
+        // A form whose open handler failed is not open: it is taken back, and the error goes to
+        // whoever waits for it (or up to the frame loop's log when nobody does).
+        lastOpenError_[formType] = e.what();
+        TakeBackFailedForm(formType, alive.Get());
+        if (!data->onFailure) throw;
+        data->onFailure(std::current_exception());
+        return;
     }
     if (data->onComplete && alive) data->onComplete(logic);
     Events()->Fire(this, OnFormOpenedEventArgs::Create(alive, formType));
 }
 
+void UISystem::TakeBackFailedForm(int formType, GameUIFormLogic* logic) {
+    openedUiFormDic.erase(formType);
+    serialIds_.erase(formType);
+    if (logic)
+        if (FormService* f = FormService::Current()) f->CloseUIForm(logic->GetUIForm());
+    SortOpenedFormZPosition();
+    if (CoversFullScreen(formType)) fullScreenCoverFormOpenCount = std::max(0, fullScreenCoverFormOpenCount - 1);
+}
+
 void UISystem::OnOpenFailure(const std::string& error, const std::any& userData) {
     OpenFormData* data = AsOpenFormData(userData);
     if (!data) return;
-    lastOpenError_[data->formType] = error;
-    openingFormTypeSet.erase(data->formType);
-    pendingData_.erase(data->formType);
-    serialIds_.erase(data->formType);
+    const int formType = data->formType;
+    lastOpenError_[formType] = error;
+    openingFormTypeSet.erase(formType);
+    pendingData_.erase(formType);
+    serialIds_.erase(formType);
     auto onFailure = std::move(data->onFailure);
     ReferencePool::Release(data);
-    if (onFailure) onFailure();
+    if (!onFailure) return;
+    std::string assetName;
+    int depth = 1;
+    UIConfig::GetUiAssetNameAndDepth(formType, assetName, depth);
+    onFailure(std::make_exception_ptr(GameLogicException(
+        "Form failed to load: " + UIFormAssetPath(assetName) + (error.empty() ? "" : " (" + error + ")"))));
 }
 
 void UISystem::SortOpenedFormZPosition() {

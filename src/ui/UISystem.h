@@ -1,6 +1,7 @@
 #pragma once
 #include <any>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -26,6 +27,7 @@ class OpenFormData;
 class UISystem final : public SystemBase<UISystem> {
 public:
     using OpenCallback = std::function<void(GameUIFormLogic*)>;
+    using FailureCallback = std::function<void(std::exception_ptr)>;
 
     struct WaitingOpenFormInfo {
         int formType = 0;
@@ -36,9 +38,9 @@ public:
     /// Throws GameLogicException "重复打开UI界面： " + asset name for a form that is open or
     /// opening, and "无法打开UI: {type}" for an unregistered type.
     void OpenForm(int formType, OpenCallback onOpenComplete = nullptr, std::any userData = {});
-    /// The same with a callback for a form that fails to load (the plain open leaves it empty).
-    void OpenForm(int formType, OpenCallback onOpenComplete, std::any userData,
-                  std::function<void()> onFailure);
+    /// The same with a callback for a form that fails to load or whose open handler throws; it
+    /// gets the error, and the form is not open (the plain open leaves it empty: the error is thrown).
+    void OpenForm(int formType, OpenCallback onOpenComplete, std::any userData, FailureCallback onFailure);
     void OpenFormInQueue(int formType, OpenCallback onOpenComplete = nullptr, std::any userData = {});
     void CloseForm(int formType);
     bool IsFormOpened(int formType) const { return openedUiFormDic.count(formType) != 0; }
@@ -71,6 +73,8 @@ private:
 
     void OnOpenSuccess(platform::UIForm* form, const std::any& userData);
     void OnOpenFailure(const std::string& error, const std::any& userData);
+    /// Undoes the open of a form whose open handler threw.
+    void TakeBackFailedForm(int formType, GameUIFormLogic* logic);
     void SortOpenedFormZPosition();
     /// Static: the system may be gone when the wait ends.
     static platform::Task<void> OpenSameFormAgainAsync(int formType, OpenCallback openedCallback,

@@ -1,15 +1,15 @@
 #include "ui/UIUtility.h"
 
 #include <memory>
-#include <stdexcept>
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/async/Awaitables.h"
 #include "platform/framework/FrameworkServices.h"
-#include "platform/framework/ResourceService.h"
 #include "platform/render/Material.h"
 #include "platform/uikit/EventTrigger.h"
 #include "platform/uikit/Graphic.h"
+#include "services/AssetPathUtility.h"
+#include "services/ResourceUtility.h"
 #include "ui/BlackForm.h"
 #include "ui/GameUIFormLogic.h"
 #include "ui/UIConfig.h"
@@ -66,19 +66,14 @@ Task<GameUIFormLogic*> UIUtility::OpenFormAsync(int formType, std::any userData)
     if (!system) throw GameLogicException("No UISystem to open " + UISystem::UIFormAssetPath(assetName));
     struct Holder {
         Ref<GameUIFormLogic> opened;
-        bool failed = false;
+        std::exception_ptr error;
     };
     auto holder = std::make_shared<Holder>();
     system->OpenForm(
         formType, [holder](GameUIFormLogic* logic) { holder->opened = Ref<GameUIFormLogic>(logic); },
-        std::move(userData), [holder] { holder->failed = true; });
+        std::move(userData), [holder](std::exception_ptr e) { holder->error = std::move(e); });
     while (!holder->opened) {
-        if (holder->failed) {
-            const UISystem* s = UISystem::Current();
-            const std::string why = s ? s->LastOpenError(formType) : std::string();
-            throw GameLogicException("Form failed to load: " + UISystem::UIFormAssetPath(assetName) +
-                                     (why.empty() ? "" : " (" + why + ")"));
-        }
+        if (holder->error) std::rethrow_exception(holder->error);
         co_await NextFrame();
     }
     co_return holder->opened.Get();
@@ -132,29 +127,28 @@ void UIUtility::EnableFullScreenUIBlock(bool isEnable) {
 }
 
 Task<void> UIUtility::LoadGrayMaterialAsync() {
-    const std::string path = "Assets/Game/Shader/UIGray.mat";
-    ResourceService* resources = FrameworkServices::Get<ResourceService>();
+    static constexpr const char* path = "Shader/UIGray.mat";
     struct Result {
         bool done = false;
         std::shared_ptr<Material> material;
         std::string error;
     };
     auto result = std::make_shared<Result>();
-    LoadAssetCallbacks callbacks;
-    callbacks.success = [result](const std::string&, const std::shared_ptr<Object>& asset, float,
-                                 const std::any&) {
-        result->material = std::dynamic_pointer_cast<Material>(asset);
-        result->done = true;
-    };
-    callbacks.failure = [result](const std::string&, LoadResourceStatus, const std::string& error,
-                                 const std::any&) {
-        result->error = error;
-        result->done = true;
-    };
-    resources->LoadAsset(path, typeid(Material), std::move(callbacks));
+    ResourceUtility::LoadAssetWithRelativePath<Material>(
+        path,
+        [result](std::shared_ptr<Material> material) {
+            result->material = std::move(material);
+            result->done = true;
+        },
+        [result](const std::string& error) {
+            result->error = error;
+            result->done = true;
+        });
+    // Polled a frame at a time: a run that ends meanwhile leaves no suspended load behind.
     while (!result->done) co_await NextFrame();
     if (!result->material)
-        throw std::runtime_error(result->error.empty() ? path + ": not a material" : result->error);
+        throw GameLogicException(result->error.empty() ? AssetPathUtility::GetCommonAssetPath(path) + ": not a material"
+                                                       : result->error);
     Gray() = result->material;
 }
 

@@ -31,9 +31,26 @@ void CarEntity::OnInit(const std::any& userData) {
     rigidbody->SetCenterOfMass(rigidbody->CenterOfMass() + centerOfMassOffset);
 }
 
+namespace {
+platform::Ref<CarEntity>& ShownTruck() {
+    static platform::Ref<CarEntity> shown;
+    return shown;
+}
+}  // namespace
+
+CarEntity* CarEntity::Shown() {
+    return ShownTruck().Get();
+}
+
 void CarEntity::OnShow(const std::any& userData) {
     GameEntityLogic::OnShow(userData);
     rigidbody->Sleep();
+    ShownTruck() = platform::Ref<CarEntity>(this);
+}
+
+void CarEntity::OnHide(bool isShutdown, const std::any& userData) {
+    GameEntityLogic::OnHide(isShutdown, userData);
+    if (ShownTruck().Get() == this) ShownTruck() = platform::Ref<CarEntity>();
 }
 
 }  // namespace hitch

@@ -35,6 +35,9 @@ public:
     const std::vector<platform::ParticleSystem*>& FireworkFx() const { return fireworkFx; }
     const std::vector<platform::ParticleSystem*>& EngineSmokeFx() const { return engineSmokeFx; }
 
+    /// The truck shown for the level (null between levels): whose settings the level's UI reads.
+    static CarEntity* Shown();
+
     /// Reads the template's fields (the component registry's reader).
     static void ReadFields(CarEntity& car, platform::FieldReader& reader);
 
@@ -52,6 +55,7 @@ public:
 public:
     void OnInit(const std::any& userData) override;
     void OnShow(const std::any& userData) override;
+    void OnHide(bool isShutdown, const std::any& userData) override;
 };
 
 }  // namespace hitch

@@ -5,7 +5,10 @@
 #include "data/LevelTable.h"
 #include "platform/framework/EventService.h"
 #include "runtime/RuntimeTestSupport.h"
+#include "platform/framework/Trackable.h"
+#include "runtime/events/OnAudioStatusChangedEventArgs.h"
 #include "runtime/events/OnCoinCountChangedEventArgs.h"
+#include "runtime/events/OnGameFocusChangedEventArgs.h"
 
 using namespace hitch;
 
@@ -90,6 +93,28 @@ TEST_F(GameDataSystemTest, CoinsNeverGoBelowZeroAndZeroChangesFireNothing) {
     EXPECT_EQ(data->SumRewardCoin(), -20);
     data->IncreaseCoin(0);
     EXPECT_EQ(events->QueuedCount(), 2);
+}
+
+namespace {
+struct SenderLog : platform::Trackable {
+    std::vector<void*> senders;
+    void On(void* sender, platform::EventArgs&) { senders.push_back(sender); }
+};
+}  // namespace
+
+TEST_F(GameDataSystemTest, ItsEventsCarryThePlayerDataAsTheirSender) {
+    GameDataSystem* data = Make();
+    auto* events = platform::FrameworkServices::Get<platform::EventService>();
+    SenderLog log;
+    const int ids[] = {OnCoinCountChangedEventArgs::UniqueId(), OnAudioStatusChangedEventArgs::UniqueId(),
+                       OnGameFocusChangedEventArgs::UniqueId()};
+    for (int id : ids) events->Subscribe(id, {&log, &SenderLog::On});
+    data->IncreaseCoin(5);
+    data->SetAudioEnable(false);
+    app->App().SetFocus(false);
+    Frames(1);
+    EXPECT_EQ(log.senders, (std::vector<void*>{data, data, data}));
+    for (int id : ids) events->Unsubscribe(id, {&log, &SenderLog::On});
 }
 
 TEST_F(GameDataSystemTest, LevelsCycleThroughTheTable) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -36,6 +37,7 @@
 #include "platform/framework/FormService.h"
 #include "platform/framework/FrameworkServices.h"
 #include "platform/framework/ReferencePool.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/sdk/AttributionAnalytics.h"
@@ -47,7 +49,10 @@
 #include "platform/uikit/UIRenderer.h"
 #include "runtime/Framework.h"
 #include "runtime/SystemManager.h"
+#include "runtime/events/OnCarCrashedEventArgs.h"
+#include "runtime/events/OnCarEnterLevelCompleteAreaEventArgs.h"
 #include "runtime/events/OnCarReleaseGuideCompleteEventArgs.h"
+#include "runtime/events/OnCarTouchReleaseGuideAreaEventArgs.h"
 #include "scene/SceneLoadSystem.h"
 #include "ui/BattleForm.h"
 #include "ui/CommonForm.h"
@@ -59,6 +64,7 @@
 #include "ui/VictoryForm.h"
 #include "vehicle/CarEntity.h"
 #include "vehicle/CarHealth.h"
+#include "vehicle/VehicleLayers.h"
 
 using namespace hitch;
 
@@ -152,13 +158,20 @@ namespace {
 platform::Vector2 TemplateHandPosition(const std::string& form) {
     std::ifstream in(platform::AssetDatabase::FilePath("Assets/Game/UI/Form/" + form + ".prefab"));
     const nlohmann::json doc = nlohmann::json::parse(in);
-    for (const auto& child : doc["root"]["children"])
-        if (child["name"] == "Hand") {
-            const auto& p = child["transform"]["anchoredPosition"];
-            return {p[0].get<float>(), p[1].get<float>()};
-        }
-    ADD_FAILURE() << form << " has no Hand";
-    return {};
+    std::function<const nlohmann::json*(const nlohmann::json&)> find = [&](const nlohmann::json& n) {
+        if (n.value("name", "") == "Hand") return &n;
+        if (n.contains("children"))
+            for (const auto& child : n["children"])
+                if (const nlohmann::json* hit = find(child)) return hit;
+        return static_cast<const nlohmann::json*>(nullptr);
+    };
+    const nlohmann::json* hand = find(doc["root"]);
+    if (!hand) {
+        ADD_FAILURE() << form << " has no Hand";
+        return {};
+    }
+    const auto& p = (*hand)["transform"]["anchoredPosition"];
+    return {p[0].get<float>(), p[1].get<float>()};
 }
 
 }  // namespace
@@ -281,6 +294,87 @@ TEST_F(GameFlowTest, TheAutopilotWinsLevelOneAndTheRewardIsCreditedAndSaved) {
 
     Framework::EventService()->Unsubscribe(OnCarReleaseGuideCompleteEventArgs::UniqueId(),
                                            {&watch, &GuideWatch::OnComplete});
+    for (auto& e : errors) ADD_FAILURE() << e;
+}
+
+namespace {
+
+// Where the truck stands when the release guide is touched and when a level is won.
+struct RunWatch : platform::Trackable {
+    std::vector<platform::Vector3> guideTouches;
+    struct Win {
+        std::string scene;
+        platform::Bounds truck, area;
+    };
+    std::vector<Win> wins;
+    int guideCompletions = 0;
+
+    static platform::GameObject* Truck() { return platform::GameObject::Find("Truck_01"); }
+    void OnGuideTouch(void*, platform::EventArgs&) {
+        guideTouches.push_back(Truck()->GetTransform()->Position());
+    }
+    void OnGuideComplete(void*, platform::EventArgs&) { ++guideCompletions; }
+    void OnEnterComplete(void*, platform::EventArgs&) {
+        Win win{SceneLoadSystem::Current()->CurrentLevelScene(), {}, {}};
+        // The truck's own solid colliders, not a trigger it carries.
+        std::vector<platform::Collider*> colliders;
+        Truck()->GetComponentsInChildren(colliders);
+        bool first = true;
+        for (platform::Collider* c : colliders) {
+            if (c->IsTrigger() || c->GetGameObject()->Layer() != VehicleLayers::kVehicleLayer) continue;
+            if (first) win.truck = c->GetBounds();
+            else win.truck.Encapsulate(c->GetBounds());
+            first = false;
+        }
+        win.area = platform::GameObject::Find("LevelComplete")->GetComponent<platform::Collider>()->GetBounds();
+        wins.push_back(win);
+    }
+};
+
+}  // namespace
+
+// Levels 1 → 2 → 3 → 1 → 2 through the same pooled truck, with a fail and a retry on the first:
+// every win comes with the truck in the parking spot, and the guide fires where it did before.
+TEST_F(GameFlowTest, EveryWinOfAFiveLevelRunHappensInsideTheAreaAndTheRetryGuideFiresInPlace) {
+    platform::test::HeadlessApp app(FreshConfig());
+    RegisterGameComponents();
+    BuildStartScene();
+    ASSERT_TRUE(StartTheAutopilot());
+    // First try of level 1: the guide fires, then the level is failed.
+    ASSERT_TRUE(RunUntil(app, [] { return At<InGameNode>(); }, 900));
+    RunWatch watch;
+    platform::EventService* events = Framework::EventService();
+    events->Subscribe(OnCarTouchReleaseGuideAreaEventArgs::UniqueId(), {&watch, &RunWatch::OnGuideTouch});
+    events->Subscribe(OnCarEnterLevelCompleteAreaEventArgs::UniqueId(), {&watch, &RunWatch::OnEnterComplete});
+    events->Subscribe(OnCarReleaseGuideCompleteEventArgs::UniqueId(), {&watch, &RunWatch::OnGuideComplete});
+    ASSERT_TRUE(RunUntil(app, [&] { return watch.guideTouches.size() == 1; }, 3000));
+    ASSERT_TRUE(RunUntil(app, [&] { return watch.guideCompletions == 1; }, 600)) << "the wheel is let go";
+    events->Fire(nullptr, OnCarCrashedEventArgs::Create());
+    ASSERT_TRUE(RunUntil(app, [] { return At<EvaluationFailNode>(); }, 60));
+    ASSERT_TRUE(RunUntil(app, [] { return At<WaitGameStartNode>(); }, 1500))
+        << "retry: " << (errors.empty() ? NodeName() : errors.front());
+    EXPECT_EQ(SceneLoadSystem::Current()->CurrentLevelScene(), "LevelScene/1");
+
+    for (const char* expected : {"LevelScene/1", "LevelScene/2", "LevelScene/3", "LevelScene/1", "LevelScene/2"}) {
+        ASSERT_TRUE(RunUntil(app, [] { return At<WaitGameStartNode>(); }, 1500)) << expected;
+        EXPECT_EQ(SceneLoadSystem::Current()->CurrentLevelScene(), expected);
+        ASSERT_TRUE(RunUntil(app, [] { return At<EvaluationWinNode>(); }, 9000)) << expected;
+        ASSERT_TRUE(RunUntil(app, [] { return At<UnloadLevelNode>(); }, 1200)) << expected;
+    }
+    ASSERT_EQ(watch.guideTouches.size(), 2u) << "the guide belongs to the first level's first round";
+    EXPECT_LT((watch.guideTouches[1] - watch.guideTouches[0]).magnitude(), 0.5f)
+        << "first try at z " << watch.guideTouches[0].z << ", retry at z " << watch.guideTouches[1].z;
+    ASSERT_EQ(watch.wins.size(), 5u);
+    for (const RunWatch::Win& win : watch.wins) {
+        // The event reaches us a frame after the contact: a few centimetres at parking speed.
+        platform::Bounds reach = win.truck;
+        reach.Expand(0.2f);
+        EXPECT_TRUE(reach.Intersects(win.area))
+            << win.scene << ": truck up to z " << win.truck.max().z << ", area from z " << win.area.min().z;
+    }
+    events->Unsubscribe(OnCarTouchReleaseGuideAreaEventArgs::UniqueId(), {&watch, &RunWatch::OnGuideTouch});
+    events->Unsubscribe(OnCarEnterLevelCompleteAreaEventArgs::UniqueId(), {&watch, &RunWatch::OnEnterComplete});
+    events->Unsubscribe(OnCarReleaseGuideCompleteEventArgs::UniqueId(), {&watch, &RunWatch::OnGuideComplete});
     for (auto& e : errors) ADD_FAILURE() << e;
 }
 

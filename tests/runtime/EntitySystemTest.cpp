@@ -1,5 +1,7 @@
 #include "../platform/assets/AssetTestSupport.h"
+#include "platform/async/CancellationToken.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/GameObject.h"
 #include "platform/framework/EntityService.h"
 #include "runtime/EntitySystem.h"
 #include "runtime/EntityUtility.h"
@@ -157,6 +159,50 @@ TEST_F(EntitySystemTest, AwaitableShowCompletesWithTheLogicOrFaultsWithTheAsset)
         (void)missing.await_resume();
     } catch (const GameLogicException& e) {
         EXPECT_NE(std::string(e.what()).find("Assets/Game/Entity/Car/Nothing.prefab"), std::string::npos);
+    }
+}
+
+TEST_F(EntitySystemTest, AHideThatStopsALoadCancelsTheAwaitingShow) {
+    auto task = EntityUtility::ShowEntityAsync<TestTruckLogic>("Car/Truck_01", "Car");
+    const int id = system->LastEntityId();
+    ASSERT_TRUE(system->IsEntityLoading(id));
+    EntityUtility::HideEntity(id);
+    for (int i = 0; i < 3 && !task.IsCompleted(); ++i) Frames(1);
+    ASSERT_TRUE(task.IsFaulted()) << "the awaiting caller is answered";
+    bool cancelled = false, failed = false;
+    try {
+        (void)task.await_resume();
+    } catch (const platform::OperationCanceledException&) {
+        cancelled = true;
+    } catch (const std::exception&) {
+        failed = true;
+    }
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(failed) << "a cancellation is not a failure";
+    EXPECT_EQ(platform::ReferencePool::Collection<EntitySystem::ShowEntityCallbacks>().UsingCount(), 0);
+
+    auto result = EntityUtility::ShowEntity("Car/Truck_01", "Car", nullptr);
+    EntityUtility::TryStopLoading(result);
+    EXPECT_TRUE(result->LoadComplete());
+}
+
+// The truck's parts sit on layers of their own (its area probe touches nothing); a hide must
+// not move them, or the next level sees the probe as part of the body.
+TEST_F(EntitySystemTest, AHiddenEntityKeepsTheLayerOfEachOfItsObjects) {
+    assets->Write("Assets/Game/Entity/Car/Layered.prefab", R"({"root": {"name": "Layered", "layer": 7,
+        "components": [{"type": "TestTruckLogic"}],
+        "children": [{"name": "Probe", "layer": 11}, {"name": "Body", "layer": 7}]}})");
+    for (int round = 0; round < 2; ++round) {
+        auto task = EntityUtility::ShowEntityAsync<TestTruckLogic>("Car/Layered", "Car");
+        for (int i = 0; i < 5 && !task.IsCompleted(); ++i) Frames(1);
+        ASSERT_TRUE(task.IsCompleted());
+        TestTruckLogic* logic = task.await_resume();
+        ASSERT_NE(logic, nullptr);
+        platform::GameObject* probe = logic->GetTransform()->Find("Probe")->GetGameObject();
+        EXPECT_EQ(probe->Layer(), 11) << "round " << round;
+        EXPECT_EQ(logic->GetGameObject()->Layer(), 7);
+        EntityUtility::HideEntity(logic);
+        EXPECT_EQ(probe->Layer(), 11) << "round " << round;
     }
 }
 

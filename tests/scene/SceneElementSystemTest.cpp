@@ -63,10 +63,43 @@ TEST_F(SceneElementSystemTest, ElementWithoutTheSystemAndSecondUniqueElementAreR
     SceneElementSystem::Create();
 }
 
+// Props stand on the ground; the ground touching their triggers must not set them off, so each
+// shipped level is stepped on its landform before its props are looked at.
+TEST_F(SceneElementSystemTest, ShippedLevelsKeepTheirFixedPropsStandingAfterPhysicsSteps) {
+    platform::AssetDatabase::SetRoot(HITCH_SOURCE_ASSETS_DIR);
+    const std::pair<const char*, const char*> levels[] = {
+        {"1", "Landform_01"}, {"2", "Landform_01"}, {"3", "Landform_02"}};
+    for (const auto& [level, landform] : levels) {
+        SCOPED_TRACE(std::string("level ") + level);
+        platform::Scene* ground =
+            platform::ObjectLoader::LoadSceneAsset(std::string("Assets/Game/Scene/Landform/") + landform + ".scene");
+        platform::Scene* scene =
+            platform::ObjectLoader::LoadSceneAsset(std::string("Assets/Game/Scene/LevelScene/") + level + ".scene");
+        ASSERT_TRUE(ground && scene);
+        Frames(30);
+        int fixedProps = 0;
+        for (ISceneElementOnSceneReset* e : Listed<ISceneElementOnSceneReset>()) {
+            if (auto* item = dynamic_cast<ElementInteractiveItem*>(e); item && item->initialFixed) {
+                ++fixedProps;
+                EXPECT_FALSE(item->IsActive()) << item->GetGameObject()->Name();
+                EXPECT_TRUE(item->GetGameObject()->GetComponent<platform::Rigidbody>()->IsKinematic());
+            }
+            if (auto* group = dynamic_cast<ElementInteractiveItemGroup*>(e))
+                EXPECT_FALSE(group->IsActive()) << group->GetGameObject()->Name();
+        }
+        EXPECT_GT(fixedProps, 0);
+        platform::SceneManager::UnloadScene(scene);
+        platform::SceneManager::UnloadScene(ground);
+        Frames(2);
+    }
+}
+
 TEST_F(SceneElementSystemTest, ShippedLevelSceneSetsUpItsProps) {
     platform::AssetDatabase::SetRoot(HITCH_SOURCE_ASSETS_DIR);
+    platform::Scene* ground = platform::ObjectLoader::LoadSceneAsset("Assets/Game/Scene/Landform/Landform_01.scene");
     platform::Scene* scene = platform::ObjectLoader::LoadSceneAsset("Assets/Game/Scene/LevelScene/2.scene");
     ASSERT_NE(scene, nullptr);
+    Frames(10);  // the props stand on the ground through the first steps
     ASSERT_NE(SceneParametersLevel::Current(), nullptr);
     ASSERT_NE(SceneParametersLevel::Current()->SpawnPoint(), nullptr);
     EXPECT_EQ(SceneParametersLevel::Current()->SpawnPoint()->Position(), platform::Vector3(0, 0.5f, -14));
@@ -100,18 +133,20 @@ TEST_F(SceneElementSystemTest, ShippedLevelSceneSetsUpItsProps) {
     EXPECT_FALSE(part->GetComponent<platform::BoxCollider>()->Enabled());
     EXPECT_EQ(part->GetTransform()->LocalPosition(), platform::Vector3(-0.55f, 0.5f, 0));
     platform::SceneManager::UnloadScene(scene);
+    platform::SceneManager::UnloadScene(ground);
     Frames(1);
     EXPECT_EQ(SceneParametersLevel::Current(), nullptr);
 }
 
 #include "platform/physics/SphereCollider.h"
 
-TEST_F(SceneElementSystemTest, FallingBodyEnteringTheTriggersActivatesTheFixedPropAndBreaksTheGroup) {
+TEST_F(SceneElementSystemTest, AVehicleBodyEnteringTheTriggersActivatesTheFixedPropAndBreaksTheGroup) {
     platform::AssetDatabase::SetRoot(HITCH_SOURCE_ASSETS_DIR);
     platform::ObjectLoader::LoadSceneAsset("Assets/Game/Scene/Landform/Landform_01.scene");
     platform::ObjectLoader::LoadSceneAsset("Assets/Game/Scene/LevelScene/2.scene");
     auto drop = [](platform::Vector3 at) {
         GameObject* ball = GameObject::Create("Ball");
+        ball->SetLayer(SceneElement::kVehicleLayer);
         ball->GetTransform()->SetPosition(at);
         ball->AddComponent<platform::Rigidbody>();
         ball->AddComponent<platform::SphereCollider>()->SetRadius(0.3f);
@@ -124,4 +159,17 @@ TEST_F(SceneElementSystemTest, FallingBodyEnteringTheTriggersActivatesTheFixedPr
     EXPECT_TRUE(cone->IsActive());
     EXPECT_TRUE(crates->IsActive());
     EXPECT_FALSE(GameObject::Find("Crate0")->GetComponent<platform::Rigidbody>()->IsKinematic());
+}
+
+TEST_F(SceneElementSystemTest, ABodyThatIsNotTheVehicleLeavesTheFixedPropStanding) {
+    platform::AssetDatabase::SetRoot(HITCH_SOURCE_ASSETS_DIR);
+    platform::ObjectLoader::LoadSceneAsset("Assets/Game/Scene/Landform/Landform_01.scene");
+    platform::ObjectLoader::LoadSceneAsset("Assets/Game/Scene/LevelScene/2.scene");
+    auto* cone = GameObject::Find("Cone0")->GetComponent<ElementInteractiveItem>();
+    GameObject* ball = GameObject::Create("Ball");
+    ball->GetTransform()->SetPosition(cone->GetTransform()->Position() + platform::Vector3(0, 2.5f, 0));
+    ball->AddComponent<platform::Rigidbody>();
+    ball->AddComponent<platform::SphereCollider>()->SetRadius(0.3f);
+    Frames(90);
+    EXPECT_FALSE(cone->IsActive());
 }

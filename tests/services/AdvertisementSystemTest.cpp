@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "camera/GameMainCamera.h"
 #include "camera/UICamera.h"
 #include "data/GameDataSystem.h"
 #include "platform/audio/AudioMixer.h"
@@ -99,6 +100,10 @@ TEST_F(AdvertisementSystemTest, PlaybackHooksActOnIPhoneOnly) {
     GameObject* uiCameraObject = GameObject::Create("UICamera");
     Camera* uiCamera = uiCameraObject->AddComponent<Camera>();
     uiCameraObject->AddComponent<UICamera>();
+    GameObject* mainCameraObject = GameObject::Create("GameCamera");
+    mainCameraObject->AddComponent<Camera>();
+    GameMainCamera* mainCamera = mainCameraObject->AddComponent<GameMainCamera>();
+    ASSERT_TRUE(mainCamera->IsRenderingEnabled());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Application::SetPlatformOverride(c.platform);
@@ -108,10 +113,13 @@ TEST_F(AdvertisementSystemTest, PlaybackHooksActOnIPhoneOnly) {
         ads->OnStartPlayAdvertisement();
         EXPECT_EQ(AudioMixer::MasterVolume(), c.volumeDuringPlay);
         EXPECT_EQ(uiCamera->Enabled(), !iPhone);
+        EXPECT_EQ(mainCamera->IsRenderingEnabled(), !iPhone) << "the level's camera stops too";
         ads->OnStopPlayAdvertisement();
         EXPECT_EQ(AudioMixer::MasterVolume(), c.volumeAfterPlay);
         EXPECT_TRUE(uiCamera->Enabled());
+        EXPECT_TRUE(mainCamera->IsRenderingEnabled());
     }
+    Object::Destroy(mainCameraObject);
     Object::Destroy(uiCameraObject);
     // Without player data the sound stays off after an iPhone playback.
     systemManager->RemoveComponent(GameDataSystem::ClassId());

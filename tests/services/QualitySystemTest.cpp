@@ -79,6 +79,27 @@ TEST_F(QualitySystemTest, OneGoodFrameResetsTheTimerAndTimeScaleZeroHoldsIt) {
     EXPECT_EQ(quality->FrameRate(), 60);
 }
 
+// Software GL on a weak device: every frame takes 0.2 s. Long frames in a row are the device, not a
+// hitch, so the game steps down to its lowest level.
+TEST_F(QualitySystemTest, ASteadyFiveFramesPerSecondStepsDownToTheLowestLevel) {
+    Start(1080, 1920);
+    Feed(8, 0.2f);
+    EXPECT_EQ(quality->FrameRate(), 5);
+    EXPECT_EQ(quality->CurrentQualityLevel(), 0);
+    Feed(1, 0.2f);
+    EXPECT_EQ(quality->CurrentQualityLevel(), 1);
+    Feed(8.2f, 0.2f);
+    EXPECT_EQ(quality->CurrentQualityLevel(), 2);
+    // Lone long frames between ordinary ones still do not count.
+    Feed(2, 1 / 60.0f);
+    for (int i = 0; i < 10; ++i) {
+        quality->OnUpdate(0.5f, 0.5f);
+        quality->OnUpdate(0.25f, 0.25f);
+        Feed(1 / 60.0f, 1 / 60.0f);
+    }
+    EXPECT_EQ(quality->FrameRate(), 60);
+}
+
 TEST_F(QualitySystemTest, AverageStartsAt30AndMovesHalfway) {
     Start(1080, 1920);
     quality->StartRecordAverageFrameRate();

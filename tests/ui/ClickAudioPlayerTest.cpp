@@ -1,3 +1,9 @@
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+
 #include "../platform/uikit/UiTestSupport.h"
 #include "platform/input/Input.h"
 #include "platform/uikit/EventSystem.h"
@@ -40,4 +46,51 @@ TEST_F(ClickAudioPlayerTest, AClickPlaysItsSound) {
     Frames(1);
     EXPECT_EQ(sound->PlayingAudioSourceCount(), 1);
     EXPECT_EQ(sound->Holder()->GetComponent<AudioSource>()->Clip(), beep->clip);
+}
+
+namespace {
+
+// Every pressable control of a form template: objects with a Button, and the click areas that
+// ShiftKnobs name. Each must carry one ClickAudioPlayer playing the button click.
+void CheckPressables(const nlohmann::json& node, const std::string& form, std::set<std::string>& clickAreas,
+                     int& pressables) {
+    bool pressable = node.contains("id") && clickAreas.count("#" + node["id"].get<std::string>());
+    int players = 0;
+    for (const auto& c : node.value("components", nlohmann::json::array())) {
+        const std::string type = c.value("type", "");
+        if (type == "Button") pressable = true;
+        if (type == "ClickAudioPlayer") {
+            ++players;
+            EXPECT_EQ(c["fields"].value("soundId", -1), SoundUtility::ButtonClickSoundId)
+                << form << ": " << node.value("name", "");
+        }
+    }
+    if (pressable) {
+        ++pressables;
+        EXPECT_EQ(players, 1) << form << ": " << node.value("name", "") << " plays the click once";
+    }
+    for (const auto& child : node.value("children", nlohmann::json::array()))
+        CheckPressables(child, form, clickAreas, pressables);
+}
+
+void CollectClickAreas(const nlohmann::json& node, std::set<std::string>& out) {
+    for (const auto& c : node.value("components", nlohmann::json::array()))
+        if (c.value("type", "") == "ShiftKnob") out.insert(c["fields"].value("clickArea", ""));
+    for (const auto& child : node.value("children", nlohmann::json::array())) CollectClickAreas(child, out);
+}
+
+}  // namespace
+
+TEST(ClickAudioPlayerContentTest, EveryPressableControlOfTheFormsPlaysTheClick) {
+    int pressables = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(HITCH_SOURCE_ASSETS_DIR) + "/Game/UI/Form")) {
+        if (entry.path().extension() != ".prefab") continue;
+        std::ifstream in(entry.path());
+        const nlohmann::json doc = nlohmann::json::parse(in);
+        std::set<std::string> clickAreas;
+        CollectClickAreas(doc["root"], clickAreas);
+        CheckPressables(doc["root"], entry.path().filename().string(), clickAreas, pressables);
+    }
+    EXPECT_GE(pressables, 3) << "collect, retry and the shift knob";
 }

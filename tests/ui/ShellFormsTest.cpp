@@ -4,8 +4,11 @@
 #include "data/GameDataSystem.h"
 #include "data/TruckSetting.h"
 #include "platform/assets/ObjectLoader.h"
+#include "platform/core/Application.h"
 #include "platform/framework/ReferencePool.h"
 #include "platform/physics/Physics.h"
+#include "platform/uikit/Canvas.h"
+#include "platform/uikit/Image.h"
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/Text.h"
 #include "platform/vcam/VirtualCameraComponents.h"
@@ -15,7 +18,9 @@
 #include "ui/CommonForm.h"
 #include "ui/Heart.h"
 #include "ui/HeartBar.h"
+#include "ui/HomeForm.h"
 #include "ui/LoadingForm.h"
+#include "ui/RectTransformNotchAdapter.h"
 #include "vehicle/CarEntity.h"
 #include "vehicle/VehicleComponents.h"
 
@@ -37,6 +42,25 @@ protected:
     void TearDown() override {
         HeartBar::SetTruckInitialHpSource(nullptr);
         UiFormFixture::TearDown();
+    }
+    /// The shipped truck template, not shown.
+    static CarEntity* MakeTruck() {
+        VehicleComponents::Register();
+        Physics::RegisterComponents();
+        RegisterVirtualCameraComponents();
+        GameObject* truck = ObjectLoader::InstantiatePrefab("Assets/Game/Entity/Car/Truck_01.prefab");
+        return truck->GetComponent<CarEntity>();
+    }
+    /// What the awaited open of a form fails with, or empty when it opens.
+    std::string OpenError(int formType) {
+        auto task = UIUtility::OpenFormAsync(formType);
+        for (int i = 0; i < 5 && !task.IsCompleted(); ++i) Frames(1);
+        try {
+            (void)task.await_resume();
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        return {};
     }
     GameDataSystem* data = nullptr;
 };
@@ -125,6 +149,30 @@ TEST_F(ShellFormsTest, TheCoinBurstCreditsAfterTheLastIconLands) {
     EXPECT_EQ(early, 1);
 }
 
+// The pool's items are copies of the whole template: a coin with a ring keeps its ring.
+TEST_F(ShellFormsTest, BurstItemsAreCopiesOfTheWholeTemplate) {
+    GameObject* canvas = GameObject::Create<RectTransform>("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* coin = GameObject::Create<RectTransform>("Coin", canvas->GetTransform());
+    coin->AddComponent<Image>();
+    GameObject::Create<RectTransform>("Ring", coin->GetTransform())->AddComponent<Image>();
+    {
+        BurstItemAnimator burst(static_cast<RectTransform*>(coin->GetTransform()));
+        burst.PlayAnimation(2, Vector3::zero(), 0, 0, Vector3(100, 0, 0), 0, 0, 0.5f, 0.05f, nullptr, nullptr);
+        Frames(6);
+        ASSERT_EQ(burst.ItemsOut(), 2);
+        int items = 0;
+        for (Transform* t : canvas->GetTransform()->Children())
+            if (t->GetGameObject() != coin) {
+                ++items;
+                EXPECT_NE(t->Find("Ring"), nullptr) << t->GetGameObject()->Name();
+                EXPECT_FALSE(t->GetGameObject()->GetComponent<Image>()->RaycastTarget());
+            }
+        EXPECT_EQ(items, 2);
+        burst.Dispose();
+    }
+}
+
 TEST_F(ShellFormsTest, APooledFormsBurstStopsWhenTheFormIsDestroyed) {
     auto* common = Open<CommonForm>(CommonForm::UniqueId());
     ASSERT_NE(common, nullptr);
@@ -162,22 +210,80 @@ TEST_F(ShellFormsTest, HeartsBreakFromTheRight) {
 
 TEST_F(ShellFormsTest, AHeartCountThatDiffersFromTheTrucksHitPointsIsAnError) {
     // The real truck template's hit points are what the bar checks by default.
-    VehicleComponents::Register();
-    Physics::RegisterComponents();
-    RegisterVirtualCameraComponents();
-    GameObject* truck = ObjectLoader::InstantiatePrefab("Assets/Game/Entity/Car/Truck_01.prefab");
-    auto* car = truck->GetComponent<CarEntity>();
+    CarEntity* car = MakeTruck();
     ASSERT_TRUE(car && car->CarSetting());
     EXPECT_EQ(HeartBar::TruckInitialHp(), car->CarSetting()->CollisionParameter().InitialHp());
     EXPECT_EQ(HeartBar::TruckInitialHp(), 3);
     HeartBar::SetTruckInitialHpSource([] { return 4; });
-    hitch::test::ErrorLog log;
-    auto* battle = Open<BattleForm>(BattleForm::UniqueId());
-    ASSERT_NE(battle, nullptr);
-    EXPECT_TRUE(log.Contains("车辆血量和UI上心数量不一致。车辆hp 4。 UI心数量3"))
-        << (log.lines.empty() ? "" : log.lines[0]);
-    auto* bar = battle->GetGameObject()->GetComponentInChildren<HeartBar>();
+    // The error reaches whoever opens the form, and the form is not open.
+    EXPECT_EQ(OpenError(BattleForm::UniqueId()), "车辆血量和UI上心数量不一致。车辆hp 4。 UI心数量3");
+    EXPECT_FALSE(UIUtility::IsFormOpenedOrOpening(BattleForm::UniqueId()));
+    HeartBar::SetTruckInitialHpSource(nullptr);
+    auto* bar = Open<BattleForm>(BattleForm::UniqueId())->GetGameObject()->GetComponentInChildren<HeartBar>();
+    HeartBar::SetTruckInitialHpSource([] { return 4; });
+    UIUtility::CloseForm(BattleForm::UniqueId());
+    EXPECT_FALSE(OpenError(BattleForm::UniqueId()).empty());
     events->Fire(nullptr, OnCarGetCollisionDamageEventArgs::Create(0));
     Frames(1);
     for (Heart* h : bar->hearts) EXPECT_FALSE(h->IsBroken());  // it does not listen
+}
+
+TEST_F(ShellFormsTest, TheHeartsFollowTheShownTrucksOwnSetting) {
+    CarEntity* car = MakeTruck();
+    ASSERT_TRUE(car && car->CarSetting());
+    // A variant truck with two hit points, shown for the level.
+    auto setting = std::make_shared<TruckSetting>();
+    setting->collisionParameter.initialHP = 2;
+    car->carSetting = setting;
+    car->OnInit({});
+    car->OnShow({});
+    ASSERT_EQ(CarEntity::Shown(), car);
+    EXPECT_EQ(HeartBar::TruckInitialHp(), 2);
+    EXPECT_EQ(OpenError(BattleForm::UniqueId()), "车辆血量和UI上心数量不一致。车辆hp 2。 UI心数量3");
+    car->OnHide(false, {});
+    EXPECT_EQ(CarEntity::Shown(), nullptr);
+    EXPECT_EQ(HeartBar::TruckInitialHp(), 3);
+}
+
+namespace {
+
+// A phone of 1080 × 2400 pixels whose notch takes the top 100.
+class NotchedShellFormsTest : public ShellFormsTest {
+protected:
+    void SetUp() override {
+        appConfig.width = 540;  // two pixels per point on a headless screen
+        appConfig.height = 1200;
+        ShellFormsTest::SetUp();
+        Application::SetSafeAreaOverride(0, 0, 1080, 2300);
+    }
+    void TearDown() override {
+        Application::SetSafeAreaOverride(0, 0, 0, 0);
+        ShellFormsTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(NotchedShellFormsTest, TheHeadsUpDisplayStaysClearOfTheNotch) {
+    HeartBar::SetTruckInitialHpSource([] { return 3; });
+    struct Case {
+        int formType;
+        const char* topElement;  // what sits highest on the form
+    };
+    for (Case c : {Case{BattleForm::UniqueId(), "LevelText"}, Case{CommonForm::UniqueId(), "CoinPanel"},
+                   Case{HomeForm::UniqueId(), "Title"}}) {
+        GameUIFormLogic* form = Open<GameUIFormLogic>(c.formType);
+        ASSERT_NE(form, nullptr);
+        SCOPED_TRACE(form->GetGameObject()->Name());
+        Transform* safe = form->GetTransform()->Find("SafeArea");
+        ASSERT_NE(safe, nullptr);
+        EXPECT_NE(safe->GetGameObject()->GetComponent<RectTransformNotchAdapter>(), nullptr);
+        EXPECT_NE(safe->Find(c.topElement), nullptr) << c.topElement << " sits inside the safe area";
+        auto* rt = static_cast<RectTransform*>(safe);
+        const float canvasHeight = static_cast<RectTransform*>(form->GetTransform())->GetRect().height;
+        EXPECT_NEAR(canvasHeight, 2400, 1);  // the canvas matches the width: one unit per pixel
+        EXPECT_NEAR(rt->OffsetMax().y, -100, 0.5f);
+        EXPECT_NEAR(rt->OffsetMin().y, 0, 0.5f);
+        EXPECT_NEAR(rt->GetRect().height, 2300, 1);
+    }
 }

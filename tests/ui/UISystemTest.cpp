@@ -11,6 +11,11 @@
 #include "ui/LoadingForm.h"
 #include "ui/OpenFormData.h"
 #include "ui/UIConfig.h"
+#include "runtime/events/OnFormOpenedEventArgs.h"
+#include "services/GameVariantSystem.h"
+#include "ui/UIUtility.h"
+#include "platform/render/Material.h"
+#include "platform/render/Shader.h"
 #include "util/GameLogicException.h"
 
 using namespace hitch;
@@ -32,7 +37,9 @@ public:
         GameUIFormLogic::OnOpen(userData);
         ++opens;
         if (auto* s = std::any_cast<std::string>(&userData)) openUserData = *s;
+        if (throwOnOpen) throw GameLogicException("probe refuses to open");
     }
+    static inline bool throwOnOpen = false;
     int inits = 0, opens = 0;
     bool initGotOpenFormData = false;
     std::string openUserData;
@@ -222,4 +229,59 @@ TEST_F(UISystemTest, RemovingTheSystemGivesBackUnansweredRequests) {
     EXPECT_FALSE(forms->GetUIGroup("3")->CurrentUIForm());
     UIUtility::OpenForm(HomeForm::UniqueId());  // without a system: nothing
     EXPECT_FALSE(UIUtility::IsFormOpenedOrOpening(HomeForm::UniqueId()));
+}
+
+TEST_F(UISystemTest, AnOpenHandlersErrorReachesTheAwaitingCallerAndNothingReportsTheFormOpen) {
+    hitch::test::EventRecorder<OnFormOpenedEventArgs> opened(events);
+    ProbeForm::throwOnOpen = true;
+    bool called = false;
+    std::exception_ptr failure;
+    ui().OpenForm(
+        ProbeForm::UniqueId(), [&](GameUIFormLogic*) { called = true; }, {},
+        [&](std::exception_ptr e) { failure = e; });
+    auto task = UIUtility::OpenFormAsync(CoverFormType());
+    Frames(3);
+    ProbeForm::throwOnOpen = false;
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(ErrorOf([&] { std::rethrow_exception(failure); }), "probe refuses to open");
+    EXPECT_FALSE(called);
+    ASSERT_TRUE(task.IsFaulted());
+    EXPECT_EQ(ErrorOf([&] { task.await_resume(); }), "probe refuses to open");
+    for (int type : {ProbeForm::UniqueId(), CoverFormType()}) EXPECT_FALSE(ui().IsFormOpenedOrOpening(type));
+    EXPECT_FALSE(ui().HaveFullScreenCoverFormOpened());
+    EXPECT_EQ(opened.count, 0);
+    EXPECT_EQ(ReferencePool::Collection<OpenFormData>().UsingCount(), 0);
+    // The form can be opened again once its handler works.
+    EXPECT_NE(Open<ProbeForm>(ProbeForm::UniqueId()), nullptr);
+    Frames(1);
+    EXPECT_EQ(opened.count, 1);
+}
+
+// A game variant replaces a form, and the gray material, by listing them in its folder.
+TEST_F(UISystemTest, AVariantReplacesAFormAndTheGrayMaterial) {
+    std::filesystem::create_directories(root / "Game/Variants/VariantB/UI/Form");
+    std::filesystem::create_directories(root / "Game/Variants/VariantB/Shader");
+    std::ofstream(root / "Game/Variants/VariantB/UI/Form/ProbeForm.prefab")
+        << R"({"root": {"name": "ProbeFormOfVariantB", "transform": {"type": "RectTransform"},
+             "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}, {"type": "ProbeForm"}]}})";
+    std::ofstream(root / "Game/Variants/VariantB/Shader/UIGray.mat") << R"({"shader": "Hitch/UISprite"})";
+    GameVariantSetting::VariantConfig config;
+    config.name = "B";
+    config.folder = "VariantB";
+    GameVariantSystem* variants = GameVariantSystem::Create(&config);
+    auto data = std::make_shared<VariantAssetData>();
+    data->variantAssetPaths = {"UI/Form/ProbeForm.prefab", "Shader/UIGray.mat"};
+    variants->SetVariantAssetData(data);
+
+    ProbeForm* form = Open<ProbeForm>(ProbeForm::UniqueId());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->GetGameObject()->Name(), "ProbeFormOfVariantB");
+    auto load = UIUtility::LoadGrayMaterialAsync();
+    for (int i = 0; i < 5 && !load.IsCompleted(); ++i) Frames(1);
+    ASSERT_TRUE(load.IsCompleted());
+    load.await_resume();
+    ASSERT_NE(UIUtility::GrayMaterial(), nullptr);
+    EXPECT_EQ(UIUtility::GrayMaterial()->GetShader()->Name(), "Hitch/UISprite");
+    UIUtility::CloseForm(ProbeForm::UniqueId());
+    systemManager->RemoveComponent(GameVariantSystem::ClassId());
 }

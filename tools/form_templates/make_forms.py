@@ -42,12 +42,17 @@ def text(s, size, color=WHITE, id=None):
     return c
 
 
-def form(name, logic_fields, children):
+def safe_area(children):
+    # Keeps the form's content out of a phone's notch.
+    return node("SafeArea", rect(stretch=True), [{"type": "RectTransformNotchAdapter"}], children)
+
+
+def form(name, logic_fields, children, backdrop=()):
     return {"root": node(name, {"type": "RectTransform"}, [
         {"type": "Canvas", "fields": {"renderMode": "ScreenSpaceCamera", "planeDistance": 100, "sortingOrder": 0}},
         {"type": "CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920],
                                             "matchWidthOrHeight": 0}},
-        {"type": name, "fields": dict(allStaticElements=[], **logic_fields)}], children)}
+        {"type": name, "fields": dict(allStaticElements=[], **logic_fields)}], [*backdrop, safe_area(children)])}
 
 
 def dim():
@@ -58,7 +63,8 @@ def dim():
 def button(name, label_id, label, button_id, color, pos, size=(620, 180)):
     return node(name, rect(size=size, pos=pos, id=button_id + "Rect"), [
         image(color, "roundedRect:0.45", raycast=True, id=button_id + "Image"),
-        {"type": "Button", "fields": {"targetGraphic": "#" + button_id + "Image"}, "id": button_id}],
+        {"type": "Button", "fields": {"targetGraphic": "#" + button_id + "Image"}, "id": button_id},
+        {"type": "ClickAudioPlayer", "fields": {"soundId": 0}}],  # the button click
         [node("Label", rect(stretch=True), [text(label, 84, id=label_id)])])
 
 
@@ -74,7 +80,7 @@ def victory():
     collect["children"].append(node("CoinSmall", rect(anchor=(0, 0.5), pos=(110, 0), size=(96, 96)),
                                     [image(GOLD, "circle")]))
     return form("VictoryForm", {"titleRoot": "#title", "coinRoot": "#coin", "gainCoinButton": "#gain",
-                                "gainCoinButtonText": "#gainText"}, [dim(), title, coin, collect])
+                                "gainCoinButtonText": "#gainText"}, [title, coin, collect], [dim()])
 
 
 def fail():
@@ -83,7 +89,7 @@ def fail():
         node("Text", rect(pos=(0, 40), size=(1000, 140)), [text("CRASHED!", 120)]),
         node("Sub", rect(pos=(0, -80), size=(1000, 80)), [text("LEVEL FAILED", 60)])])
     retry = button("RetryButton", "retryText", "RETRY", "retry", "#2E86DEFF", (0, -300))
-    return form("FailForm", {"titleRoot": "#title", "retryButton": "#retry"}, [dim(), title, retry])
+    return form("FailForm", {"titleRoot": "#title", "retryButton": "#retry"}, [title, retry], [dim()])
 
 
 def guide(name, message, hand_pos):

@@ -168,6 +168,10 @@ def street_light(name, pos, side):
             *mesh("Sphere", "#FFF4D0FF", radius=0.2, segments=8, rings=6)])])
 
 
+# Triggers of props stand this far off the ground, so the ground never sits in them.
+PROP_TRIGGER_LIFT = 0.02
+
+
 def fixed_prop(name, pos, kind):
     size, color, prim = {"cone": ((0.6, 0.9, 0.6), "#FF7A1AFF", "Cone"),
                          "barrel": ((0.8, 1.1, 0.8), "#2F7DD1FF", "Cylinder")}[kind]
@@ -176,7 +180,8 @@ def fixed_prop(name, pos, kind):
               else mesh("Cylinder", color, radius=0.4, height=1.1, segments=10))
     return obj(name, (pos[0], 0.0, pos[1]), components=[
         {"type": "Rigidbody", "id": body, "fields": {"mass": 8}},
-        box_collider(size, (0, size[1] / 2, 0), id=col),
+        box_collider((size[0], size[1] - PROP_TRIGGER_LIFT, size[2]), (0, (size[1] + PROP_TRIGGER_LIFT) / 2, 0),
+                     id=col),
         {"type": "ElementInteractiveItem", "fields": {"initialFixed": True, "itemRigidbody": "#" + body,
                                                       "itemColliders": ["#" + col]}}],
         children=[obj("View", (0, size[1] / 2, 0), components=visual)])
@@ -189,7 +194,7 @@ def crate_stack(name, pos):
             {"type": "Rigidbody", "id": "%s_b%d" % (name, i), "fields": {"mass": 6}},
             box_collider((1, 1, 1), id="%s_c%d" % (name, i)), *box_mesh((1, 1, 1), "#B07A3CFF")]))
     return obj(name, (pos[0], 0, pos[1]), components=[
-        box_collider((3, 2.5, 2), (0, 1.25, 0), trigger=True),
+        box_collider((3, 2.5 - PROP_TRIGGER_LIFT, 2), (0, (2.5 + PROP_TRIGGER_LIFT) / 2, 0), trigger=True),
         {"type": "ElementInteractiveItemGroup", "fields": {
             "breakablePartsColliders": ["#%s_c%d" % (name, i) for i in range(3)],
             "breakablePartsRigidbodies": ["#%s_b%d" % (name, i) for i in range(3)]}}], children=parts)
@@ -265,7 +270,7 @@ def main():
     r3 = [(0, -14), (0, 20), (12, 44), (12, 74), (2, 100), (2, 124)]
     l3 = level(r3, [
         wall("Wall0", (6.2, 4), 10, 90), wall("Wall1", (-6.2, 4), 10, 90),
-        fixed_prop("Cone0", (10, 52), "cone"), fixed_prop("Cone1", (14, 60), "cone"),
+        fixed_prop("Cone0", (15.2, 52), "cone"), fixed_prop("Cone1", (15.4, 60), "cone"),
         crate_stack("Crates0", (15.5, 68)), fixed_prop("Barrel0", (0, 112), "barrel"),
         wall("Wall2", (-2.3, 120), 8, 90), wall("Wall3", (6.3, 120), 8, 90),
         street_light("StreetLight0", (-6, 0, 30), -1), street_light("StreetLight1", (18, 0, 56), 1),

@@ -9,7 +9,7 @@ std::string StoreLink::StorePageUrl() {
 }
 
 bool StoreLink::OpenStorePage() {
-    if (Application::Platform() != RuntimePlatform::Android) return false;
+    if (Application::IsEditor() || Application::Platform() != RuntimePlatform::Android) return false;
     Application::OpenURL(StorePageUrl());
     return true;
 }

@@ -8,7 +8,8 @@ class StoreLink {
 public:
     /// "market://details?id=" + the package identifier.
     static std::string StorePageUrl();
-    /// Opens the store page through the OS on Android; elsewhere nothing happens. Returns
+    /// Opens the store page through the OS on Android; inside the editor and elsewhere nothing
+    /// happens. Returns
     /// whether the page was asked to open.
     static bool OpenStorePage();
 };

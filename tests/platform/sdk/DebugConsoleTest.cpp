@@ -106,3 +106,13 @@ TEST(StoreLinkTest, PointsAtThePackageAndOpensNothingOffThePhone) {
     Application::SetPlatformOverride(std::nullopt);
     EXPECT_EQ(Application::Platform(), RuntimePlatform::LinuxPlayer);
 }
+
+TEST(StoreLinkTest, InsideTheEditorNothingOpensEvenOnAndroid) {
+    AppConfig config;
+    config.editor = true;
+    test::HeadlessApp app(config);
+    ASSERT_TRUE(Application::IsEditor());
+    Application::SetPlatformOverride(RuntimePlatform::Android);
+    EXPECT_FALSE(StoreLink::OpenStorePage());
+    Application::SetPlatformOverride(std::nullopt);
+}
