@@ -17,9 +17,10 @@ public:
     void ReportLoginLoadingTime(int64_t loadMilliSeconds);
     void ReportLevelLoadingTime(int32_t loadSeconds);
     void ReportGameStart();
-    /// `result` is "victory" or "fail"; `levelLength` in whole seconds.
+    /// `result` is "victory" or "fail"; `levelLength` in whole seconds. A fail names its
+    /// reason ("crash", "fell_off", …) in a last parameter, "fail_reason".
     void ReportLevelResult(int32_t fps, int32_t levelLength, platform::Vector3 carPosition,
-                           const std::string& result);
+                           const std::string& result, const std::string& failReason = {});
     void ReportLevelFinish(const std::string& evaluationState, int32_t rewardCoin);
     /// `holdTime` in seconds.
     void ReportOperateAction(int32_t actionTimes, platform::Vector2 screenPosition, float holdTime);
