@@ -97,11 +97,14 @@ TEST(GameMainTest, AWinCollectedJustBeforeAKillIsKept) {
               "--data-dir", dataDir.c_str(), "--frames", "30000", static_cast<char*>(nullptr));
         _exit(127);
     }
-    // The moment the level's finish is reported, the coins have been collected: kill the game.
+    // Killed as soon as the next level has loaded, a second or two of play after the coins were
+    // collected and long before the next automatic save.
     bool finished = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
     while (!finished && std::chrono::steady_clock::now() < deadline) {
-        finished = ReadAll(analytics).find("zuf_pub_progress_finish") != std::string::npos;
+        const std::string events = ReadAll(analytics);
+        finished = events.find("zuf_pub_progress_finish") != std::string::npos &&
+                   Count(events, "zuf_pub_progress_levelloading") >= 2;
         if (!finished) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     kill(pid, SIGKILL);

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "UiFormTestSupport.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Rect.h"
@@ -67,8 +68,9 @@ class ResultFormsLayoutTest : public hitch::test::UiFormFixture,
                               public ::testing::WithParamInterface<std::pair<int, int>> {
 protected:
     void SetUp() override {
-        appConfig.width = GetParam().first;
-        appConfig.height = GetParam().second;
+        // Headless screens have two pixels to the logical unit.
+        appConfig.width = GetParam().first / 2;
+        appConfig.height = GetParam().second / 2;
         UiFormFixture::SetUp();
         GameFormComponents::Register();
     }
@@ -89,7 +91,9 @@ TEST_P(ResultFormsLayoutTest, TheResultButtonsLieClearOfTheSteeringWheelsTouchAr
     auto* victory = Open<VictoryForm>(VictoryForm::UniqueId(), VictoryForm::OpenParameter{60, nullptr});
     ASSERT_TRUE(fail && victory);
     Frames(120);  // both pop-ins done
-    const Rect screen{0, 0, static_cast<float>(appConfig.width), static_cast<float>(appConfig.height)};
+    const Rect screen{0, 0, static_cast<float>(Application::ScreenWidth()),
+                      static_cast<float>(Application::ScreenHeight())};
+    ASSERT_EQ(screen.height, static_cast<float>(GetParam().second));
     for (Transform* button : {fail->retryButton->GetTransform(), victory->gainCoinButton->GetTransform()}) {
         SCOPED_TRACE(button->GetGameObject()->Name());
         const Rect r = ScreenRect(button);
