@@ -148,7 +148,9 @@ protected:
 // level; the play fails on its own, and the finger that keeps pressing the wheel through the end
 // (lifting, tapping its middle and its top where the retry button once lay) retries nothing.
 TEST_F(ScriptedPlayTest, ADriveOffTheRoadAndAwayFailsAndAFingerStillOnTheWheelSkipsNothing) {
-    platform::test::HeadlessApp app(Config(2));
+    const platform::AppConfig config = Config(2);
+    const std::string dataDir = config.dataDir;
+    platform::test::HeadlessApp app(config);
     RegisterGameComponents();
     BuildStartScene();
     platform::Rect wheel;
@@ -158,6 +160,14 @@ TEST_F(ScriptedPlayTest, ADriveOffTheRoadAndAwayFailsAndAFingerStillOnTheWheelSk
     ASSERT_TRUE(RunUntil(app, [] { return At<InGameNode>(); }, 60));
     ASSERT_TRUE(RunUntil(app, [] { return At<EvaluationFailNode>(); }, 60 * 60)) << "no end to the drive";
     EXPECT_EQ(watch.reason, CarCrashReason::OutOfBounds);
+    {
+        std::ifstream in(dataDir + "/analytics_attribution.jsonl");
+        bool reported = false;
+        for (std::string line; std::getline(in, line);)
+            reported = reported || (line.find("zuf_pub_progress_result") != std::string::npos &&
+                                    line.find("out_of_bounds") != std::string::npos);
+        EXPECT_TRUE(reported) << "the level result names the reason";
+    }
     EXPECT_GT(TruckPosition().z, 100) << "it left past the end of the road";
     EXPECT_EQ(LevelCarSystem::Current()->CarEntity()->GetComponent<CarHealth>(CarHealth::ClassId())->Hp(), 3)
         << "no hit on the way";
