@@ -12,7 +12,8 @@ namespace hitch {
 
 /// Play in progress: makes the parked truck drivable, starts the level timer, and leaves to
 /// the win evaluation when the level-complete area is reached, to the fail evaluation when
-/// the truck has crashed or left the playable area. On the first level it runs the release guide once.
+/// the truck has crashed or left the playable area. On the first level it runs the release
+/// guide once.
 class InGameNode final : public ProcedureNodeBase {
 public:
     static constexpr int NodeId = 3;

@@ -57,7 +57,8 @@ void CarHealth::Unsubscribe() {
 platform::GameObject* CarHealth::PropOf(platform::GameObject* other) {
     for (platform::Transform* t = other ? other->GetTransform() : nullptr; t; t = t->Parent()) {
         platform::GameObject* go = t->GetGameObject();
-        if (go->GetComponent<ElementInteractiveItem>() || go->GetComponent<ElementInteractiveItemGroup>()) return go;
+        if (go->GetComponent<ElementInteractiveItem>() || go->GetComponent<ElementInteractiveItemGroup>())
+            return go;
     }
     return nullptr;
 }

@@ -54,10 +54,16 @@ void CarPlayableAreaDetector::MeasureLevel() {
                     (layer != VehicleLayers::kGroundLayer && layer != VehicleLayers::kKerbLayer))
                     continue;
                 const Bounds b = c->GetBounds();
-                if (anyGround) all.Encapsulate(b); else all = b;
+                if (anyGround)
+                    all.Encapsulate(b);
+                else
+                    all = b;
                 anyGround = true;
                 if (levelScene && scene != levelScene) continue;
-                if (anyLevel) level.Encapsulate(b); else level = b;
+                if (anyLevel)
+                    level.Encapsulate(b);
+                else
+                    level = b;
                 anyLevel = true;
             }
         }
@@ -77,8 +83,9 @@ void CarPlayableAreaDetector::OnUpdate(float elapseSeconds, float) {
     if (hasBounds && p.y < groundBottom - FallDepth) {
         reason = CarCrashReason::FellOff;
         end = true;
-    } else if (hasBounds && (p.x < levelBounds.min().x - BoundsMargin || p.x > levelBounds.max().x + BoundsMargin ||
-                             p.z < levelBounds.min().z - BoundsMargin || p.z > levelBounds.max().z + BoundsMargin)) {
+    } else if (hasBounds &&
+               (p.x < levelBounds.min().x - BoundsMargin || p.x > levelBounds.max().x + BoundsMargin ||
+                p.z < levelBounds.min().z - BoundsMargin || p.z > levelBounds.max().z + BoundsMargin)) {
         reason = CarCrashReason::OutOfBounds;
         end = true;
     } else {

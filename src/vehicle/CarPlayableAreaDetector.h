@@ -16,10 +16,10 @@ class CarEntity;
 /// `BoundsMargin` across the ground. The ground's lowest point is taken over every open scene.
 class CarPlayableAreaDetector final : public SpecificLightweightComponent<CarEntity> {
 public:
-    static constexpr float FallDepth = 5;            ///< m below the lowest ground that count as fallen
-    static constexpr float BoundsMargin = 40;        ///< m of free driving around the level's roads
-    static constexpr float FlippedFailSeconds = 3;   ///< s on a side or the roof before the play ends
-    static constexpr float FlippedUpDot = 0.5f;      ///< the truck's up · world up below this is lying (60°)
+    static constexpr float FallDepth = 5;           ///< m below the lowest ground that count as fallen
+    static constexpr float BoundsMargin = 40;       ///< m of free driving around the level's roads
+    static constexpr float FlippedFailSeconds = 3;  ///< s on a side or the roof before the play ends
+    static constexpr float FlippedUpDot = 0.5f;     ///< the truck's up · world up below this is lying (60°)
 
     static int ClassId();
     int ID() const override { return ClassId(); }

@@ -50,7 +50,8 @@ TEST(GameMainTest, BadOptionsPrintUsageAndFail) {
     EXPECT_NE(r.output.find("usage: hitch"), std::string::npos);
     r = RunGame("--headless --input /nonexistent/drive.txt");
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.output.find("/nonexistent/drive.txt: cannot open the input file"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("/nonexistent/drive.txt: cannot open the input file"), std::string::npos)
+        << r.output;
 }
 
 TEST(GameMainTest, WindowedRunWithoutADisplayExplainsAndSuggestsHeadless) {
@@ -120,10 +121,12 @@ TEST(GameMainTest, AWinCollectedJustBeforeAKillIsKept) {
     EXPECT_EQ(record.value("gameLaunchTimes", 0), 1);
 
     // The next launch goes on from level 2 and is not a first launch.
-    const std::string cmd = std::string(HITCH_BINARY_PATH) + " --headless --quiet --editor --frames 30 --data-dir " +
-                            dataDir + " >/dev/null 2>&1";
+    const std::string cmd = std::string(HITCH_BINARY_PATH) +
+                            " --headless --quiet --editor --frames 30 --data-dir " + dataDir +
+                            " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_EQ(Count(ReadAll(analytics), "\"zuf_pub_progress_res\""), 1u) << "the first-launch event was sent again";
+    EXPECT_EQ(Count(ReadAll(analytics), "\"zuf_pub_progress_res\""), 1u)
+        << "the first-launch event was sent again";
     const nlohmann::json after = nlohmann::json::parse(ReadAll(dataDir + "/save.dat"));
     EXPECT_EQ(after.value("gameLaunchTimes", 0), 2);
     EXPECT_EQ(after.value("coin", 0), 60);

@@ -58,7 +58,8 @@ struct Watch : platform::Trackable {
     void OnGuide(void*, platform::EventArgs&) { ++guideCompletions; }
     Watch() {
         Framework::EventService()->Subscribe(OnCarCrashedEventArgs::UniqueId(), {this, &Watch::OnCrash});
-        Framework::EventService()->Subscribe(OnCarReleaseGuideCompleteEventArgs::UniqueId(), {this, &Watch::OnGuide});
+        Framework::EventService()->Subscribe(OnCarReleaseGuideCompleteEventArgs::UniqueId(),
+                                             {this, &Watch::OnGuide});
     }
     ~Watch() {
         Framework::EventService()->Unsubscribe(OnCarCrashedEventArgs::UniqueId(), {this, &Watch::OnCrash});
@@ -114,10 +115,10 @@ protected:
         auto* canvas = t->GetGameObject()->GetComponentInParent<platform::Canvas>();
         platform::Camera* cam = canvas ? canvas->EventCamera() : nullptr;
         const platform::Rect r = rt->GetRect();
-        const platform::Vector2 a =
-            platform::RectTransformUtility::WorldToScreenPoint(cam, rt->TransformPoint({r.xMin(), r.yMin(), 0}));
-        const platform::Vector2 b =
-            platform::RectTransformUtility::WorldToScreenPoint(cam, rt->TransformPoint({r.xMax(), r.yMax(), 0}));
+        const platform::Vector2 a = platform::RectTransformUtility::WorldToScreenPoint(
+            cam, rt->TransformPoint({r.xMin(), r.yMin(), 0}));
+        const platform::Vector2 b = platform::RectTransformUtility::WorldToScreenPoint(
+            cam, rt->TransformPoint({r.xMax(), r.yMax(), 0}));
         return {a.x, a.y, b.x - a.x, b.y - a.y};
     }
     static void Finger(platform::PointerEventType type, platform::Vector2 at) {
@@ -126,16 +127,22 @@ protected:
     static platform::Vector3 TruckPosition() {
         return LevelCarSystem::Current()->CarEntity()->Rigidbody()->Position();
     }
-    // Up to the first touch on the wheel: the level waits and its driving controls are open.
-    bool ReachTheWheel(platform::test::HeadlessApp& app, platform::Rect& wheel) {
+    // Starts the game, waits for the level, and puts the finger down on the wheel's middle to
+    // play; the finger stays down. `wheel` is where the wheel takes touches.
+    bool PressTheWheelToPlay(platform::test::HeadlessApp& app, platform::Rect& wheel) {
+        RegisterGameComponents();
+        BuildStartScene();
         if (!RunUntil(
-                app, [] { return At<WaitGameStartNode>() && UIUtility::IsFormOpened(BattleForm::UniqueId()); },
+                app,
+                [] { return At<WaitGameStartNode>() && UIUtility::IsFormOpened(BattleForm::UniqueId()); },
                 900))
             return false;
         app.Frames(30);  // the home form's hint settles
         auto* battle = UIUtility::GetForm<BattleForm>(BattleForm::UniqueId());
         wheel = ScreenRect(battle->steerWheel->touchArea->GetTransform());
-        return true;
+        Finger(platform::PointerEventType::Down, wheel.center());
+        return RunUntil(
+            app, [] { return At<InGameNode>(); }, 60);
     }
 
     std::vector<std::string> errors;
@@ -151,14 +158,12 @@ TEST_F(ScriptedPlayTest, ADriveOffTheRoadAndAwayFailsAndAFingerStillOnTheWheelSk
     const platform::AppConfig config = Config(2);
     const std::string dataDir = config.dataDir;
     platform::test::HeadlessApp app(config);
-    RegisterGameComponents();
-    BuildStartScene();
     platform::Rect wheel;
-    ASSERT_TRUE(ReachTheWheel(app, wheel));
+    ASSERT_TRUE(PressTheWheelToPlay(app, wheel));
     Watch watch;
-    Finger(platform::PointerEventType::Down, wheel.center());
-    ASSERT_TRUE(RunUntil(app, [] { return At<InGameNode>(); }, 60));
-    ASSERT_TRUE(RunUntil(app, [] { return At<EvaluationFailNode>(); }, 60 * 60)) << "no end to the drive";
+    ASSERT_TRUE(RunUntil(
+        app, [] { return At<EvaluationFailNode>(); }, 60 * 60))
+        << "no end to the drive";
     EXPECT_EQ(watch.reason, CarCrashReason::OutOfBounds);
     {
         std::ifstream in(dataDir + "/analytics_attribution.jsonl");
@@ -174,8 +179,8 @@ TEST_F(ScriptedPlayTest, ADriveOffTheRoadAndAwayFailsAndAFingerStillOnTheWheelSk
 
     // Held on for a second, then taps on the wheel's place through the wait and the form's pop-in.
     app.Frames(60);
-    const platform::Vector2 taps[] = {wheel.center(), {wheel.center().x, wheel.yMax() - 30},
-                                      {wheel.center().x, wheel.yMax() - 120}};
+    const platform::Vector2 taps[] = {
+        wheel.center(), {wheel.center().x, wheel.yMax() - 30}, {wheel.center().x, wheel.yMax() - 120}};
     Finger(platform::PointerEventType::Up, wheel.center());
     bool formSeen = false;
     for (int i = 0; i < 9 * 6; ++i) {  // 9 s, a tap every 10 frames
@@ -185,7 +190,8 @@ TEST_F(ScriptedPlayTest, ADriveOffTheRoadAndAwayFailsAndAFingerStillOnTheWheelSk
         Finger(platform::PointerEventType::Up, at);
         app.Frames(7);
         formSeen = formSeen || UIUtility::IsFormOpened(FailForm::UniqueId());
-        ASSERT_TRUE(At<EvaluationFailNode>()) << "a tap on the wheel's place ended the fail screen, tap " << i;
+        ASSERT_TRUE(At<EvaluationFailNode>())
+            << "a tap on the wheel's place ended the fail screen, tap " << i;
     }
     ASSERT_TRUE(formSeen);
     EXPECT_TRUE(UIUtility::IsFormOpened(FailForm::UniqueId()));
@@ -196,7 +202,8 @@ TEST_F(ScriptedPlayTest, ADriveOffTheRoadAndAwayFailsAndAFingerStillOnTheWheelSk
     Finger(platform::PointerEventType::Down, retry);
     app.Frames(2);
     Finger(platform::PointerEventType::Up, retry);
-    ASSERT_TRUE(RunUntil(app, [] { return At<WaitGameStartNode>(); }, 1500));
+    ASSERT_TRUE(RunUntil(
+        app, [] { return At<WaitGameStartNode>(); }, 1500));
     EXPECT_EQ(GameDataSystem::Current()->Level(), 2);
 }
 
@@ -204,14 +211,11 @@ TEST_F(ScriptedPlayTest, ADriveOffTheRoadAndAwayFailsAndAFingerStillOnTheWheelSk
 // into it: the guide has nothing to ask, and the game goes on.
 TEST_F(ScriptedPlayTest, ACoastIntoTheReleaseGuideDoesNotFreezeTheGame) {
     platform::test::HeadlessApp app(Config());
-    RegisterGameComponents();
-    BuildStartScene();
     platform::Rect wheel;
-    ASSERT_TRUE(ReachTheWheel(app, wheel));
+    ASSERT_TRUE(PressTheWheelToPlay(app, wheel));
     Watch watch;
-    Finger(platform::PointerEventType::Down, wheel.center());
-    ASSERT_TRUE(RunUntil(app, [] { return At<InGameNode>(); }, 60));
-    ASSERT_TRUE(RunUntil(app, [] { return TruckPosition().z > kLetGoAtZ; }, 60 * 20));
+    ASSERT_TRUE(RunUntil(
+        app, [] { return TruckPosition().z > kLetGoAtZ; }, 60 * 20));
     Finger(platform::PointerEventType::Up, wheel.center());
     bool froze = false;
     ASSERT_TRUE(RunUntil(

@@ -11,9 +11,9 @@
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/RectTransformUtility.h"
 #include "ui/BattleForm.h"
-#include "ui/GameFormComponents.h"
 #include "ui/CommonForm.h"
 #include "ui/FailForm.h"
+#include "ui/GameFormComponents.h"
 #include "ui/SteerWheel.h"
 #include "ui/VictoryForm.h"
 
@@ -47,7 +47,9 @@ bool Overlap(const Rect& a, const Rect& b) {
     return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
 }
 
-Vector2 ScreenCentre(Transform* t) { return RectTransformUtility::WorldToScreenPoint(EventCameraOf(t), t->Position()); }
+Vector2 ScreenCentre(Transform* t) {
+    return RectTransformUtility::WorldToScreenPoint(EventCameraOf(t), t->Position());
+}
 
 class ResultFormsTest : public hitch::test::UiFormFixture {
 protected:

@@ -20,14 +20,16 @@ using platform::Vector3;
 struct CrashWatch : platform::Trackable {
     std::vector<CarCrashReason> reasons;
     CrashWatch() {
-        platform::FrameworkServices::Get<platform::EventService>()->Subscribe(OnCarCrashedEventArgs::UniqueId(),
-                                                                              {this, &CrashWatch::On});
+        platform::FrameworkServices::Get<platform::EventService>()->Subscribe(
+            OnCarCrashedEventArgs::UniqueId(), {this, &CrashWatch::On});
     }
     ~CrashWatch() {
-        platform::FrameworkServices::Get<platform::EventService>()->Unsubscribe(OnCarCrashedEventArgs::UniqueId(),
-                                                                                {this, &CrashWatch::On});
+        platform::FrameworkServices::Get<platform::EventService>()->Unsubscribe(
+            OnCarCrashedEventArgs::UniqueId(), {this, &CrashWatch::On});
     }
-    void On(void*, platform::EventArgs& e) { reasons.push_back(static_cast<OnCarCrashedEventArgs&>(e).Reason()); }
+    void On(void*, platform::EventArgs& e) {
+        reasons.push_back(static_cast<OnCarCrashedEventArgs&>(e).Reason());
+    }
 };
 
 class CarPlayableAreaDetectorTest : public VehicleFixture {

@@ -2,17 +2,16 @@
 
 #include <cmath>
 #include <cstdio>
-
-#include "VehicleEventLog.h"
-#include "VehicleTestSupport.h"
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "VehicleEventLog.h"
+#include "VehicleTestSupport.h"
 #include "platform/core/Random.h"
-#include "scene/ElementInteractiveItem.h"
-#include "scene/SceneComponents.h"
 #include "runtime/events/OnTrailerCollisionEventArgs.h"
 #include "runtime/events/OnTruckCollisionEventArgs.h"
+#include "scene/ElementInteractiveItem.h"
+#include "scene/SceneComponents.h"
 #include "vehicle/CarCollisionDetector.h"
 #include "vehicle/CarEngine.h"
 #include "vehicle/CarHealth.h"

@@ -13,7 +13,7 @@ public:
     }
     int Id() const override { return UniqueId(); }
     static OnTruckCollisionEventArgs* Create(int layerIndex, float relativeSpeed,
-                                                  platform::GameObject* other = nullptr) {
+                                             platform::GameObject* other = nullptr) {
         auto* e = platform::ReferencePool::Acquire<OnTruckCollisionEventArgs>();
         e->Set(layerIndex, relativeSpeed, other);
         return e;
