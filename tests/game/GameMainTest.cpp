@@ -122,7 +122,7 @@ TEST(GameMainTest, AWinCollectedJustBeforeAKillIsKept) {
 
     // The next launch goes on from level 2 and is not a first launch.
     const std::string cmd = std::string(HITCH_BINARY_PATH) +
-                            " --headless --quiet --editor --frames 30 --data-dir " + dataDir +
+                            " --headless --quiet --editor --frames 300 --data-dir " + dataDir +
                             " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_EQ(Count(ReadAll(analytics), "\"zuf_pub_progress_res\""), 1u)
