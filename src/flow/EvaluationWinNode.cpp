@@ -43,7 +43,10 @@ Task<void> EvaluationWinNode::EvaluateAsync(std::shared_ptr<EvaluationWinNode> s
     WaitUntil untilCollected([completed] { return *completed; });
     co_await untilCollected;
     ProcedureNodeBase::Require<ReportEventSystem>().ReportLevelFinish("victory", WinRewardCoin);
-    ProcedureNodeBase::Require<GameDataSystem>().IncreaseLevel();
+    GameDataSystem& data = ProcedureNodeBase::Require<GameDataSystem>();
+    data.IncreaseLevel();
+    // The coins are credited and the level won: a crash from here on must not take them back.
+    data.SaveDataImmediate();
     self->ExitProcedure(0, nullptr);
 }
 

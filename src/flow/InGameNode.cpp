@@ -21,6 +21,7 @@
 #include "vehicle/CarFixedBeforeStart.h"
 #include "vehicle/CarHealth.h"
 #include "vehicle/CarLevelCompleteAreaDetector.h"
+#include "vehicle/CarPlayableAreaDetector.h"
 #include "vehicle/CarRaceNormalAccurateAreaDetector.h"
 #include "vehicle/CarReleaseGuideAreaDetector.h"
 #include "vehicle/TrailerCollisionDetector.h"
@@ -58,6 +59,7 @@ void InGameNode::StartGame() {
     car->AddComponent(MakeLightweightComponent<CarHealth>());
     car->AddComponent(MakeLightweightComponent<CarCollisionDetector>());
     car->AddComponent(MakeLightweightComponent<CarCameraImpulseGenerator>());
+    car->AddComponent(MakeLightweightComponent<CarPlayableAreaDetector>());
     if (ProcedureNodeBase::Require<GameDataSystem>().VirtualLevel() == 1)
         car->AddComponent(MakeLightweightComponent<CarReleaseGuideAreaDetector>());
     TrailerEntity* trailer = ProcedureNodeBase::Require<LevelCarSystem>().TrailerEntity();
@@ -75,23 +77,25 @@ void InGameNode::StartGame() {
 }
 
 void InGameNode::OnLevelComplete(void*, EventArgs&) {
-    OnLevelEnd(true);
+    OnLevelEnd(true, nullptr);
     ExitProcedure(0, nullptr);
 }
 
-void InGameNode::OnCarCrashed(void*, EventArgs&) {
-    OnLevelEnd(false);
+void InGameNode::OnCarCrashed(void*, EventArgs& e) {
+    const auto* crash = dynamic_cast<const OnCarCrashedEventArgs*>(&e);
+    OnLevelEnd(false, CarCrashReasonName(crash ? crash->Reason() : CarCrashReason::HitPoints));
     ExitProcedure(1, nullptr);
 }
 
-void InGameNode::OnLevelEnd(bool isWin) {
+void InGameNode::OnLevelEnd(bool isWin, const char* failReason) {
     float seconds = 0, realSeconds = 0;
     ProcedureNodeBase::Require<LevelTimerSystem>().StopWatch(seconds, realSeconds);
     const int fps = ProcedureNodeBase::Require<QualitySystem>().StopRecordAverageFrameRate();
     const Vector3 carPosition =
         ProcedureNodeBase::Require<LevelCarSystem>().CarEntity()->GetTransform()->Position();
     ProcedureNodeBase::Require<ReportEventSystem>().ReportLevelResult(
-        fps, ReportEventSystem::WholeSeconds(realSeconds), carPosition, isWin ? "victory" : "fail");
+        fps, ReportEventSystem::WholeSeconds(realSeconds), carPosition, isWin ? "victory" : "fail",
+        failReason ? failReason : "");
 }
 
 void InGameNode::OnCarTouchReleaseGuideArea(void*, EventArgs&) {

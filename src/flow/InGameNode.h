@@ -12,7 +12,8 @@ namespace hitch {
 
 /// Play in progress: makes the parked truck drivable, starts the level timer, and leaves to
 /// the win evaluation when the level-complete area is reached, to the fail evaluation when
-/// the truck has crashed. On the first level it runs the release guide once.
+/// the truck has crashed or left the playable area. On the first level it runs the release
+/// guide once.
 class InGameNode final : public ProcedureNodeBase {
 public:
     static constexpr int NodeId = 3;
@@ -26,7 +27,8 @@ public:
 
 private:
     void StartGame();
-    void OnLevelEnd(bool isWin);
+    /// `failReason` names why a fail ended the play; null for a win.
+    void OnLevelEnd(bool isWin, const char* failReason);
     void OnLevelComplete(void* sender, platform::EventArgs& e);
     void OnCarCrashed(void* sender, platform::EventArgs& e);
     void OnCarTouchReleaseGuideArea(void* sender, platform::EventArgs& e);

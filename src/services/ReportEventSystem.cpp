@@ -61,12 +61,13 @@ void ReportEventSystem::AddPosition(platform::Vector3 p) {
 }
 
 void ReportEventSystem::ReportLevelResult(int32_t fps, int32_t levelLength, platform::Vector3 carPosition,
-                                          const std::string& result) {
+                                          const std::string& result, const std::string& failReason) {
     eventWriter_.StartWrite("zuf_pub_progress_result");
     eventWriter_.AddParameter("level_fps", std::to_string(fps));
     eventWriter_.AddParameter("level_gameslength", std::to_string(levelLength));
     AddPosition(carPosition);
     eventWriter_.AddParameter("level_state", result);
+    if (!failReason.empty()) eventWriter_.AddParameter("fail_reason", failReason);
     eventWriter_.FlushEvent();
 }
 

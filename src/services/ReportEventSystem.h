@@ -20,9 +20,10 @@ public:
     /// rounding in the game (Mathf::RoundToInt).
     static int32_t WholeSeconds(double seconds);
     void ReportGameStart();
-    /// `result` is "victory" or "fail"; `levelLength` in whole seconds.
+    /// `result` is "victory" or "fail"; `levelLength` in whole seconds. A fail names its
+    /// reason ("crash", "fell_off", …) in a last parameter, "fail_reason".
     void ReportLevelResult(int32_t fps, int32_t levelLength, platform::Vector3 carPosition,
-                           const std::string& result);
+                           const std::string& result, const std::string& failReason = {});
     void ReportLevelFinish(const std::string& evaluationState, int32_t rewardCoin);
     /// `holdTime` in seconds.
     void ReportOperateAction(int32_t actionTimes, platform::Vector2 screenPosition, float holdTime);

@@ -5,6 +5,10 @@ namespace hitch {
 
 /// An invisible graphic that only catches pointer input.
 class EmptyButton final : public platform::Graphic {
+public:
+    /// Its rectangle is the touch area, whatever its colour.
+    bool IsVisibleToRaycast() const override { return true; }
+
 protected:
     void OnPopulateMesh(platform::VertexHelper& vh) override { vh.Clear(); }
 };

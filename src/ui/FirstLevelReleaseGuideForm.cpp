@@ -8,7 +8,10 @@
 #include "runtime/Framework.h"
 #include "runtime/events/OnCarReleaseGuideCompleteEventArgs.h"
 #include "runtime/events/OnLoosenSteerWheelEventArgs.h"
+#include "ui/BattleForm.h"
 #include "ui/FormAnimation.h"
+#include "ui/SteerWheel.h"
+#include "ui/UIUtility.h"
 #include "util/ExtensionUtility.h"
 
 namespace hitch {
@@ -27,20 +30,30 @@ void FirstLevelReleaseGuideForm::OnOpen(const std::any& userData) {
 
 Task<void> FirstLevelReleaseGuideForm::StartReleaseGuideAsync() {
     const LifeWatch alive = LifeWatch::For<FirstLevelReleaseGuideForm>(this);
-    Time::SetTimeScale(0);
-    released_ = false;
-    const EventService::Handler handler(this, &FirstLevelReleaseGuideForm::OnLoosenSteerWheel);
-    Framework::EventService()->Subscribe(OnLoosenSteerWheelEventArgs::UniqueId(), handler);
-    // The event service and the frame loop keep running while time is frozen.
-    // A named awaitable: GCC 12 destroys some temporaries of a co_await twice.
-    WaitUntil untilReleased([this, alive] { return !alive.Alive() || released_; });
-    co_await untilReleased;
+    // A player who coasts in with no finger on the wheel has already let go: the guide is
+    // done at once, or the game would wait for a release that cannot come.
+    if (IsSteerWheelHeld()) {
+        Time::SetTimeScale(0);
+        released_ = false;
+        const EventService::Handler handler(this, &FirstLevelReleaseGuideForm::OnLoosenSteerWheel);
+        Framework::EventService()->Subscribe(OnLoosenSteerWheelEventArgs::UniqueId(), handler);
+        // The event service and the frame loop keep running while time is frozen.
+        // A named awaitable: GCC 12 destroys some temporaries of a co_await twice.
+        WaitUntil untilReleased([this, alive] { return !alive.Alive() || released_; });
+        co_await untilReleased;
+        Time::SetTimeScale(1);
+        if (!alive.Alive()) co_return;  // the form went away with the game: time is restored all the same
+        ExtensionUtility::TryUnSubscribe(Framework::EventService(), OnLoosenSteerWheelEventArgs::UniqueId(),
+                                         handler);
+    }
     Time::SetTimeScale(1);
-    if (!alive.Alive()) co_return;  // the form went away with the game: time is restored all the same
-    ExtensionUtility::TryUnSubscribe(Framework::EventService(), OnLoosenSteerWheelEventArgs::UniqueId(),
-                                     handler);
     Framework::EventService()->Fire(this, OnCarReleaseGuideCompleteEventArgs::Create());
     CloseSelf();
+}
+
+bool FirstLevelReleaseGuideForm::IsSteerWheelHeld() {
+    BattleForm* battle = UIUtility::GetForm<BattleForm>(BattleForm::UniqueId());
+    return battle && battle->steerWheel && battle->steerWheel->IsTouching();
 }
 
 void FirstLevelReleaseGuideForm::OnLoosenSteerWheel(void*, EventArgs&) {

@@ -13,7 +13,8 @@ class Image;
 namespace hitch {
 
 /// First level, in the release-guide area: freezes the game until the player lets go of
-/// the steering wheel, announces that the guide is complete and closes.
+/// the steering wheel (not at all if no finger holds it), announces that the guide is
+/// complete and closes.
 class FirstLevelReleaseGuideForm final : public GameUIFormLogic {
 public:
     static int UniqueId() {
@@ -26,7 +27,7 @@ public:
     platform::Vector3 handInitialLocalPosition;
 
     /// Time scale 0 until the wheel is released; then OnCarReleaseGuideCompleteEventArgs,
-    /// time scale 1, and the form closes.
+    /// time scale 1, and the form closes. With the wheel not held it completes at once.
     platform::Task<void> StartReleaseGuideAsync();
 
     void OnInit(const std::any& userData) override;
@@ -35,6 +36,7 @@ public:
 
 private:
     void OnLoosenSteerWheel(void* sender, platform::EventArgs& e);
+    static bool IsSteerWheelHeld();
     bool released_ = false;
 };
 

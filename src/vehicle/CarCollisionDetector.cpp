@@ -27,10 +27,10 @@ void CarCollisionDetector::OnComponentDetach() {
 }
 
 void CarCollisionDetector::OnCollisionEnter(platform::Rigidbody*, const platform::Collision& collision) {
-    const platform::GameObject* other = collision.GetGameObject();
+    platform::GameObject* other = collision.GetGameObject();
     const int layer = other ? other->Layer() : 0;
     platform::FrameworkServices::Get<platform::EventService>()->Fire(
-        this, OnTruckCollisionEventArgs::Create(layer, collision.RelativeVelocity().magnitude()));
+        this, OnTruckCollisionEventArgs::Create(layer, collision.RelativeVelocity().magnitude(), other));
 }
 
 }  // namespace hitch

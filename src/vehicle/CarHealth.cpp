@@ -1,6 +1,9 @@
 #include "vehicle/CarHealth.h"
 
+#include <algorithm>
+
 #include "data/TruckSetting.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/framework/EventService.h"
 #include "platform/framework/FrameworkServices.h"
@@ -10,6 +13,8 @@
 #include "runtime/events/OnCarGetCollisionDamageEventArgs.h"
 #include "runtime/events/OnTrailerCollisionEventArgs.h"
 #include "runtime/events/OnTruckCollisionEventArgs.h"
+#include "scene/ElementInteractiveItem.h"
+#include "scene/ElementInteractiveItemGroup.h"
 #include "services/ReportEventSystem.h"
 #include "vehicle/CarEntity.h"
 
@@ -25,6 +30,8 @@ void CarHealth::OnComponentAttach() {
     const auto& collision = OwnerTyped()->CarSetting()->CollisionParameter();
     hp = collision.InitialHp();
     canGetCollisionDamageTimer = collision.CollisionDamageInterval();
+    propsThatCostAPoint.clear();
+    propsThatCostAPoint.reserve(static_cast<size_t>(std::max(hp, 0)));
     auto* events = platform::FrameworkServices::Get<platform::EventService>();
     events->Subscribe(OnTruckCollisionEventArgs::UniqueId(), {this, &CarHealth::OnTruckTrailerCollision});
     events->Subscribe(OnTrailerCollisionEventArgs::UniqueId(), {this, &CarHealth::OnTruckTrailerCollision});
@@ -47,6 +54,15 @@ void CarHealth::Unsubscribe() {
     subscribed = false;
 }
 
+platform::GameObject* CarHealth::PropOf(platform::GameObject* other) {
+    for (platform::Transform* t = other ? other->GetTransform() : nullptr; t; t = t->Parent()) {
+        platform::GameObject* go = t->GetGameObject();
+        if (go->GetComponent<ElementInteractiveItem>() || go->GetComponent<ElementInteractiveItemGroup>())
+            return go;
+    }
+    return nullptr;
+}
+
 void CarHealth::OnUpdate(float elapseSeconds, float) {
     if (canGetCollisionDamageTimer > 0) canGetCollisionDamageTimer -= elapseSeconds;
 }
@@ -58,6 +74,12 @@ void CarHealth::OnTruckTrailerCollision(void*, platform::EventArgs& e) {
     if (IsHarmlessLayer(collision->GameLayerIndex())) return;
     const auto& parameter = OwnerTyped()->CarSetting()->CollisionParameter();
     if (collision->RelativeSpeed() < parameter.DecreaseHealthMinCollisionSpeed()) return;
+    platform::GameObject* prop = PropOf(collision->OtherGameObject());
+    if (prop) {
+        for (const auto& spent : propsThatCostAPoint)
+            if (spent.Get() == prop) return;
+        propsThatCostAPoint.emplace_back(prop);
+    }
     hp -= 1;
     canGetCollisionDamageTimer = parameter.CollisionDamageInterval();
     if (ReportEventSystem* report = ReportEventSystem::Current())

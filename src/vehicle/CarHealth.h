@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
 #include "platform/framework/EventArgs.h"
 #include "runtime/SpecificLightweightComponent.h"
 
@@ -10,6 +13,8 @@ class CarEntity;
 
 /// Hit points of the truck, shared by truck and trailer contacts. A hard enough contact
 /// outside the immunity interval costs one point; losing the last one crashes the truck.
+/// A prop (a cone, a barrel, a crate stack) costs at most one point in a play: once it has
+/// cost one, its later contacts (it rolls against the truck, the truck pushes it on) are free.
 class CarHealth final : public SpecificLightweightComponent<CarEntity> {
 public:
     static int ClassId();
@@ -25,6 +30,9 @@ public:
 
     /// Layers whose contacts never cost health (ground, roads, kerbs).
     static bool IsHarmlessLayer(int layer) { return layer == 6 || layer == 10; }
+    /// The prop a contact with `other` touched: the nearest object at or above it that is a
+    /// knock-over item or a breakable group; null for anything else.
+    static platform::GameObject* PropOf(platform::GameObject* other);
 
 private:
     void OnTruckTrailerCollision(void* sender, platform::EventArgs& e);
@@ -33,6 +41,8 @@ private:
     int32_t hp = 0;
     float canGetCollisionDamageTimer = 0;  ///< seconds of immunity left
     bool subscribed = false;
+    /// Props that have cost a point this play; at most one per point, so never grows past hp.
+    std::vector<platform::Ref<platform::GameObject>> propsThatCostAPoint;
 };
 
 }  // namespace hitch

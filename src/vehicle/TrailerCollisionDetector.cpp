@@ -28,10 +28,10 @@ void TrailerCollisionDetector::OnComponentDetach() {
 }
 
 void TrailerCollisionDetector::OnCollisionEnter(platform::Rigidbody*, const platform::Collision& collision) {
-    const platform::GameObject* other = collision.GetGameObject();
+    platform::GameObject* other = collision.GetGameObject();
     const int layer = other ? other->Layer() : 0;
     platform::FrameworkServices::Get<platform::EventService>()->Fire(
-        this, OnTrailerCollisionEventArgs::Create(layer, collision.RelativeVelocity().magnitude()));
+        this, OnTrailerCollisionEventArgs::Create(layer, collision.RelativeVelocity().magnitude(), other));
 }
 
 }  // namespace hitch

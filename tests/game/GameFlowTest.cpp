@@ -600,6 +600,7 @@ TEST_F(GameFlowTest, AWinAndAFailWriteEveryEventWithItsParametersInOrder) {
                                                         {"level_gameslength", Is(std::to_string(seconds))}};
         p.insert(p.end(), position.begin(), position.end());
         p.emplace_back("level_state", Is(state));
+        if (std::string(state) == "fail") p.emplace_back("fail_reason", Is("crash"));  // three hearts lost
         return p;
     };
     const std::vector<ExpectedEvent> expected = {

@@ -91,6 +91,7 @@ TEST_F(ReportEventSystemTest, EveryEventLeadsWithTheSixDefaultsInBothSdks) {
     report->ReportLevelLoadingTime(3);
     report->ReportGameStart();
     report->ReportLevelResult(58, 41, {1.005f, -0.004f, -12.5f}, "victory");
+    report->ReportLevelResult(60, 9, {0, -6.5f, 80}, "fail", "fell_off");
     report->ReportLevelFinish("victory", 60);
     report->ReportOperateAction(2, {0, 0}, 1.25f);
     report->ReportCarHit({3, 0.5f, -7});
@@ -111,6 +112,14 @@ TEST_F(ReportEventSystemTest, EveryEventLeadsWithTheSixDefaultsInBothSdks) {
           {"player_road_y", "0.00"},
           {"player_road_z", "-12.50"},
           {"level_state", "victory"}}},
+        {"zuf_pub_progress_result",
+         {{"level_fps", "60"},
+          {"level_gameslength", "9"},
+          {"player_road_x", "0.00"},
+          {"player_road_y", "-6.50"},
+          {"player_road_z", "80.00"},
+          {"level_state", "fail"},
+          {"fail_reason", "fell_off"}}},
         {"zuf_pub_progress_finish", {{"state", "victory"}, {"level_coin", "60"}, {"sum_coin", "60"}}},
         {"zuf_pri_progress_action",
          {{"action_times", "2"},

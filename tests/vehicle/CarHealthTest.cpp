@@ -5,6 +5,9 @@
 #include "runtime/events/OnCarCrashedEventArgs.h"
 #include "runtime/events/OnTrailerCollisionEventArgs.h"
 #include "runtime/events/OnTruckCollisionEventArgs.h"
+#include "scene/ElementInteractiveItem.h"
+#include "scene/ElementInteractiveItemGroup.h"
+#include "scene/SceneElementSystem.h"
 #include "vehicle/CarHealth.h"
 
 namespace hitch::test {
@@ -26,6 +29,12 @@ protected:
             events->Fire(nullptr, OnTrailerCollisionEventArgs::Create(layer, speed));
         else
             events->Fire(nullptr, OnTruckCollisionEventArgs::Create(layer, speed));
+        Frames(1);
+    }
+    /// A truck contact with `other`, as the detector sends it.
+    void HitBy(platform::GameObject* other, float speed) {
+        platform::FrameworkServices::Get<platform::EventService>()->Fire(
+            nullptr, OnTruckCollisionEventArgs::Create(0, speed, other));
         Frames(1);
     }
     void PassImmunity() { Frames(70); }  // the 1 s interval at 60 frames a second
@@ -96,6 +105,34 @@ TEST_F(CarHealthTest, TheThirdHitCrashesOnceAndLaterHitsSendNothing) {
     EXPECT_EQ(log.Count(OnCarCrashedEventArgs::UniqueId()), 1);
     // The crash comes after the damage event that took the last point.
     EXPECT_EQ(log.entries.back().id, OnCarCrashedEventArgs::UniqueId());
+}
+
+TEST_F(CarHealthTest, APropCostsOnePointAtMostAndOtherThingsEveryTime) {
+    SceneElementSystem::Create();
+    platform::GameObject* cone = platform::GameObject::Create("Cone");
+    levelObjects.push_back(cone);
+    cone->AddComponent<ElementInteractiveItem>();
+    platform::GameObject* crates = platform::GameObject::Create("Crates");
+    levelObjects.push_back(crates);
+    crates->AddComponent<ElementInteractiveItemGroup>();
+    platform::GameObject* crate0 = platform::GameObject::Create("Crate0", crates->GetTransform());
+    platform::GameObject* crate1 = platform::GameObject::Create("Crate1", crates->GetTransform());
+    platform::GameObject* wall = platform::GameObject::Create("Wall");
+    levelObjects.push_back(wall);
+
+    PassImmunity();
+    HitBy(cone, 5);
+    EXPECT_EQ(health->Hp(), 2) << "the knock";
+    PassImmunity();
+    HitBy(cone, 9);
+    EXPECT_EQ(health->Hp(), 2) << "the same cone rolling against the truck";
+    HitBy(crate0, 5);
+    EXPECT_EQ(health->Hp(), 1) << "another prop";
+    PassImmunity();
+    HitBy(crate1, 5);
+    EXPECT_EQ(health->Hp(), 1) << "another part of the same stack";
+    HitBy(wall, 5);
+    EXPECT_EQ(health->Hp(), 0) << "a wall costs every time";
 }
 
 TEST_F(CarHealthTest, DetachingUnsubscribes) {

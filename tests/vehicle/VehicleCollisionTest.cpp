@@ -2,12 +2,16 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "VehicleEventLog.h"
 #include "VehicleTestSupport.h"
 #include "platform/core/Random.h"
 #include "runtime/events/OnTrailerCollisionEventArgs.h"
 #include "runtime/events/OnTruckCollisionEventArgs.h"
+#include "scene/ElementInteractiveItem.h"
+#include "scene/SceneComponents.h"
 #include "vehicle/CarCollisionDetector.h"
 #include "vehicle/CarEngine.h"
 #include "vehicle/CarHealth.h"
@@ -83,6 +87,62 @@ TEST_F(VehicleCollisionTest, TopSpeedIntoAWallIsOneHitAtTheRightSpeed) {
     RecordProperty("WallApproachCmPerS", static_cast<int>(approach * 100));
     RecordProperty("WallReportedCmPerS", static_cast<int>(hit->speed * 100));
 }
+
+// A cone as the levels place them, taken from the first level's scene.
+platform::GameObject* LevelCone(Vector3 position) {
+    std::ifstream in(std::string(HITCH_SOURCE_ASSETS_DIR) + "/Game/Scene/LevelScene/1.scene");
+    const nlohmann::json scene = nlohmann::json::parse(in);
+    for (const auto& o : scene.at("objects"))
+        if (o.value("name", "") == "Cone0") {
+            nlohmann::json node = o;
+            node["transform"]["position"] = {position.x, position.y, position.z};
+            return platform::ObjectLoader::Instantiate({{"root", node}}, "LevelScene/1.scene#Cone0");
+        }
+    return nullptr;
+}
+
+struct ConeNudge {
+    float speed;  ///< m/s the driver holds into the cone and on past it
+    int hearts;
+};
+
+class ConeNudgeTest : public VehicleCollisionTest, public ::testing::WithParamInterface<ConeNudge> {};
+
+TEST_P(ConeNudgeTest, ATruckNudgingAConeLosesAtMostOneHeart) {
+    const ConeNudge c = GetParam();
+    RegisterSceneComponents();
+    FlatGround();
+    StartPlay(Vector3::zero());
+    const float damageSpeed = truck->CarSetting()->CollisionParameter().DecreaseHealthMinCollisionSpeed();
+    platform::GameObject* cone = LevelCone({0, 0, 8 + c.speed * c.speed});
+    ASSERT_NE(cone, nullptr);
+    levelObjects.push_back(cone);
+    auto* item = cone->GetComponent<ElementInteractiveItem>();
+    VehicleEventLog log;
+    log.Listen<OnTruckCollisionEventArgs, OnCarGetCollisionDamageEventArgs>();
+    auto hold = [&](int frames) {
+        for (int i = 0; i < frames; ++i)
+            Drive(ForwardSpeed() < c.speed ? CarControlType::Drive : CarControlType::Brake, 0, 1);
+    };
+    float contactSpeed = -1;
+    for (int i = 0; i < 40 * 60 && contactSpeed < 0; ++i) {
+        hold(1);
+        if (log.Count(OnTruckCollisionEventArgs::UniqueId()) > 0) contactSpeed = log.entries.front().speed;
+    }
+    ASSERT_GE(contactSpeed, 0) << "never reached the cone";
+    EXPECT_TRUE(item->IsActive()) << "the cone was knocked";
+    EXPECT_EQ(contactSpeed >= damageSpeed, c.hearts == 1) << "contact at " << contactSpeed << " m/s";
+    // On into the cone for a while, then the driver lets go and the truck rests near it.
+    hold(6 * 60);
+    Drive(CarControlType::Brake, 0, 3 * 60);
+    EXPECT_EQ(log.Count(OnCarGetCollisionDamageEventArgs::UniqueId()), c.hearts);
+    EXPECT_EQ(truck->GetComponent<CarHealth>(CarHealth::ClassId())->Hp(), 3 - c.hearts);
+    RecordProperty("ConeContacts", log.Count(OnTruckCollisionEventArgs::UniqueId()));
+}
+
+// A creep that costs nothing, a nudge and a hard knock that cost one heart each.
+INSTANTIATE_TEST_SUITE_P(Speeds, ConeNudgeTest,
+                         ::testing::Values(ConeNudge{1, 0}, ConeNudge{4, 1}, ConeNudge{8, 1}));
 
 /// Seeded random drives of 20 s among obstacles.
 class HitchSoakTest : public VehicleCollisionTest, public ::testing::WithParamInterface<uint32_t> {

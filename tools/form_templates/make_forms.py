@@ -60,8 +60,16 @@ def dim():
     return node("Dim", rect(stretch=True), [image("#00000080", raycast=True)])
 
 
-def button(name, label_id, label, button_id, color, pos, size=(620, 180)):
-    return node(name, rect(size=size, pos=pos, id=button_id + "Rect"), [
+# The battle form's steering wheel takes touches over 640 x 640 centred 430 above the bottom
+# edge. A finger still on the wheel when a level ends must not land on a result button, so
+# those sit above it, anchored to the bottom edge like the wheel.
+WHEEL_AREA_TOP = 430 + 640 / 2
+RESULT_BUTTON_HEIGHT = 180
+RESULT_BUTTON_Y = WHEEL_AREA_TOP + 40 + RESULT_BUTTON_HEIGHT / 2
+
+
+def button(name, label_id, label, button_id, color, pos, size=(620, RESULT_BUTTON_HEIGHT), anchor=(0.5, 0.5)):
+    return node(name, rect(anchor=anchor, size=size, pos=pos, id=button_id + "Rect"), [
         image(color, "roundedRect:0.45", raycast=True, id=button_id + "Image"),
         {"type": "Button", "fields": {"targetGraphic": "#" + button_id + "Image"}, "id": button_id},
         {"type": "ClickAudioPlayer", "fields": {"soundId": 0}}],  # the button click
@@ -69,14 +77,15 @@ def button(name, label_id, label, button_id, color, pos, size=(620, 180)):
 
 
 def victory():
-    title = node("Title", rect(pos=(0, 520), size=(1000, 260), id="title"), [], [
+    # Stacked from the collect button up, below the coin counter at the top right.
+    title = node("Title", rect(pos=(0, 480), size=(1000, 200), id="title"), [], [
         node("Banner", rect(stretch=True), [image("#2E9E4FFF", "roundedRect:0.35")]),
         node("Text", rect(stretch=True), [text("LEVEL COMPLETE!", 100)])])
-    coin = node("CoinPanel", rect(pos=(0, 80), size=(760, 420), id="coin"), [image(DARK, "roundedRect:0.2")], [
-        node("Coin", rect(pos=(0, 60), size=(200, 200)), [image(GOLD, "circle")],
+    coin = node("CoinPanel", rect(pos=(0, 200), size=(760, 320), id="coin"), [image(DARK, "roundedRect:0.2")], [
+        node("Coin", rect(pos=(0, 45), size=(170, 170)), [image(GOLD, "circle")],
              [node("Ring", rect(stretch=True), [image("#C99A1EFF", "ring:0.2")])]),
-        node("Reward", rect(pos=(0, -120), size=(700, 110)), [text("REWARD", 70, GOLD)])])
-    collect = button("CollectButton", "gainText", "60", "gain", "#F2A230FF", (0, -420))
+        node("Reward", rect(pos=(0, -105), size=(700, 90)), [text("REWARD", 64, GOLD)])])
+    collect = button("CollectButton", "gainText", "60", "gain", "#F2A230FF", (0, RESULT_BUTTON_Y), anchor=(0.5, 0))
     collect["children"].append(node("CoinSmall", rect(anchor=(0, 0.5), pos=(110, 0), size=(96, 96)),
                                     [image(GOLD, "circle")]))
     return form("VictoryForm", {"titleRoot": "#title", "coinRoot": "#coin", "gainCoinButton": "#gain",
@@ -88,7 +97,7 @@ def fail():
         node("Banner", rect(stretch=True), [image("#C0392BFF", "roundedRect:0.35")]),
         node("Text", rect(pos=(0, 40), size=(1000, 140)), [text("CRASHED!", 120)]),
         node("Sub", rect(pos=(0, -80), size=(1000, 80)), [text("LEVEL FAILED", 60)])])
-    retry = button("RetryButton", "retryText", "RETRY", "retry", "#2E86DEFF", (0, -300))
+    retry = button("RetryButton", "retryText", "RETRY", "retry", "#2E86DEFF", (0, RESULT_BUTTON_Y), anchor=(0.5, 0))
     return form("FailForm", {"titleRoot": "#title", "retryButton": "#retry"}, [title, retry], [dim()])
 
 

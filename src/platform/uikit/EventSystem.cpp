@@ -81,7 +81,7 @@ void EventSystem::RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& re
         const std::vector<Graphic*>& graphics = canvas->CollectGraphics();
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
             Graphic* graphic = *g;
-            if (!graphic->RaycastTarget()) continue;
+            if (!graphic->RaycastTarget() || !graphic->IsVisibleToRaycast()) continue;
             RectTransform* rt = graphic->GetRectTransform();
             if (!rt || !RectTransformUtility::RectangleContainsScreenPoint(*rt, screenPoint, cam)) continue;
             if (!graphic->Raycast(screenPoint, cam)) continue;

@@ -16,7 +16,9 @@ class Canvas;
 /// release on the same handler), begin-drag once it moves past the drag threshold, drag,
 /// end-drag, drop, and enter/exit as it moves over objects. Raycasts hit graphics of root
 /// canvases from the highest sorting order down, nearer planes first among equals, and
-/// within a canvas from the last-drawn graphic back. One event system is current at a time.
+/// within a canvas from the last-drawn graphic back. Only what is drawn is hit: a graphic
+/// scaled or sized to nothing, or fully transparent, lets the pointer through. One event
+/// system is current at a time.
 class EventSystem final : public Component {
 public:
     EventSystem();

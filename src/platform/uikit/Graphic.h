@@ -41,6 +41,9 @@ public:
     }
     /// The texture the mesh samples (null: white).
     virtual std::shared_ptr<Texture> MainTexture() const { return nullptr; }
+    /// Whether the player can see it, so that it may be hit: a fully transparent graphic
+    /// hits nothing. A graphic meant as an unseen touch area answers true.
+    virtual bool IsVisibleToRaycast() const { return color_.a > 0; }
     /// Whether a point inside the rectangle counts as a hit (after the rectangle test).
     virtual bool Raycast(Vector2 /*screenPoint*/, Camera* /*eventCamera*/) const { return true; }
 

@@ -75,10 +75,31 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
 
 bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint,
                                                         const Camera* camera) {
-    Vector2 local;
-    if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local)) return false;
+    // The rectangle as it is drawn: its corners through the whole transform chain, scale and
+    // rotation included. A rectangle scaled or sized to nothing covers no point.
     const Rect r = rect.GetRect();
-    return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
+    const Vector3 corner = rect.TransformPoint({r.xMin(), r.yMin(), 0});
+    const Vector3 u = rect.TransformPoint({r.xMax(), r.yMin(), 0}) - corner;
+    const Vector3 v = rect.TransformPoint({r.xMin(), r.yMax(), 0}) - corner;
+    const Vector3 normal = Vector3::Cross(u, v);
+    const float area = normal.magnitude();
+    if (!(area > 1e-12f)) return false;
+    Vector3 origin, dir;
+    ScreenPointToRay(camera, screenPoint, origin, dir);
+    const float denom = Vector3::Dot(dir, normal);
+    if (std::fabs(denom) < 1e-6f * area) return false;
+    const float t = Vector3::Dot(corner - origin, normal) / denom;
+    if (t < 0) return false;
+    const Vector3 d = origin + dir * t - corner;
+    // Coordinates of the hit along the two edges, each 0…1 inside.
+    const float uu = Vector3::Dot(u, u), uv = Vector3::Dot(u, v), vv = Vector3::Dot(v, v);
+    const float du = Vector3::Dot(d, u), dv = Vector3::Dot(d, v);
+    const float det = uu * vv - uv * uv;
+    if (!(det > 0)) return false;
+    const float a = (du * vv - dv * uv) / det;
+    const float b = (dv * uu - du * uv) / det;
+    constexpr float kEdge = 1e-5f;  // points on the edge count, as they always have
+    return a >= -kEdge && a <= 1 + kEdge && b >= -kEdge && b <= 1 + kEdge;
 }
 
 }  // namespace hitch::platform

@@ -17,6 +17,8 @@ public:
     /// The same point in the rectangle's local space (origin at its pivot).
     static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
                                                    const Camera* camera, Vector2& localPoint);
+    /// Whether the screen point falls on the rectangle as drawn (every scale and rotation up the
+    /// chain applied); a rectangle of no size, or scaled to nothing, contains no point.
     static bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint,
                                              const Camera* camera);
     /// A world point seen by the camera, in screen pixels (pixel space without a camera).

@@ -12,10 +12,10 @@ public:
         return id;
     }
     int Id() const override { return UniqueId(); }
-    static OnTrailerCollisionEventArgs* Create(int layerIndex, float relativeSpeed) {
+    static OnTrailerCollisionEventArgs* Create(int layerIndex, float relativeSpeed,
+                                               platform::GameObject* other = nullptr) {
         auto* e = platform::ReferencePool::Acquire<OnTrailerCollisionEventArgs>();
-        e->gameLayerIndex_ = layerIndex;
-        e->relativeSpeed_ = relativeSpeed;
+        e->Set(layerIndex, relativeSpeed, other);
         return e;
     }
 };

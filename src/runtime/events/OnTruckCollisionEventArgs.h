@@ -12,10 +12,10 @@ public:
         return id;
     }
     int Id() const override { return UniqueId(); }
-    static OnTruckCollisionEventArgs* Create(int layerIndex, float relativeSpeed) {
+    static OnTruckCollisionEventArgs* Create(int layerIndex, float relativeSpeed,
+                                             platform::GameObject* other = nullptr) {
         auto* e = platform::ReferencePool::Acquire<OnTruckCollisionEventArgs>();
-        e->gameLayerIndex_ = layerIndex;
-        e->relativeSpeed_ = relativeSpeed;
+        e->Set(layerIndex, relativeSpeed, other);
         return e;
     }
 };

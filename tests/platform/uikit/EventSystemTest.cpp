@@ -203,3 +203,49 @@ TEST(EventSystemTest, AThrowingHandlerIsLoggedAndOthersStillRun) {
     EXPECT_NE(errors[0].find("bad handler"), std::string::npos);
     EXPECT_NE(errors[0].find("OnPointerDown"), std::string::npos);
 }
+
+TEST(EventSystemTest, OnlyWhatIsDrawnIsHit) {
+    // A button over a backdrop; the press lands on the button only where the button shows.
+    struct Case {
+        const char* what;
+        Vector3 scale;
+        float rotationZ;
+        Vector2 size;
+        float alpha;
+        Vector2 press;
+        const char* hit;
+    };
+    const Case cases[] = {
+        {"as laid out", {1, 1, 1}, 0, {400, 100}, 1, {720, 960}, "Button"},
+        {"scaled to nothing", {0, 0, 0}, 0, {400, 100}, 1, {540, 960}, "Back"},
+        {"flattened to a line", {1, 0, 1}, 0, {400, 100}, 1, {540, 960}, "Back"},
+        {"half size, inside", {0.5f, 0.5f, 1}, 0, {400, 100}, 1, {630, 980}, "Button"},
+        {"half size, where the full one was", {0.5f, 0.5f, 1}, 0, {400, 100}, 1, {720, 960}, "Back"},
+        {"turned upright, along its new length", {1, 1, 1}, 90, {400, 100}, 1, {540, 1140}, "Button"},
+        {"turned upright, where it lay", {1, 1, 1}, 90, {400, 100}, 1, {720, 960}, "Back"},
+        {"no size", {1, 1, 1}, 0, {0, 0}, 1, {540, 960}, "Back"},
+        {"fully transparent", {1, 1, 1}, 0, {400, 100}, 0, {540, 960}, "Back"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiFixture f;
+        Canvas* canvas = test::MakeCanvas();
+        Image* back = test::MakeImage(canvas->GetTransform(), "Back", {0, 0}, {1080, 1920});
+        Image* img = test::MakeImage(canvas->GetTransform(), "Button", {0, 0}, c.size);
+        img->SetColor({1, 1, 1, c.alpha});
+        test::RectOf(img)->SetLocalScale(c.scale);
+        test::RectOf(img)->SetLocalEulerAngles({0, 0, c.rotationZ});
+        auto* button = img->GetGameObject()->AddComponent<Button>();
+        int clicks = 0;
+        button->OnClick().AddListener([&] { ++clicks; });
+        Recorder rec;
+        rec.Listen(back, {EventTriggerType::PointerDown});
+        rec.Listen(img, {EventTriggerType::PointerDown});
+
+        f.Pointer(kDown, 1, c.press);
+        f.Pointer(kUp, 1, c.press);
+        f.Frame();
+        EXPECT_EQ(rec.log, (std::vector<std::string>{std::string(c.hit) + ":OnPointerDown"}));
+        EXPECT_EQ(clicks, std::string(c.hit) == "Button" ? 1 : 0);
+    }
+}
