@@ -84,8 +84,9 @@ TEST_F(SceneElementSystemTest, ShippedLevelsKeepTheirFixedPropsStandingAfterPhys
                 EXPECT_FALSE(item->IsActive()) << item->GetGameObject()->Name();
                 EXPECT_TRUE(item->GetGameObject()->GetComponent<platform::Rigidbody>()->IsKinematic());
             }
-            if (auto* group = dynamic_cast<ElementInteractiveItemGroup*>(e))
+            if (auto* group = dynamic_cast<ElementInteractiveItemGroup*>(e)) {
                 EXPECT_FALSE(group->IsActive()) << group->GetGameObject()->Name();
+            }
         }
         EXPECT_GT(fixedProps, 0);
         platform::SceneManager::UnloadScene(scene);
