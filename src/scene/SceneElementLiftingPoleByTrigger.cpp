@@ -4,7 +4,7 @@
 #include "platform/core/Transform.h"
 #include "platform/framework/EventService.h"
 #include "platform/tween/Tweens.h"
-#include "runtime/Framework.h"
+#include "platform/framework/FrameworkServices.h"
 #include "runtime/events/OnCarReleaseGuideCompleteEventArgs.h"
 #include "scene/BarrierFieldReading.h"
 #include "scene/SceneElementLiftingPole.h"
@@ -25,7 +25,7 @@ void SceneElementLiftingPoleByTrigger::OnAfterSceneLoad(const std::string& scene
     // Only for the kinematic body; the arm does not react to contacts.
     arm_.Bind(liftingPole.Get(), {this, &SceneElementLiftingPoleByTrigger::OnArmCollision});
     if (!subscribed_)
-        if (platform::EventService* events = Framework::EventService()) {
+        if (platform::EventService* events = FrameworkServices::Get<platform::EventService>()) {
             events->Subscribe(OnCarReleaseGuideCompleteEventArgs::UniqueId(),
                               {this, &SceneElementLiftingPoleByTrigger::OnCarReleaseGuideComplete});
             subscribed_ = true;
@@ -41,7 +41,7 @@ void SceneElementLiftingPoleByTrigger::OnBeforeSceneUnload(const std::string& sc
 void SceneElementLiftingPoleByTrigger::Unsubscribe() {
     if (!subscribed_) return;
     subscribed_ = false;
-    if (platform::EventService* events = Framework::EventService())
+    if (platform::EventService* events = FrameworkServices::Get<platform::EventService>())
         events->Unsubscribe(OnCarReleaseGuideCompleteEventArgs::UniqueId(),
                             {this, &SceneElementLiftingPoleByTrigger::OnCarReleaseGuideComplete});
 }
