@@ -1,5 +1,6 @@
 #include "scene/SceneElementLiftingPoleByTrigger.h"
 
+#include "data/GameDataSystem.h"
 #include "platform/core/FieldReader.h"
 #include "platform/core/Transform.h"
 #include "platform/framework/EventService.h"
@@ -31,6 +32,21 @@ void SceneElementLiftingPoleByTrigger::OnAfterSceneLoad(const std::string& scene
             subscribed_ = true;
         }
     if (const Transform* arm = liftingPole.Get()) initialRotation_ = arm->Rotation();
+    StandOpenWithoutGuide();
+}
+
+bool SceneElementLiftingPoleByTrigger::GuideRuns() {
+    // The release guide is part of the first play of the first level only (a retry of it
+    // included); once the levels have come round again it never runs.
+    const GameDataSystem* data = GameDataSystem::Current();
+    return !data || data->VirtualLevel() == 1;
+}
+
+void SceneElementLiftingPoleByTrigger::StandOpenWithoutGuide() {
+    // Without the guide nothing would ever open the pole, and the level could not be won.
+    if (GuideRuns()) return;
+    arm_.PlaceRotation(LiftingPoleRotation(pedestal.Get(), rotateAngleRange.min + rotateAngleRange.max,
+                                           initialRotation_));
 }
 
 void SceneElementLiftingPoleByTrigger::OnBeforeSceneUnload(const std::string& sceneName) {
@@ -63,6 +79,7 @@ void SceneElementLiftingPoleByTrigger::OnSceneReset(const std::string& sceneName
     if (!IsOwnScene(sceneName)) return;
     moveTween_.Kill();
     arm_.PlaceRotation(initialRotation_);
+    StandOpenWithoutGuide();
 }
 
 void SceneElementLiftingPoleByTrigger::Read(SceneElementLiftingPoleByTrigger& c, FieldReader& r) {

@@ -17,7 +17,8 @@ class Transform;
 namespace hitch {
 
 /// A barrier arm that opens once the first level's release guide is done: a second later it
-/// swings up over `moveTime` seconds of unscaled time, eased by `moveCurve`.
+/// swings up over `moveTime` seconds of unscaled time, eased by `moveCurve`. Where the guide
+/// does not run (the first level come round again) it stands open from the start.
 class SceneElementLiftingPoleByTrigger : public SceneElement,
                                          public ISceneElementOnSceneReset,
                                          public ISceneElementAfterSceneLoad,
@@ -41,10 +42,14 @@ public:
     bool IsSubscribed() const { return subscribed_; }
     platform::Quaternion InitialRotation() const { return initialRotation_; }
 
+    /// Whether the release guide runs in this play.
+    static bool GuideRuns();
+
     static void Read(SceneElementLiftingPoleByTrigger& component, platform::FieldReader& reader);
 
 private:
     void Unsubscribe();
+    void StandOpenWithoutGuide();
     void OnArmCollision(platform::Rigidbody*, const platform::Collision&) {}
     MovingBarrierPart arm_;
     platform::TweenHandle moveTween_;

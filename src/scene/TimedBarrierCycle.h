@@ -7,10 +7,10 @@ namespace hitch {
 /// The timing shared by the liftable bollard and the timed lifting pole: stand down, rise,
 /// stand up, sink, for ever. `State` is one of the two barrier state enumerations (same values).
 struct TimedBarrierTimes {
-    float stayDownTime = 2;
-    float stayUpTime = 2;
-    float moveTime = 3;
-    platform::AnimationCurve moveCurve = platform::AnimationCurve::Linear(0, 0, 1, 1);
+    float stayDownTime;
+    float stayUpTime;
+    float moveTime;
+    const platform::AnimationCurve& moveCurve;  // the barrier's own: no copy per frame
 };
 
 /// What one step of the cycle asks of the barrier's pose.

@@ -234,3 +234,15 @@ TEST_F(MovingBarrierTest, TemplatesReadTheirFieldsAndBadFieldsNameFileObjectAndF
         EXPECT_NE(what.find("moveTime"), std::string::npos) << what;
     }
 }
+
+TEST_F(MovingBarrierTest, TriggerPoleStandsOpenWhereTheReleaseGuideDoesNotRun) {
+    ASSERT_EQ(GameDataSystem::Current()->VirtualLevel(), 1);
+    auto* guided = MakePole<SceneElementLiftingPoleByTrigger>();
+    EXPECT_NEAR(Opening(guided->liftingPole.Get()), 0, 1e-3f) << "closed until the guide is done";
+
+    GameDataSystem::Current()->Data().virtualLevel = 5;  // level 1 come round again: no guide
+    auto* p = MakePole<SceneElementLiftingPoleByTrigger>();
+    EXPECT_NEAR(Opening(p->liftingPole.Get()), 90, 1e-3f);
+    p->OnSceneReset(kScene);
+    EXPECT_NEAR(Opening(p->liftingPole.Get()), 90, 1e-3f);
+}
