@@ -32,5 +32,9 @@ def bollard(name, pos, **fields):
     return _place("LiftableBollard", name, (pos[0], 0, pos[1]), 0, fields, "SceneElementLiftableBollard")
 
 
-def radar(name, pos, **fields):
-    return _place("DangerRadar", name, (pos[0], 0, pos[1]), 0, fields, "ElementDangerDistanceDetector")
+def radar(name, pos, radius=None, **fields):
+    """A danger radar centred at `pos`; `radius` (metres) overrides the template's zone."""
+    o = _place("DangerRadar", name, (pos[0], 0, pos[1]), 0, fields, "ElementDangerDistanceDetector")
+    if radius is not None:
+        o.setdefault("overrides", []).append({"type": "SphereCollider", "fields": {"radius": radius}})
+    return o
