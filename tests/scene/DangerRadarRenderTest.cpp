@@ -56,7 +56,7 @@ TEST_F(DangerRadarRenderTest, TheMarkerShowsEachWarningLevelsColour) {
     auto* radar = go->GetComponent<ElementDangerDistanceDetector>();
     ASSERT_NE(radar, nullptr);
     GameObject* cam = GameObject::Create("Camera");
-    cam->GetTransform()->SetPosition({0, 6, -0.01f});
+    cam->GetTransform()->SetPosition({0, 9, -0.01f});
     cam->GetTransform()->LookAt({0, 0, 0});
     cam->AddComponent<platform::Camera>()->SetBackgroundColor(Color(0.2f, 0.2f, 0.22f, 1));
 

@@ -74,7 +74,7 @@ def radar():
             "material": {"shader": "Hitch/Unlit", "cull": "Off", "color": "#FFFFFFFF",
                          "baseMap": "Assets/Game/Prop/RadarWarning1.png"},
             "castShadows": False}}])
-    marker["transform"]["scale"] = [1.2, 1.2, 1.2]
+    marker["transform"]["scale"] = [2, 2, 2]
     return node("DangerRadar", layer=IGNORE_RAY, components=[
         {"type": "SphereCollider", "id": "zone", "fields": {"radius": 5, "center": [0, 0.15, 0], "isTrigger": True}},
         {"type": "ElementDangerDistanceDetector", "fields": {
