@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "data/LevelTable.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -467,7 +469,11 @@ TEST_F(GameFlowTest, TwentyLevelsBackToBackLeaveNothingBehind) {
     BuildStartScene();
     ASSERT_TRUE(StartTheAutopilot());
     Census second, last;
-    for (int attempt = 1; attempt <= 21; ++attempt) {
+    // The census at level 2 after a fail on it, once every level has been played (what the
+    // levels share, such as their props' meshes and textures, is loaded by then), and again
+    // whole rounds of the level table later (one win per two attempts): the same place.
+    int secondAttempt = 0, lastAttempt = 0;  // known once the level table has loaded
+    for (int attempt = 1; attempt <= 100; ++attempt) {
         // Wins and fails alternate.
         platform::Autopilot::Settings settings = platform::Autopilot::Current()->GetSettings();
         settings.mode = attempt % 2 ? platform::Autopilot::Mode::Drive : platform::Autopilot::Mode::Crash;
@@ -475,11 +481,17 @@ TEST_F(GameFlowTest, TwentyLevelsBackToBackLeaveNothingBehind) {
         ASSERT_TRUE(RunUntil(
             app, [] { return At<WaitGameStartNode>(); }, 1500))
             << "attempt " << attempt;
-        // After 2 levels (a win, a fail) and after 20, the game stands at the same place: level 2
-        // loaded again after a fail on it, with every form made once. What the camera has seen
+        if (lastAttempt == 0) {
+            const int levels = LevelTable::MaxId();
+            ASSERT_GT(levels, 0);
+            secondAttempt = 3 + 2 * levels;
+            lastAttempt = secondAttempt + 2 * levels * ((8 + levels - 1) / levels);
+        }
+        // At both censuses the game stands at the same place: level 2 loaded again after a fail
+        // on it, with every form made once. What the camera has seen
         // decides which meshes have reached the device, so the place must be the same.
-        if (attempt == 3) second = TakeCensus();
-        if (attempt == 21) {
+        if (attempt == secondAttempt) second = TakeCensus();
+        if (attempt == lastAttempt) {
             last = TakeCensus();
             break;
         }

@@ -9,6 +9,8 @@ import json
 import math
 import os
 
+import barriers
+
 SCENES = "assets/Game/Scene"
 GROUND, KERB, COMPLETE, ACCURATE, IGNORE_RAY = 6, 10, 8, 9, 2
 
@@ -253,6 +255,8 @@ def main():
         street_light("StreetLight0", (-6, 0, 10), -1), street_light("StreetLight1", (6, 0, 34), 1),
         street_light("StreetLight2", (14, 0, 80), 1),
         fixed_prop("Cone0", (-3.6, 50), "cone"), fixed_prop("Barrel0", (12, 72), "barrel"),
+        # Opens once the release guide is done: the truck waits for it, as it was just taught.
+        barriers.pole_across("GuidePole", (0, 31), timed=False),
         waypoints([(0, 40), (8, 64), (8, 86), (8, 95)])],
         parking((8, 92), 0, (9, 14), (4.6, 10)))
 
@@ -277,15 +281,33 @@ def main():
         waypoints([(0, 20), (12, 44), (12, 74), (2, 100), (2, 114), (2, 122)])],
         parking((2, 120), 0, (7, 11), (3.6, 8)))
 
+    # Level 4: the moving hazards. A timed pole, a row of bollards under a radar, a wall with
+    # a radar at the turn, a second pole before the spot.
+    r4 = [(0, -14), (0, 40), (10, 62), (10, 104)]
+    bollard_times = dict(stayDownTime=4.0, stayUpTime=3.0, moveTime=1.5)
+    pole_times = dict(stayDownTime=3.0, stayUpTime=5.0, moveTime=2.5)
+    l4 = level(r4, [
+        barriers.pole_across("Pole0", (0, 12), **pole_times),
+        *[barriers.bollard("Bollard%d" % i, (x, 28), **bollard_times) for i, x in enumerate((-2.6, 0, 2.6))],
+        barriers.radar("Radar0", (0, 28)),
+        wall("Wall0", (-2.3, 49.5), 6, -65.6),
+        barriers.radar("Radar1", (-2.3, 49.5), radius=8, showWarningDistanceFromCenter=1.5),
+        barriers.pole_across("Pole1", (10, 80), **pole_times),
+        street_light("StreetLight0", (-6, 0, 4), -1), street_light("StreetLight1", (16, 0, 70), 1),
+        waypoints([(0, 40), (10, 62), (10, 90), (10, 101)])],
+        parking((10, 99), 0, (9, 14), (4.6, 10)))
+
     scenes = {"Landform/Landform_01": town, "Landform/Landform_02": harbour,
-              "LevelScene/1": {"objects": l1}, "LevelScene/2": {"objects": l2}, "LevelScene/3": {"objects": l3}}
+              "LevelScene/1": {"objects": l1}, "LevelScene/2": {"objects": l2}, "LevelScene/3": {"objects": l3},
+              "LevelScene/4": {"objects": l4}}
     for name, data in scenes.items():
         with open("%s/%s.scene" % (SCENES, name), "w", encoding="utf-8") as f:
             json.dump(data, f, indent=1)
             f.write("\n")
     table = {"rows": [{"Id": 1, "LandformName": "Landform/Landform_01"},
                       {"Id": 2, "LandformName": "Landform/Landform_01"},
-                      {"Id": 3, "LandformName": "Landform/Landform_02"}]}
+                      {"Id": 3, "LandformName": "Landform/Landform_02"},
+                      {"Id": 4, "LandformName": "Landform/Landform_01"}]}
     with open("tables/Level.json", "w", encoding="utf-8") as f:
         json.dump(table, f, indent=2)
         f.write("\n")

@@ -6,6 +6,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshFile.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -41,6 +42,12 @@ void ReadCamera(Camera& c, FieldReader& r) {
 std::shared_ptr<Mesh> ReadMesh(FieldReader& r, const char* field) {
     const nlohmann::json& j = r.Json()[field];
     std::string name;
+    // A mesh file of the assets folder ("Assets/Game/.../x.mesh"), shared by its users.
+    if (j.is_string() && j.get<std::string>().rfind("Assets/", 0) == 0) {
+        std::shared_ptr<Mesh> mesh;
+        ReadAssetReference(r, field, mesh);
+        return mesh;
+    }
     if (j.is_string()) {
         r.Read(field, name);
         auto mesh = Mesh::CreatePrimitive(name);
@@ -213,6 +220,11 @@ void RenderSystem::RegisterComponents() {
                 return std::static_pointer_cast<Object>(Material::FromJson(
                     std::string(bytes.begin(), bytes.end()), assetPath, AssetDatabase::Root()));
             });
+        AssetDatabase::RegisterLoader(typeid(Mesh), TypeName<Mesh>(), [](const std::string& assetPath) {
+            const std::vector<uint8_t> bytes = AssetDatabase::ReadBytes(assetPath);
+            return std::static_pointer_cast<Object>(
+                ReadMeshFile(std::string(bytes.begin(), bytes.end()), assetPath));
+        });
         AssetDatabase::RegisterLoader(
             typeid(Texture2D), TypeName<Texture2D>(), [](const std::string& assetPath) {
                 try {

@@ -8,6 +8,7 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
+#include "platform/physics/Collider.h"
 #include "platform/uikit/Button.h"
 #include "platform/uikit/Canvas.h"
 #include "platform/uikit/EventSystem.h"
@@ -67,6 +68,43 @@ void Autopilot::CollectRoute() {
     route_.clear();
     for (GameObject* go : found) route_.emplace_back(go);
     waypoint_ = 0;
+    found.clear();
+    GameObject::FindGameObjectsWithTag(settings_.barrierTag, found);
+    barriers_.clear();
+    for (GameObject* go : found) barriers_.emplace_back(go);
+}
+
+bool Autopilot::BarrierAhead(const Transform* truck) const {
+    const Vector3 origin = truck->Position();
+    Vector3 forward = truck->Forward();
+    forward.y = 0;
+    forward = forward.normalized();
+    const Vector3 right(forward.z, 0, -forward.x);
+    for (const Ref<GameObject>& barrier : barriers_) {
+        const GameObject* go = barrier.Get();
+        if (!go || !go->ActiveInHierarchy()) continue;
+        const Collider* collider = go->GetComponent<Collider>();
+        if (!collider) continue;
+        const Bounds b = collider->GetBounds();
+        const Vector3 lo = b.min(), hi = b.max();
+        if (hi.y < settings_.barrierClearance) continue;
+        // The box's footprint in the truck's frame: ahead along forward, aside along right.
+        float aheadMin = Mathf::Infinity, aheadMax = -Mathf::Infinity;
+        float asideMin = Mathf::Infinity, asideMax = -Mathf::Infinity;
+        for (int i = 0; i < 4; ++i) {
+            const Vector3 corner(i & 1 ? hi.x : lo.x, 0, i & 2 ? hi.z : lo.z);
+            const Vector3 d = corner - Vector3(origin.x, 0, origin.z);
+            const float ahead = Vector3::Dot(d, forward), aside = Vector3::Dot(d, right);
+            aheadMin = std::min(aheadMin, ahead);
+            aheadMax = std::max(aheadMax, ahead);
+            asideMin = std::min(asideMin, aside);
+            asideMax = std::max(asideMax, aside);
+        }
+        if (aheadMax > 0 && aheadMin < settings_.barrierLookAhead && asideMax > -settings_.barrierHalfWidth &&
+            asideMin < settings_.barrierHalfWidth)
+            return true;
+    }
+    return false;
 }
 
 void Autopilot::Update() {
@@ -171,6 +209,13 @@ void Autopilot::Drive(GameObject* truck, GameObject* wheel) {
     const float limit = last && settings_.mode == Mode::Drive && distance < kApproachDistance
                             ? settings_.approachSpeed
                             : settings_.cruiseSpeed;
+    // A barrier in the way: let go, so the truck brakes, and wait until it is clear.
+    if (!reversing_ && settings_.mode == Mode::Drive && BarrierAhead(truck->GetTransform())) {
+        barrierWaitTime_ += dt;
+        stuckTime_ = 0;
+        if (pressing_) Release();
+        return;
+    }
     const bool hold = reversing_ || speed_ < limit;
     if (!hold) {
         if (pressing_) Release();

@@ -12,12 +12,16 @@ namespace hitch::platform {
 
 class GameObject;
 class RectTransform;
+class Transform;
 
 /// Drives the game by itself, for tests and demos, the way a finger would: it reads the
 /// vehicle's pose and the route placed in the level (objects tagged with `waypointTag`,
 /// in name order) and only ever queues pointer events on the on-screen controls, which the
 /// real event system delivers. It also presses the result forms' buttons once they have
 /// settled. Tooling, not game logic: it knows the objects only by name.
+///
+/// Before a moving barrier it waits, wheel released so the truck brakes, until the barrier's
+/// parts (tagged `barrierTag`) are clear of the way ahead, as a player would.
 ///
 /// Known limits: it steers by the heading error to the next waypoint with a proportional
 /// wheel angle and backs off when stuck; it does not plan around obstacles.
@@ -34,6 +38,11 @@ public:
         std::string knobName = "ShiftKnob";    ///< clicking it toggles forward / reverse
         std::vector<std::string> buttonNames = {"CollectButton", "RetryButton"};
         std::string waypointTag = "AutopilotWaypoint";
+        /// Moving barriers' parts: while one stands in the way ahead, the truck waits.
+        std::string barrierTag = "AutopilotBarrier";
+        float barrierLookAhead = 13;    ///< m ahead of the truck's origin
+        float barrierHalfWidth = 1.9f;  ///< m either side of the truck's heading
+        float barrierClearance = 0.2f;  ///< m: a part lower than this (a sunk post) is out of the way
         float wheelAngleLimit = 90;       ///< degrees of wheel turn the autopilot uses
         float steerGain = 3.0f;           ///< wheel degrees per degree of heading error
         float waypointReachDistance = 4;  ///< m
@@ -54,12 +63,16 @@ public:
     int WaypointIndex() const { return waypoint_; }
     int ButtonPresses() const { return buttonPresses_; }
     int KnobClicks() const { return knobClicks_; }
+    /// Seconds spent waiting at barriers so far.
+    float BarrierWaitTime() const { return barrierWaitTime_; }
 
 private:
     bool ScreenPointOf(GameObject* uiObject, Vector2& centre, float& radius) const;
     void CollectRoute();
     void PressButtons();
     void Drive(GameObject* truck, GameObject* wheel);
+    /// A barrier part stands in the way ahead of the truck.
+    bool BarrierAhead(const Transform* truck) const;
     /// The topmost UI hit at `at` is `target` or one of its children.
     bool Uncovered(GameObject* target, Vector2 at);
     void ClickKnob();
@@ -71,6 +84,8 @@ private:
     std::vector<RaycastResult> hits_;
     Ref<GameObject> truck_;
     std::vector<Ref<GameObject>> route_;
+    std::vector<Ref<GameObject>> barriers_;
+    float barrierWaitTime_ = 0;
     int waypoint_ = 0;
     bool pressing_ = false;
     Vector2 pointerAt_;
