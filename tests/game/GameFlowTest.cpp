@@ -335,7 +335,7 @@ struct RunWatch : platform::Trackable {
 
 }  // namespace
 
-// Levels 1 → 2 → 3 → 1 → 2 through the same pooled truck, with a fail and a retry on the first:
+// Levels 1 → 2 → 3 → 4 → 1 through the same pooled truck, with a fail and a retry on the first:
 // every win comes with the truck in the parking spot, and the guide fires where it did before.
 TEST_F(GameFlowTest, EveryWinOfAFiveLevelRunHappensInsideTheAreaAndTheRetryGuideFiresInPlace) {
     platform::test::HeadlessApp app(FreshConfig());
@@ -357,7 +357,7 @@ TEST_F(GameFlowTest, EveryWinOfAFiveLevelRunHappensInsideTheAreaAndTheRetryGuide
         << "retry: " << (errors.empty() ? NodeName() : errors.front());
     EXPECT_EQ(SceneLoadSystem::Current()->CurrentLevelScene(), "LevelScene/1");
 
-    for (const char* expected : {"LevelScene/1", "LevelScene/2", "LevelScene/3", "LevelScene/1", "LevelScene/2"}) {
+    for (const char* expected : {"LevelScene/1", "LevelScene/2", "LevelScene/3", "LevelScene/4", "LevelScene/1"}) {
         ASSERT_TRUE(RunUntil(app, [] { return At<WaitGameStartNode>(); }, 1500)) << expected;
         EXPECT_EQ(SceneLoadSystem::Current()->CurrentLevelScene(), expected);
         ASSERT_TRUE(RunUntil(app, [] { return At<EvaluationWinNode>(); }, 9000)) << expected;

@@ -256,7 +256,7 @@ def main():
         street_light("StreetLight2", (14, 0, 80), 1),
         fixed_prop("Cone0", (-3.6, 50), "cone"), fixed_prop("Barrel0", (12, 72), "barrel"),
         # Opens once the release guide is done: the truck waits for it, as it was just taught.
-        barriers.pole_across("GuidePole", (0, 31), timed=False),
+        barriers.pole_across("GuidePole", (0, 36), timed=False),
         waypoints([(0, 40), (8, 64), (8, 86), (8, 95)])],
         parking((8, 92), 0, (9, 14), (4.6, 10)))
 
