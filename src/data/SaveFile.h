@@ -32,6 +32,8 @@ public:
     /// Writes the record (its dataVersion as given). Throws FileError or std::invalid_argument
     /// (an empty scramble key) and leaves the previous save in place.
     void Save(const PersistenceData& data);
+    /// Whether the next Save first copies a damaged file aside.
+    bool KeepsDamagedFileAside() const { return damagedOnDisk_; }
     /// Name of the copy of the damaged file made by the last Save, or empty.
     const std::string& KeptAsideCopy() const { return keptAside_; }
 
