@@ -54,7 +54,7 @@ void SaveFile::Save(const PersistenceData& data) {
         keptAside_ = aside;
         platform::Debug::LogWarning("The save file " + path_ + " did not load; it was kept as " + aside);
     }
-    damagedOnDisk_ = false;
+    if (damagedOnDisk_) damagedOnDisk_ = false;  // written only when set: a background save never touches it
     platform::FileSystem::WriteAtomically(*fs_, path_, bytes);
 }
 
