@@ -2,25 +2,37 @@
 // level, allocations per frame while driving, and peak resident memory.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "../AllocationCounter.h"
+#include "data/GameDataSystem.h"
+#include "data/SaveFile.h"
 #include "flow/EvaluationWinNode.h"
 #include "flow/GameProcedure.h"
 #include "flow/InGameNode.h"
+#include "flow/LoadLevelBaseNode.h"
+#include "flow/UnloadLevelContentBaseNode.h"
+#include "flow/UnloadLevelNode.h"
 #include "flow/WaitGameStartNode.h"
 #include "game/GameMain.h"
 #include "platform/core/Application.h"
 #include "platform/core/Time.h"
+#include "platform/core/TypeName.h"
 #include "platform/framework/EventService.h"
+#include "platform/render/RenderPipeline.h"
+#include "platform/render/RenderPipelineSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/uikit/UIRenderer.h"
 #include "runtime/Framework.h"
 #include "runtime/events/OnCarReleaseGuideCompleteEventArgs.h"
+#include "services/QualitySystem.h"
 
 namespace {
 
@@ -46,10 +58,13 @@ struct Game {
     platform::Application app;
     std::unique_ptr<platform::RenderSystem> render;
     std::unique_ptr<platform::UIRenderer> uiRenderer;
-    explicit Game(platform::AppConfig config) : app(Prepare(std::move(config))) {
+    explicit Game(platform::AppConfig config, platform::RenderBackend backend = platform::RenderBackend::Auto,
+                  int qualityLevel = -1)
+        : app(Prepare(std::move(config))) {
         app.Initialise();
+        if (qualityLevel >= 0) StoreQualityLevel(qualityLevel);
         RegisterGameComponents();
-        render = std::make_unique<platform::RenderSystem>(app);
+        render = std::make_unique<platform::RenderSystem>(app, backend);
         uiRenderer = std::make_unique<platform::UIRenderer>(*render);
         BuildStartScene();
         platform::AppConfig autopilot;
@@ -63,6 +78,15 @@ struct Game {
         std::filesystem::remove_all(c.dataDir);
         std::filesystem::create_directories(c.dataDir);
         return c;
+    }
+    /// A save that starts the game at a quality level, as a player's stored choice would.
+    static void StoreQualityLevel(int level) {
+        const std::string& id = platform::Application::DeviceUniqueIdentifier();
+        PersistenceData data;
+        data.dataVersion = GameDataSystem::SaveFileVersion;
+        data.qualityLevel = level;
+        SaveFile(platform::Application::PersistentDataPath() + "/save.dat", {id.begin(), id.end()}, true)
+            .Save(data);
     }
     template <class P>
     int RunUntil(P p, int limit) {
@@ -78,10 +102,12 @@ struct Game {
 // Wall time from an empty process state to the first frame that waits for the first touch.
 void BM_StartUpToFirstTouchWait(benchmark::State& state) {
     for (auto _ : state) {
+        const uint64_t before = hitch::bench::AllocationCount();
         const auto start = Clock::now();
         Game game{{}};
         game.RunUntil([] { return At<WaitGameStartNode>(); }, 2000);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        state.counters["allocations"] = static_cast<double>(hitch::bench::AllocationCount() - before);
     }
 }
 BENCHMARK(BM_StartUpToFirstTouchWait)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -139,5 +165,127 @@ void BM_AllocationsWhileDriving(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AllocationsWhileDriving)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+/// The procedure node that runs now, by name ("-" before the first).
+std::string RunningNodeName() {
+    ProcedureNodeBase* node = GameProcedure::RunningNode();
+    return node ? platform::DemangledName(typeid(*node)) : "-";
+}
+
+/// Whether a level is being loaded or taken down (start-up included).
+bool LoadingLevel() {
+    ProcedureNodeBase* node = GameProcedure::RunningNode();
+    return !node || dynamic_cast<LoadLevelBaseNode*>(node) || dynamic_cast<UnloadLevelNode*>(node) ||
+           dynamic_cast<UnloadLevelContentBaseNode*>(node);
+}
+
+// A frame of play on the software GL renderer (llvmpipe, 4 threads, off-screen EGL, 540 × 960
+// pixels) at each quality level, best first: the whole game's frame, waited for to the last pixel.
+// The second argument leaves one piece of the picture out, to see what it costs: 0 nothing,
+// 1 the shadow map, 2 soft shadows (one tap instead of PCF), 3 the HDR target, 4 the UI.
+void BM_GameFrame_SoftwareGL(benchmark::State& state) {
+    setenv("LP_NUM_THREADS", "4", 0);
+    const int level = static_cast<int>(state.range(0));
+    const int without = static_cast<int>(state.range(1));
+    platform::AppConfig config;
+    config.width = 270;  // two pixels per point headless: 540 × 960
+    config.height = 480;
+    Game game{config, platform::RenderBackend::Offscreen, level};
+    game.RunUntil([] { return At<InGameNode>(); }, 2000);
+    auto& settings = platform::RenderPipelineSettings::Current();
+    if (without == 1) settings.SetSupportsMainLightShadows(false);
+    if (without == 2) settings.SetSupportsSoftShadows(false);
+    if (without == 3) settings.SetHDR(false);
+    if (without == 4) game.uiRenderer.reset();
+    game.RunUntil([] { return false; }, 120);  // driving, the first draws of every mesh behind
+    std::vector<uint8_t> pixel(4);
+    for (auto _ : state) {
+        game.app.Step();
+        game.render->Device().ReadPixels(0, 0, 1, 1, pixel.data());
+    }
+    const QualitySystem* quality = QualitySystem::Current();
+    const auto& stats = game.render->Pipeline().Stats();
+    state.counters["quality_level"] = quality ? quality->CurrentQualityLevel() : -1;
+    if (quality) {
+        state.counters["camera_width"] = quality->GameCameraPreferRenderingSize().x;
+        state.counters["camera_height"] = quality->GameCameraPreferRenderingSize().y;
+    }
+    state.counters["main_draws"] = stats.mainDrawCalls;
+    state.counters["shadow_draws"] = stats.shadowDrawCalls;
+    state.counters["blits"] = stats.blits;
+}
+BENCHMARK(BM_GameFrame_SoftwareGL)
+    ->ArgsProduct({{0, 1, 2}, {0}})
+    ->ArgsProduct({{0}, {1, 2, 3, 4}})
+    ->ArgNames({"level", "without"})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+
+// Ten minutes of play on the simulated clock, the autopilot winning level after level: the
+// wall time of every frame (waits on the disk included) and the main thread's processor time
+// in it (what a busy machine's other work cannot inflate). Reports the slowest frame of each
+// kind outside level loads and prints the five slowest frames of each with what the game was
+// doing in them.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+void BM_TenMinutesOfFrames(benchmark::State& state) {
+    constexpr int kFrames = 10 * 60 * 60;
+    struct Slow {
+        double ms;
+        int frame;
+        bool loading;
+        std::string node;
+    };
+    auto keep = [](std::vector<Slow>& list, Slow s) {
+        if (list.size() == 5 && s.ms <= list.back().ms) return;
+        list.push_back(std::move(s));
+        std::sort(list.begin(), list.end(), [](const Slow& a, const Slow& b) { return a.ms > b.ms; });
+        if (list.size() > 5) list.pop_back();
+    };
+    for (auto _ : state) {
+        Game game{{}};
+        game.RunUntil([] { return At<InGameNode>(); }, 2000);
+        std::vector<Slow> slowestWall, slowestCpu;
+        double worstWall = 0, worstCpu = 0;
+        int wallOver4ms = 0, cpuOver4ms = 0, levels = 0;
+        uint64_t loadAllocations = 0;
+        for (int frame = 0; frame < kFrames; ++frame) {
+            const bool loadingBefore = LoadingLevel();
+            const uint64_t allocationsBefore = hitch::bench::AllocationCount();
+            const double cpuStart = ThreadCpuMs();
+            const auto start = Clock::now();
+            game.app.Step();
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            const double cpu = ThreadCpuMs() - cpuStart;
+            const bool loading = loadingBefore || LoadingLevel();
+            if (loading) loadAllocations += hitch::bench::AllocationCount() - allocationsBefore;
+            if (loadingBefore && !LoadingLevel()) ++levels;
+            if (!loading) {
+                worstWall = std::max(worstWall, ms);
+                worstCpu = std::max(worstCpu, cpu);
+                wallOver4ms += ms > 4;
+                cpuOver4ms += cpu > 4;
+            }
+            if (slowestWall.size() < 5 || ms > slowestWall.back().ms) keep(slowestWall, {ms, frame, loading, RunningNodeName()});
+            if (slowestCpu.size() < 5 || cpu > slowestCpu.back().ms) keep(slowestCpu, {cpu, frame, loading, RunningNodeName()});
+        }
+        state.counters["worst_wall_ms_outside_loads"] = worstWall;
+        state.counters["worst_cpu_ms_outside_loads"] = worstCpu;
+        state.counters["wall_over_4ms_outside_loads"] = wallOver4ms;
+        state.counters["cpu_over_4ms_outside_loads"] = cpuOver4ms;
+        state.counters["levels_loaded"] = levels;
+        state.counters["allocations_per_level_change"] =
+            levels ? static_cast<double>(loadAllocations) / levels : 0.0;
+        for (const auto* list : {&slowestWall, &slowestCpu})
+            for (const Slow& s : *list)
+                std::fprintf(stderr, "slowest %s frame %6d: %7.2f ms  %s  %s\n", list == &slowestWall ? "wall" : "cpu ",
+                             s.frame, s.ms, s.loading ? "level load" : "playing   ", s.node.c_str());
+    }
+}
+BENCHMARK(BM_TenMinutesOfFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

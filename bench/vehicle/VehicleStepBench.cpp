@@ -1,6 +1,7 @@
 // One fixed step of the truck and trailer on the test track: the game's own work (wheel
 // controllers and the lightweight fixed pass), the rays inside it, Bullet's solver step, and
-// Bullet's own raycast vehicle on a comparable world for scale.
+// Bullet's own raycast vehicle of the same rig (6 + 4 wheels, 30 solver iterations, the same
+// 20,000-triangle ground), stepped in the same loop so that their ratio is taken side by side.
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -49,11 +50,15 @@ double Seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
 }
 
+constexpr float kGroundSize = 400;  ///< metres per side
+constexpr int kGroundCells = 100;   ///< per side: 100 × 100 quads, 20,000 triangles
+constexpr int kSolverIterations = 30;  ///< the yardstick's; the game keeps its own (its hitch joint solves 30)
+
 /// The test track: flat road (a triangle mesh on the ground layer) with a ring of obstacles.
 void BuildTrack() {
     GameObject* ground = GameObject::Create("Ground");
     ground->SetLayer(VehicleLayers::kGroundLayer);
-    ground->AddComponent<MeshCollider>()->SetSharedMesh(CollisionMesh::Grid("Track", 400, 8));
+    ground->AddComponent<MeshCollider>()->SetSharedMesh(CollisionMesh::Grid("Track", kGroundSize, kGroundCells));
     for (int k = 0; k < 24; ++k) {
         GameObject* box = GameObject::Create("Obstacle");
         const float a = 6.2831853f * static_cast<float>(k) / 24;
@@ -122,66 +127,9 @@ struct VehicleTrack {
     }
 };
 
-void BM_VehicleFixedStep(benchmark::State& state) {
-    VehicleTrack track;
-    btDiscreteDynamicsWorld& world = PhysicsWorld::Get().Dynamics();
-    std::vector<RaycastCommand> commands;
-    std::vector<RaycastHit> hits(32);
-    double game = 0, rays = 0, bulletRays = 0, solver = 0;
-    int rayCount = 0;
-    uint64_t gameAllocations = 0;
-    commands.reserve(256);
-    for (auto _ : state) {
-        const uint64_t a0 = hitch::bench::AllocationCount();
-        const auto t0 = Clock::now();
-        track.GameWork();
-        const auto t1 = Clock::now();
-        gameAllocations += hitch::bench::AllocationCount() - a0;
-        Physics::Simulate(kStep);
-        const auto t2 = Clock::now();
-        game += Seconds(t0, t1);
-        solver += Seconds(t1, t2);
-        state.SetIterationTime(Seconds(t0, t1));
-        // The same rays again: through our batch, then through Bullet's rayTest one by one.
-        commands.clear();
-        for (WheelController* w : track.wheels)
-            for (const RaycastCommand& c : w->RaycastCommands())
-                if (c.distance > 0) commands.push_back(c);
-        rayCount = static_cast<int>(commands.size());
-        const auto t3 = Clock::now();
-        for (size_t i = 0; i < track.wheels.size(); ++i) {
-            const size_t n = static_cast<size_t>(rayCount) / track.wheels.size();
-            Physics::RaycastBatch(std::span<const RaycastCommand>(commands.data() + i * n, n),
-                                  std::span<RaycastHit>(hits.data(), n));
-        }
-        const auto t4 = Clock::now();
-        for (const RaycastCommand& c : commands) {
-            const btVector3 from = ToBt(c.from), to = ToBt(c.from + c.direction * c.distance);
-            btCollisionWorld::ClosestRayResultCallback cb(from, to);
-            cb.m_collisionFilterMask = c.layerMask;
-            world.rayTest(from, to, cb);
-            benchmark::DoNotOptimize(cb.m_closestHitFraction);
-        }
-        const auto t5 = Clock::now();
-        rays += Seconds(t3, t4);
-        bulletRays += Seconds(t4, t5);
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["game_us"] = game / n * 1e6;
-    state.counters["rays_us"] = rays / n * 1e6;
-    state.counters["ray_share"] = rays / game;
-    state.counters["bullet_raytest_us"] = bulletRays / n * 1e6;
-    state.counters["game_over_raytest"] = game / bulletRays;
-    state.counters["solver_us"] = solver / n * 1e6;
-    state.counters["whole_step_us"] = (game + solver) / n * 1e6;
-    state.counters["rays_per_step"] = rayCount;
-    state.counters["game_allocations_per_step"] = static_cast<double>(gameAllocations) / n;
-    state.counters["speed_mps"] = track.truck->Rigidbody()->Velocity().magnitude();
-}
-BENCHMARK(BM_VehicleFixedStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
 /// Bullet's own raycast vehicle: a 6-wheel truck and a 4-wheel trailer of the same masses and
-/// sizes, hitched by a 6-DoF joint, on a comparable world. One whole fixed step.
+/// sizes, hitched by a 6-DoF joint, on the same ground and obstacles, 30 solver iterations.
+/// One whole fixed step.
 struct BulletRig {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -224,10 +172,16 @@ struct BulletRig {
         return v;
     }
     BulletRig() {
+        world.getSolverInfo().m_numIterations = kSolverIterations;
+        // The same ground as the game's track: a flat grid of 20,000 triangles.
         groundMesh = std::make_unique<btTriangleMesh>();
-        const float h = 200;
-        groundMesh->addTriangle({-h, 0, -h}, {-h, 0, h}, {h, 0, h});
-        groundMesh->addTriangle({-h, 0, -h}, {h, 0, h}, {h, 0, -h});
+        const float cell = kGroundSize / kGroundCells, h = kGroundSize / 2;
+        for (int i = 0; i < kGroundCells; ++i)
+            for (int j = 0; j < kGroundCells; ++j) {
+                const float x0 = -h + i * cell, z0 = -h + j * cell, x1 = x0 + cell, z1 = z0 + cell;
+                groundMesh->addTriangle({x0, 0, z0}, {x0, 0, z1}, {x1, 0, z1});
+                groundMesh->addTriangle({x0, 0, z0}, {x1, 0, z1}, {x1, 0, z0});
+            }
         shapes.push_back(std::make_unique<btBvhTriangleMeshShape>(groundMesh.get(), true));
         Body(shapes.back().get(), 0, {0, 0, 0});
         for (int k = 0; k < 24; ++k) {
@@ -273,6 +227,91 @@ struct BulletRig {
         for (auto& b : bodies) world.removeRigidBody(b.get());
     }
 };
+
+/// Bullet's closest-hit ray query, seeing only what the game's ray batch sees: colliders on
+/// the ray's layers that are not triggers.
+struct LayerRayCallback final : btCollisionWorld::ClosestRayResultCallback {
+    int layerMask;
+    LayerRayCallback(const btVector3& from, const btVector3& to, int mask)
+        : ClosestRayResultCallback(from, to), layerMask(mask) {}
+    static bool Sees(const btCollisionShape* shape, int mask) {
+        const auto* c = static_cast<const Collider*>(shape->getUserPointer());
+        return c && !c->IsTrigger() && ((static_cast<unsigned>(mask) >> c->GetGameObject()->Layer()) & 1u);
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const btCollisionShape* shape = o->getCollisionShape();
+        if (!shape) return false;
+        if (!shape->isCompound()) return Sees(shape, layerMask);
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+            if (Sees(compound->getChildShape(i), layerMask)) return true;
+        return false;
+    }
+};
+
+void BM_VehicleFixedStep(benchmark::State& state) {
+    VehicleTrack track;
+    btDiscreteDynamicsWorld& world = PhysicsWorld::Get().Dynamics();
+    std::vector<RaycastCommand> commands;
+    std::vector<RaycastHit> hits(32);
+    BulletRig rig;
+    double game = 0, rays = 0, bulletRays = 0, solver = 0, bulletVehicle = 0;
+    int rayCount = 0;
+    uint64_t gameAllocations = 0;
+    commands.reserve(256);
+    for (auto _ : state) {
+        const uint64_t a0 = hitch::bench::AllocationCount();
+        const auto t0 = Clock::now();
+        track.GameWork();
+        const auto t1 = Clock::now();
+        gameAllocations += hitch::bench::AllocationCount() - a0;
+        Physics::Simulate(kStep);
+        const auto t2 = Clock::now();
+        game += Seconds(t0, t1);
+        solver += Seconds(t1, t2);
+        state.SetIterationTime(Seconds(t0, t1));
+        // The same rays again: through our batch, then through Bullet's rayTest one by one.
+        commands.clear();
+        for (WheelController* w : track.wheels)
+            for (const RaycastCommand& c : w->RaycastCommands())
+                if (c.distance > 0) commands.push_back(c);
+        rayCount = static_cast<int>(commands.size());
+        const auto t3 = Clock::now();
+        for (size_t i = 0; i < track.wheels.size(); ++i) {
+            const size_t n = static_cast<size_t>(rayCount) / track.wheels.size();
+            Physics::RaycastBatch(std::span<const RaycastCommand>(commands.data() + i * n, n),
+                                  std::span<RaycastHit>(hits.data(), n));
+        }
+        const auto t4 = Clock::now();
+        for (const RaycastCommand& c : commands) {
+            const btVector3 from = ToBt(c.from), to = ToBt(c.from + c.direction * c.distance);
+            LayerRayCallback cb(from, to, c.layerMask);
+            world.rayTest(from, to, cb);
+            benchmark::DoNotOptimize(cb.m_closestHitFraction);
+        }
+        const auto t5 = Clock::now();
+        rig.Step();
+        const auto t6 = Clock::now();
+        rays += Seconds(t3, t4);
+        bulletRays += Seconds(t4, t5);
+        bulletVehicle += Seconds(t5, t6);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["game_us"] = game / n * 1e6;
+    state.counters["rays_us"] = rays / n * 1e6;
+    state.counters["ray_share"] = rays / game;
+    state.counters["bullet_raytest_us"] = bulletRays / n * 1e6;
+    state.counters["game_over_raytest"] = game / bulletRays;
+    state.counters["solver_us"] = solver / n * 1e6;
+    state.counters["whole_step_us"] = (game + solver) / n * 1e6;
+    state.counters["bullet_vehicle_us"] = bulletVehicle / n * 1e6;
+    state.counters["whole_over_bullet_vehicle"] = (game + solver) / bulletVehicle;
+    state.counters["rays_per_step"] = rayCount;
+    state.counters["game_allocations_per_step"] = static_cast<double>(gameAllocations) / n;
+    state.counters["speed_mps"] = track.truck->Rigidbody()->Velocity().magnitude();
+}
+BENCHMARK(BM_VehicleFixedStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_BulletRaycastVehicleStep(benchmark::State& state) {
     BulletRig rig;

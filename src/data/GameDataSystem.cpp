@@ -121,7 +121,7 @@ void GameDataSystem::ClearSaveData() {
 
 void GameDataSystem::SaveDataImmediate() {
     persistenceData_.dataVersion = SaveFileVersion;
-    saveFile_.Save(persistenceData_);
+    writer_.SaveNow(persistenceData_);
 }
 
 void GameDataSystem::OnUpdate(float elapseSeconds, float /*realElapseSeconds*/) {
@@ -138,8 +138,13 @@ void GameDataSystem::OnUpdate(float elapseSeconds, float /*realElapseSeconds*/) 
     }
     if (needSave_) {
         needSave_ = false;
-        SaveDataImmediate();
+        persistenceData_.dataVersion = SaveFileVersion;
+        // Keeping a damaged file aside logs; that stays on this thread.
+        if (saveFile_.KeepsDamagedFileAside()) writer_.SaveNow(persistenceData_);
+        else writer_.SaveInBackground(persistenceData_);
     }
+    if (std::optional<std::string> error = writer_.TakeError())
+        platform::Debug::LogError("The save file " + saveFile_.Path() + " was not written: " + *error);
 }
 
 void GameDataSystem::OnFocusChanged(bool isFocus) {

@@ -6,6 +6,7 @@
 
 #include "data/PersistenceData.h"
 #include "data/SaveFile.h"
+#include "data/SaveWriter.h"
 #include "runtime/SystemBase.h"
 
 namespace hitch {
@@ -13,6 +14,8 @@ namespace hitch {
 /// Owns the player record that survives a restart (levels, coins, counters, variant, quality,
 /// audio): loads the save file when attached, saves it every 60 seconds of game time and
 /// whenever the application loses focus, and tells the game of coin, focus and audio changes.
+/// The timed save is written on a background thread from a snapshot, so it never stalls a
+/// frame; the saves at focus loss, detach and clear are written before the call returns.
 /// On a device the save is scrambled with the device key; with `--editor` it is plain text.
 class GameDataSystem final : public SystemBase<GameDataSystem> {
 public:
@@ -55,6 +58,8 @@ public:
     /// Replaces the record by a new one and saves at once.
     void ClearSaveData();
     void SaveDataImmediate();
+    /// Waits until the background saves asked for so far are on disk.
+    void WaitForSaves() { writer_.Flush(); }
 
     const std::string& SaveFilePath() const { return saveFile_.Path(); }
     /// Where a save that did not load was copied before being replaced (empty if none).
@@ -84,6 +89,7 @@ private:
     static double NowUnixTime();
 
     SaveFile saveFile_;
+    SaveWriter writer_{saveFile_};  ///< after saveFile_: finishes its writes before the file goes
     bool needSave_ = false;
     float autoSaveTimer_ = AutoSaveInterval;  ///< seconds left until the next automatic save
     float updateTotalPlayTimeTimer_ = 0;      ///< seconds of play not yet counted

@@ -46,7 +46,7 @@ void SaveFile::Save(const PersistenceData& data) {
     std::vector<uint8_t> bytes(text.begin(), text.end());
     if (scramble_) Scramble(bytes, key_);
     if (damagedOnDisk_ && fs_->Exists(path_)) KeepAside();
-    damagedOnDisk_ = false;
+    if (damagedOnDisk_) damagedOnDisk_ = false;  // written only when set: a background save never touches it
     platform::FileSystem::WriteAtomically(*fs_, path_, bytes);
 }
 

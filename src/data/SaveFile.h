@@ -37,6 +37,8 @@ public:
     void MarkDamaged() { damagedOnDisk_ = fs_->Exists(path_); }
     /// At most this many kept-aside copies stay beside the save; older ones are removed.
     static constexpr size_t MaxKeptAside = 3;
+    /// Whether the next Save first copies a damaged file aside.
+    bool KeepsDamagedFileAside() const { return damagedOnDisk_; }
     /// Name of the copy of the damaged file made by the last Save, or empty.
     const std::string& KeptAsideCopy() const { return keptAside_; }
 

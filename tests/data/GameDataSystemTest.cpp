@@ -142,6 +142,7 @@ TEST_F(GameDataSystemTest, LongFrameCountsOneSecondAndAutoSaveAfterSixtySeconds)
     for (int i = 0; i < 58; ++i) data->OnUpdate(1, 1);
     EXPECT_FALSE(std::filesystem::exists(path));
     data->OnUpdate(1, 1);  // 60 seconds toward the automatic save
+    data->WaitForSaves();  // written in the background
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(data->TotalGameTime(), 60u);
 }

@@ -34,6 +34,7 @@ void Component::OnDestroyRequested() {
         return;
     }
     MarkDestroyed();
+    if (gameObject_) ++gameObject_->componentsVersion_;
     ObjectRuntime::Get().OnComponentDisabled(this);  // no more passes from now on
     ObjectRuntime::Get().QueueDestroyed(this);
 }

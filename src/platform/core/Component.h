@@ -1,5 +1,6 @@
 #pragma once
 #include <type_traits>
+#include "platform/core/ComponentType.h"
 #include "platform/core/Object.h"
 
 namespace hitch::platform {
@@ -27,6 +28,11 @@ public:
     Transform* GetTransform() const;
     template <class T>
     T* GetComponent() const;
+    /// Whether this component is a T (or derives from it); an id compare, not a cast walk.
+    template <class T>
+    T* As() {
+        return ComponentType::Cast<T>(this, typeId_);
+    }
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -78,6 +84,7 @@ private:
     unsigned passes_ = kPassNone;
     int passSlot_[3] = {-1, -1, -1};
     int focusSlot_ = -1;
+    int typeId_ = -1;  // ComponentType id of the dynamic type, set when attached
 };
 
 }  // namespace hitch::platform

@@ -22,6 +22,7 @@ GameObject* GameObject::CreateWith(std::unique_ptr<Transform> transform, std::st
     Transform* t = transform.get();
     t->gameObject_ = go;
     t->awoken_ = true;
+    t->typeId_ = ComponentType::IdOf(typeid(*t));
     go->transform_ = t;
     go->components_.push_back(std::move(transform));
     go->activeInHierarchy_ = parent ? parent->GetGameObject()->ActiveInHierarchy() : true;
@@ -111,7 +112,9 @@ void GameObject::Attach(std::unique_ptr<Component> component, unsigned passes) {
     c->gameObject_ = this;
     c->objectActive_ = activeInHierarchy_;
     c->passes_ = passes;
+    c->typeId_ = ComponentType::IdOf(typeid(*c));
     components_.push_back(std::move(component));
+    ++componentsVersion_;
     if (IsDestroyed()) {
         c->MarkDestroyed();
         return;
@@ -147,6 +150,7 @@ void GameObject::OnDestroyRequested() {
     auto& rt = ObjectRuntime::Get();
     for (GameObject* go : subtree) {
         go->MarkDestroyed();
+        ++go->componentsVersion_;
         for (auto& c : go->components_) {
             if (c->IsDestroyed()) continue;
             c->MarkDestroyed();

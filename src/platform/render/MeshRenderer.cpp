@@ -13,24 +13,49 @@ MeshFilter::~MeshFilter() = default;
 MeshRenderer::~MeshRenderer() = default;
 
 MeshFilter* MeshRenderer::Filter() const {
-    return GetComponent<MeshFilter>();
+    const GameObject* go = GetGameObject();
+    if (!go) return nullptr;
+    if (!filterValid_ || filterVersion_ != go->ComponentsVersion()) {
+        filter_ = go->GetComponent<MeshFilter>();
+        filterVersion_ = go->ComponentsVersion();
+        filterValid_ = true;
+    }
+    return filter_;
 }
+
+namespace {
+bool Same(const Bounds& a, const Bounds& b) {
+    return a.center.x == b.center.x && a.center.y == b.center.y && a.center.z == b.center.z &&
+           a.extents.x == b.extents.x && a.extents.y == b.extents.y && a.extents.z == b.extents.z;
+}
+}  // namespace
 
 Bounds MeshRenderer::WorldBounds() const {
     MeshFilter* filter = Filter();
-    if (!filter || !filter->SharedMesh()) return Bounds(GetTransform()->Position(), Vector3::zero());
-    const Bounds& local = filter->SharedMesh()->GetBounds();
-    const Matrix4x4& m = GetTransform()->LocalToWorldMatrix();
+    const Transform* t = GetTransform();
+    const Mesh* mesh = filter ? filter->SharedMesh().get() : nullptr;
+    if (boundsValid_ && boundsPose_ == t->PoseVersion() && boundsMesh_ == mesh &&
+        (!mesh || Same(boundsLocal_, mesh->GetBounds())))
+        return worldBounds_;
+    boundsValid_ = true;
+    boundsPose_ = t->PoseVersion();
+    boundsMesh_ = mesh;
+    if (!mesh) {
+        worldBounds_ = Bounds(t->Position(), Vector3::zero());
+        return worldBounds_;
+    }
+    const Bounds& local = mesh->GetBounds();
+    boundsLocal_ = local;
+    const Matrix4x4& m = t->LocalToWorldMatrix();
     // Transformed box: centre moves, extents grow by the absolute rotation-scale matrix.
     const Vector3 c = m.MultiplyPoint3x4(local.center);
     const Vector3 e = local.extents;
     Vector3 ext;
     for (int row = 0; row < 3; ++row)
         ext[row] = std::fabs(m(row, 0)) * e.x + std::fabs(m(row, 1)) * e.y + std::fabs(m(row, 2)) * e.z;
-    Bounds b;
-    b.center = c;
-    b.extents = ext;
-    return b;
+    worldBounds_.center = c;
+    worldBounds_.extents = ext;
+    return worldBounds_;
 }
 
 void MeshRenderer::Collect(RenderQueueBuilder& builder, const Camera&) {

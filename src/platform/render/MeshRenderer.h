@@ -17,6 +17,17 @@ public:
 
 private:
     MeshFilter* Filter() const;
+
+    // The mesh filter found last, good while the object's components stay the same.
+    mutable MeshFilter* filter_ = nullptr;
+    mutable uint32_t filterVersion_ = 0;
+    mutable bool filterValid_ = false;
+    // World bounds as last computed, good while the pose, the mesh and its bounds stay the same.
+    mutable Bounds worldBounds_;
+    mutable Bounds boundsLocal_;
+    mutable const void* boundsMesh_ = nullptr;
+    mutable uint64_t boundsPose_ = 0;
+    mutable bool boundsValid_ = false;
 };
 
 }  // namespace hitch::platform

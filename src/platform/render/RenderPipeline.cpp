@@ -119,6 +119,7 @@ void RenderPipeline::RenderFrame(uint32_t screenTarget, int width, int height) {
     device_.SetScissor(0, 0, 0, 0);
     device_.Clear(true, Color(0, 0, 0, 1), true);
     Camera::GetAllCameras(cameras_);
+    GatherRenderers();  // once for every camera and pass of the frame
     for (Camera* camera : cameras_)
         if (camera->RenderType() == CameraRenderType::Base) RenderBase(*camera, screenTarget, width, height);
     ReleasePooledTargets();
@@ -129,6 +130,7 @@ void RenderPipeline::RenderFrame(uint32_t screenTarget, int width, int height) {
 void RenderPipeline::RenderCamera(Camera& camera) {
     int w = 0, h = 0;
     ScreenSize(w, h);
+    GatherRenderers();
     if (camera.RenderType() == CameraRenderType::Base) RenderBase(camera, screenTarget_, w, h);
     currentCamera_ = nullptr;
 }
@@ -336,20 +338,27 @@ void RenderPipeline::RunPasses(RenderPassEvent from, RenderPassEvent to, const R
     }
 }
 
+void RenderPipeline::GatherRenderers() {
+    candidates_.clear();
+    for (Renderer* r : Renderer::ActiveRenderers()) {
+        if (r->IsDestroyed()) continue;
+        candidates_.push_back({r, r->WorldBounds(), 1u << (r->GetGameObject()->Layer() & 31),
+                               r->ShadowCasting() != ShadowCastingMode::Off});
+    }
+}
+
 size_t RenderPipeline::Cull(Camera& camera, const Matrix4x4& viewProjection, Vector3 eye) {
     main_.Reset(false, eye);
     const Frustum frustum(viewProjection);
     const unsigned mask = camera.CullingMask();
-    for (Renderer* r : Renderer::ActiveRenderers()) {
-        if (r->IsDestroyed()) continue;
-        const GameObject* go = r->GetGameObject();
-        if (!(mask & (1u << (go->Layer() & 31)))) continue;
-        if (!frustum.Intersects(r->WorldBounds())) {
+    for (const Candidate& k : candidates_) {
+        if (!(mask & k.layerBit) || k.renderer->IsDestroyed()) continue;
+        if (!frustum.Intersects(k.bounds)) {
             ++stats_.culledRenderers;
             continue;
         }
         ++stats_.visibleRenderers;
-        r->Collect(main_, camera);
+        k.renderer->Collect(main_, camera);
     }
     auto& records = main_.Records();
     for (auto& rec : records) rec.key = OpaqueKey(rec);
@@ -487,11 +496,11 @@ void RenderPipeline::RenderShadows(Camera& camera, Light& light, FrameConstants&
 
     shadow_.Reset(true, centre);
     const Frustum frustum(lightVP);
-    for (Renderer* r : Renderer::ActiveRenderers()) {
-        if (r->IsDestroyed() || r->ShadowCasting() == ShadowCastingMode::Off) continue;
-        if (!(light.CullingMask() & (1u << (r->GetGameObject()->Layer() & 31)))) continue;
-        if (!frustum.Intersects(r->WorldBounds())) continue;
-        r->Collect(shadow_, camera);
+    const unsigned mask = light.CullingMask();
+    for (const Candidate& k : candidates_) {
+        if (!k.castsShadows || !(mask & k.layerBit) || k.renderer->IsDestroyed()) continue;
+        if (!frustum.Intersects(k.bounds)) continue;
+        k.renderer->Collect(shadow_, camera);
     }
     auto& records = shadow_.Records();
     stats_.shadowCasters += static_cast<int>(records.size());

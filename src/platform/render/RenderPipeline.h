@@ -61,6 +61,8 @@ private:
     struct Pooled;
     void RenderBase(Camera& camera, uint32_t screenTarget, int screenWidth, int screenHeight);
     void RenderOne(Camera& camera, CameraFrame& frame, bool overlay);
+    /// Takes every live renderer's bounds and layer once for all cameras and passes of a frame.
+    void GatherRenderers();
     /// Fills main_ with the visible renderers' draws; returns the index of the first transparent one.
     size_t Cull(Camera& camera, const Matrix4x4& viewProjection, Vector3 eye);
     void Rebind();
@@ -77,6 +79,13 @@ private:
     RenderDevice& device_;
     RenderStats stats_;
     RenderQueueBuilder main_, shadow_;
+    struct Candidate {
+        Renderer* renderer;
+        Bounds bounds;
+        unsigned layerBit;
+        bool castsShadows;
+    };
+    std::vector<Candidate> candidates_;  ///< the frame's live renderers, shared by its cameras and passes
     std::vector<Camera*> cameras_;
     std::vector<const Light*> pointLights_;
     std::vector<Vector3> linePoints_[2];

@@ -84,11 +84,19 @@ float MainShadow(vec3 n, float ndl) {
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
     float lit;
     if (uSoftShadows == 1) {
-        lit = 0.0;
-        for (int y = -1; y <= 1; ++y)
-            for (int x = -1; x <= 1; ++x)
-                lit += texture(uShadowMap, vec3(c.xy + vec2(float(x), float(y)) * uShadowTexel, c.z));
-        lit /= 9.0;
+        // The mean of 3 x 3 filtered taps one texel apart, in four filtered taps: per axis the
+        // nine weigh texels i-1 .. i+2 as (1-f, 1, 1, f) / 3, which two taps placed inside the
+        // pairs (i-1, i) and (i+1, i+2) and weighted by each pair's share give exactly.
+        vec2 t = c.xy / uShadowTexel - 0.5;
+        vec2 i = floor(t);
+        vec2 f = t - i;
+        vec2 wa = (2.0 - f) / 3.0, wb = (1.0 + f) / 3.0;
+        vec2 a = (i - 0.5 + 1.0 / (2.0 - f)) * uShadowTexel;
+        vec2 b = (i + 1.5 + f / (1.0 + f)) * uShadowTexel;
+        lit = wa.x * wa.y * texture(uShadowMap, vec3(a.x, a.y, c.z)) +
+              wb.x * wa.y * texture(uShadowMap, vec3(b.x, a.y, c.z)) +
+              wa.x * wb.y * texture(uShadowMap, vec3(a.x, b.y, c.z)) +
+              wb.x * wb.y * texture(uShadowMap, vec3(b.x, b.y, c.z));
     } else {
         lit = texture(uShadowMap, c);
     }

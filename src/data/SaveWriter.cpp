@@ -1,0 +1,79 @@
+#include "data/SaveWriter.h"
+
+#include <exception>
+
+namespace hitch {
+
+SaveWriter::~SaveWriter() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+void SaveWriter::SaveInBackground(PersistenceData snapshot) {
+    {
+        std::lock_guard lock(mutex_);
+        pending_ = std::move(snapshot);
+        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    }
+    wake_.notify_one();
+}
+
+void SaveWriter::SaveNow(const PersistenceData& data) {
+    std::unique_lock lock(mutex_);
+    pending_.reset();  // older than `data`
+    idle_.wait(lock, [this] { return !writing_; });
+    writing_ = true;
+    lock.unlock();
+    try {
+        file_.Save(data);
+    } catch (...) {
+        lock.lock();
+        writing_ = false;
+        idle_.notify_all();
+        throw;
+    }
+    lock.lock();
+    writing_ = false;
+    idle_.notify_all();
+    wake_.notify_one();
+}
+
+void SaveWriter::Flush() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return !writing_ && !pending_; });
+}
+
+std::optional<std::string> SaveWriter::TakeError() {
+    std::lock_guard lock(mutex_);
+    std::optional<std::string> e = std::move(error_);
+    error_.reset();
+    return e;
+}
+
+void SaveWriter::Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return (pending_ && !writing_) || (stop_ && !pending_); });
+        if (!pending_) return;
+        PersistenceData snapshot = std::move(*pending_);
+        pending_.reset();
+        writing_ = true;
+        lock.unlock();
+        std::optional<std::string> failure;
+        try {
+            file_.Save(snapshot);
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        lock.lock();
+        writing_ = false;
+        if (failure) error_ = std::move(failure);
+        idle_.notify_all();
+    }
+}
+
+}  // namespace hitch
