@@ -54,6 +54,8 @@ public:
     void SaveData();
     /// Replaces the record by a new one and saves at once.
     void ClearSaveData();
+    /// Writes the save now. A write that fails (full disk, read-only folder) is logged as an
+    /// error and leaves the previous save as it was.
     void SaveDataImmediate();
 
     const std::string& SaveFilePath() const { return saveFile_.Path(); }
