@@ -5,7 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -106,7 +109,9 @@ TEST(SaveKillTest, KillsAtRandomMomentsLeaveACompleteSaveThatNeverGoesBack) {
     std::uniform_int_distribution<int> killAfterMs(150, 1500);
     PersistenceData last;  // the newest complete save seen so far
     int insideWrites = 0, withSave = 0;
-    constexpr int kRounds = 20;
+    // The soak (tools/soak/run.sh) asks for more rounds.
+    const char* rounds = std::getenv("HITCH_SAVE_KILL_ROUNDS");
+    const int kRounds = rounds ? std::max(1, std::atoi(rounds)) : 20;
     for (int round = 0; round < kRounds; ++round) {
         const pid_t pid = StartGame(data, input, 100000, {"HITCH_SLOW_WRITE_US=100"});
         ASSERT_GT(pid, 0);
@@ -127,6 +132,7 @@ TEST(SaveKillTest, KillsAtRandomMomentsLeaveACompleteSaveThatNeverGoesBack) {
         EXPECT_GE(now.totalGameTime, now.gameLaunchTimes == last.gameLaunchTimes ? last.totalGameTime : 0u);
         last = now;
     }
+    std::printf("%d kills, %d inside a save, %d found a save\n", kRounds, insideWrites, withSave);
     EXPECT_GE(insideWrites, kRounds / 4) << "too few kills landed inside a save to prove anything";
     EXPECT_GE(withSave, kRounds / 2);
     // The next start loads the last save as it is and plays on.
