@@ -21,6 +21,7 @@
 #include "platform/uikit/UIRenderer.h"
 #include "runtime/Framework.h"
 #include "runtime/events/OnCarReleaseGuideCompleteEventArgs.h"
+#include "../BenchTempDir.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ struct Game {
     static platform::AppConfig Prepare(platform::AppConfig c) {
         c.headless = true;
         c.quiet = true;
-        c.dataDir = std::filesystem::temp_directory_path() / "hitch-bench-game";
+        c.dataDir = hitch::bench::BenchTempDir("hitch-bench-game");
         std::filesystem::remove_all(c.dataDir);
         std::filesystem::create_directories(c.dataDir);
         return c;

@@ -36,6 +36,7 @@
 #include "vehicle/VehicleComponents.h"
 #include "vehicle/VehicleLayers.h"
 #include "vehicle/WheelController.h"
+#include "../BenchTempDir.h"
 
 using namespace hitch;
 using namespace hitch::platform;
@@ -73,7 +74,7 @@ struct VehicleTrack {
         AppConfig config;
         config.headless = true;
         config.quiet = true;
-        config.dataDir = "/tmp/hitch-bench-data";
+        config.dataDir = hitch::bench::BenchTempDir("hitch-bench-data");
         app = std::make_unique<Application>(config);
         app->Initialise();
         Physics::ResetSettings();
