@@ -16,6 +16,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Texture.h"
+#include "BenchTempDir.h"
 
 using namespace hitch::platform;
 
@@ -31,7 +32,7 @@ public:
         config.quiet = true;
         config.width = 270;  // 540 × 960 pixels at two pixels per point
         config.height = 480;
-        config.dataDir = "/tmp/hitch-bench-data";
+        config.dataDir = hitch::bench::BenchTempDir("hitch-bench-data");
         app_ = std::make_unique<Application>(config);
         app_->Initialise();
         render_ = std::make_unique<RenderSystem>(*app_, backend);

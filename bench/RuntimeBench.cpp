@@ -22,6 +22,7 @@
 #include "runtime/LightweightMonoBehaviour.h"
 #include "runtime/LightweightMonoManager.h"
 #include "runtime/events/OnCarGetCollisionDamageEventArgs.h"
+#include "BenchTempDir.h"
 
 using namespace hitch;
 using namespace hitch::platform;
@@ -36,7 +37,7 @@ public:
         AppConfig config;
         config.headless = true;
         config.quiet = true;
-        config.dataDir = "/tmp/hitch-bench-data";
+        config.dataDir = hitch::bench::BenchTempDir("hitch-bench-data");
         app_ = std::make_unique<Application>(config);
         app_->Initialise();
         GameObject::Create("Managers")->AddComponent<LightweightMonoManager>();

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs. As root it runs apt-get; otherwise it
 # prints the exact command and stops, so a developer never gets a half-configured tree.
+#   tools/install-deps.sh        the build and the test suite
+#   tools/install-deps.sh fuzz   also clang and libFuzzer, for the fuzz preset (tools/fuzz/run.sh)
 set -euo pipefail
 
 packages=(
@@ -11,6 +13,7 @@ packages=(
   libpcre2-dev
   fonts-dejavu-core fonts-noto-cjk
 )
+[ "${1:-}" = "fuzz" ] && packages+=(clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do

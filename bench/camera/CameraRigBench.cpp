@@ -24,6 +24,7 @@
 #include "platform/vcam/CameraBrain.h"
 #include "platform/vcam/VirtualCameraComponents.h"
 #include "runtime/LightweightMonoManager.h"
+#include "../BenchTempDir.h"
 
 using namespace hitch;
 using namespace hitch::platform;
@@ -43,7 +44,7 @@ struct CameraRig {
         AppConfig config;
         config.headless = true;
         config.quiet = true;
-        config.dataDir = "/tmp/hitch-bench-data";
+        config.dataDir = hitch::bench::BenchTempDir("hitch-bench-data");
         app = std::make_unique<Application>(config);
         app->Initialise();
         Physics::RegisterComponents();

@@ -33,6 +33,7 @@
 #include "runtime/Framework.h"
 #include "runtime/events/OnCarReleaseGuideCompleteEventArgs.h"
 #include "services/QualitySystem.h"
+#include "../BenchTempDir.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ struct Game {
     static platform::AppConfig Prepare(platform::AppConfig c) {
         c.headless = true;
         c.quiet = true;
-        c.dataDir = std::filesystem::temp_directory_path() / "hitch-bench-game";
+        c.dataDir = hitch::bench::BenchTempDir("hitch-bench-game");
         std::filesystem::remove_all(c.dataDir);
         std::filesystem::create_directories(c.dataDir);
         return c;

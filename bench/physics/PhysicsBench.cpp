@@ -13,6 +13,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "../BenchTempDir.h"
 
 using namespace hitch::platform;
 
@@ -29,7 +30,7 @@ struct Level {
         AppConfig config;
         config.headless = true;
         config.quiet = true;
-        config.dataDir = "/tmp/hitch-bench-data";
+        config.dataDir = hitch::bench::BenchTempDir("hitch-bench-data");
         app = std::make_unique<Application>(config);
         app->Initialise();
         Physics::ResetSettings();

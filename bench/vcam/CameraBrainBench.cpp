@@ -16,6 +16,7 @@
 #include "platform/vcam/OrbitalFollow.h"
 #include "platform/vcam/PerlinNoise.h"
 #include "platform/vcam/VirtualCamera.h"
+#include "../BenchTempDir.h"
 
 using namespace hitch::platform;
 
@@ -25,7 +26,7 @@ AppConfig HeadlessConfig() {
     AppConfig c;
     c.headless = true;
     c.quiet = true;
-    c.dataDir = (std::filesystem::temp_directory_path() / "hitch-bench-data").string();
+    c.dataDir = hitch::bench::BenchTempDir("hitch-bench-data");
     return c;
 }
 

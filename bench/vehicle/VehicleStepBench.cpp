@@ -37,6 +37,7 @@
 #include "vehicle/VehicleComponents.h"
 #include "vehicle/VehicleLayers.h"
 #include "vehicle/WheelController.h"
+#include "../BenchTempDir.h"
 
 using namespace hitch;
 using namespace hitch::platform;
@@ -78,7 +79,7 @@ struct VehicleTrack {
         AppConfig config;
         config.headless = true;
         config.quiet = true;
-        config.dataDir = "/tmp/hitch-bench-data";
+        config.dataDir = hitch::bench::BenchTempDir("hitch-bench-data");
         app = std::make_unique<Application>(config);
         app->Initialise();
         Physics::ResetSettings();

@@ -121,7 +121,13 @@ void GameDataSystem::ClearSaveData() {
 
 void GameDataSystem::SaveDataImmediate() {
     persistenceData_.dataVersion = SaveFileVersion;
-    writer_.SaveNow(persistenceData_);
+    try {
+        writer_.SaveNow(persistenceData_);
+    } catch (const platform::FileError& e) {
+        // A full disk or a read-only folder: the last save stays whole and the game plays on;
+        // the next save tries again.
+        platform::Debug::LogError(std::string("The game could not be saved (the last save is kept): ") + e.what());
+    }
 }
 
 void GameDataSystem::OnUpdate(float elapseSeconds, float /*realElapseSeconds*/) {

@@ -57,6 +57,8 @@ public:
     void SaveData();
     /// Replaces the record by a new one and saves at once.
     void ClearSaveData();
+    /// Writes the save now. A write that fails (full disk, read-only folder) is logged as an
+    /// error and leaves the previous save as it was.
     void SaveDataImmediate();
     /// Waits until the background saves asked for so far are on disk.
     void WaitForSaves() { writer_.Flush(); }

@@ -9,6 +9,7 @@
 #include "camera/UICameraRenderFeature.h"
 #include "data/SettingsTypes.h"
 #include "flow/GameProcedure.h"
+#include "game/StateHashRecorder.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Application.h"
 #include "platform/core/ComponentRegistry.h"
@@ -47,14 +48,15 @@ const char* const kUsage =
     "usage: hitch [--headless] [--frames N] [--seed S] [--frame-time SECONDS] [--size WxH]\n"
     "             [--assets DIR] [--data-dir DIR] [--input FILE] [--record FILE] [--editor] [--quiet]\n"
     "             [--screenshot FILE --screenshot-frame N]... [--debug-draw] [--console] [--console-action NAME]...\n"
-    "             [--autopilot [drive|crash]]\n"
+    "             [--autopilot [drive|crash]] [--state-hash FILE]\n"
     "  --screenshot FILE --screenshot-frame N  write the picture of frame N (0 is the first) to a PNG;\n"
     "                                          repeatable; with --headless it renders off-screen\n"
     "  --console                               open the developer console (the ` key toggles it in\n"
     "                                          development builds)\n"
     "  --console-action NAME                   run a console action once the game registers it\n"
     "  --autopilot [drive|crash]               the game drives itself through the on-screen controls\n"
-    "                                          (crash: into the nearest wall)\n";
+    "                                          (crash: into the nearest wall)\n"
+    "  --state-hash FILE                       write a hash of the simulation every 60 frames\n";
 
 }  // namespace
 
@@ -126,6 +128,14 @@ bool StartAutopilot(const AppConfig& config) {
     return true;
 }
 
+bool StartStateHashRecorder(const AppConfig& config) {
+    if (!config.Flag("--state-hash")) return false;
+    const std::optional<std::string> path = config.Option("--state-hash");
+    if (!path) throw std::invalid_argument("--state-hash needs a file");
+    GameObject::Create("StateHashRecorder")->AddComponent<StateHashRecorder>()->Configure(*path);
+    return true;
+}
+
 int GameMain(int argc, const char* const* argv) {
     AppConfig config;
     try {
@@ -147,6 +157,7 @@ int GameMain(int argc, const char* const* argv) {
         DebugConsole::Install();
         BuildStartScene();
         StartAutopilot(app.Config());
+        StartStateHashRecorder(app.Config());
         // Every module has asked for its options by now; what is left nobody understands.
         app.Config().RejectUnclaimedOptions();
         const int exitCode = app.Run();

@@ -13,6 +13,9 @@ void RegisterGameComponents();
 /// With --autopilot [drive|crash], adds the autopilot to the start scene; false without it.
 bool StartAutopilot(const platform::AppConfig& config);
 
+/// With --state-hash FILE, adds the recorder of simulation hashes; false without it.
+bool StartStateHashRecorder(const platform::AppConfig& config);
+
 /// Makes the start scene's own objects in the active scene (see GameMain.cpp for the order).
 void BuildStartScene();
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/core/Debug.h"
@@ -111,7 +112,8 @@ void Application::Initialise() {
         s.replay = InputScript::Load(config_.inputFile);
         s.hasReplay = true;
         // A headless replay ends with its script unless told how long to run.
-        if (config_.headless && config_.frames < 0) config_.frames = s.replay.LastFrame() + 1;
+        const int last = s.replay.LastFrame();
+        if (config_.headless && config_.frames < 0 && last < std::numeric_limits<int>::max()) config_.frames = last + 1;
     }
     if (config_.headless) {
         window_ = std::make_unique<HeadlessWindow>(static_cast<int>(std::lround(config_.width * kHeadlessPixelScale)),

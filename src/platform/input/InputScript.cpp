@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <locale>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -90,12 +92,23 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
 std::string InputScript::ToText() const {
     std::ostringstream out;
     out.imbue(std::locale::classic());
-    out.precision(9);
+    out.precision(std::numeric_limits<float>::max_digits10);  // positions are floats
     out << "# hitch input\n";
     if (screenWidth > 0) out << "screen " << screenWidth << ' ' << screenHeight << '\n';
-    int last = LastFrame();
-    for (int f = 0; f <= last; ++f) {
-        if (auto it = deltaTimes.find(f); it != deltaTimes.end()) out << "dt " << f << ' ' << it->second << '\n';
+    // Only the frames that hold something: a script may name frame 2^31 - 1.
+    std::set<int> frames;
+    for (auto& [f, v] : deltaTimes) frames.insert(f);
+    for (auto& [f, v] : focusEvents) frames.insert(f);
+    for (auto& [f, v] : pointerEvents) frames.insert(f);
+    for (auto& [f, v] : keyEvents) frames.insert(f);
+    if (quitFrame >= 0) frames.insert(quitFrame);
+    for (int f : frames) {
+        if (auto it = deltaTimes.find(f); it != deltaTimes.end()) {
+            // Every digit of the double: a replay must run on the very frame times recorded.
+            out.precision(std::numeric_limits<double>::max_digits10);
+            out << "dt " << f << ' ' << it->second << '\n';
+            out.precision(std::numeric_limits<float>::max_digits10);
+        }
         if (auto it = focusEvents.find(f); it != focusEvents.end())
             for (bool gained : it->second) out << "focus " << f << ' ' << (gained ? "gained" : "lost") << '\n';
         if (auto it = pointerEvents.find(f); it != pointerEvents.end())

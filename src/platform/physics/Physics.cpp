@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Fnv1a.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Animator.h"
@@ -140,6 +141,13 @@ std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, in
 
 void Physics::Simulate(float step) {
     PhysicsWorld::Get().Step(step);
+}
+
+void Physics::HashState(Fnv1a& hash) {
+    // No world yet hashes as an empty one: a world left by an earlier run in this process
+    // must not tell the runs apart.
+    if (const PhysicsWorld* w = PhysicsWorld::Current()) w->HashState(hash);
+    else hash.Add(uint64_t{0});
 }
 
 void Physics::SyncTransforms() {

@@ -9,6 +9,7 @@
 namespace hitch::platform {
 
 class Collider;
+class Fnv1a;
 class Rigidbody;
 
 /// Layer masks: bit n stands for layer n (0-31).
@@ -96,6 +97,9 @@ public:
     static void Simulate(float step);
     /// Puts every rendered (interpolated) transform back on its body's simulated pose.
     static void SyncTransforms();
+    /// Adds every body's simulated pose and velocities, exact to the bit, in the order the
+    /// bodies joined the world (replays compare these).
+    static void HashState(Fnv1a& hash);
 
     /// Adds the physics step to the frame loop (once per fixed step) and the interpolation of
     /// rendered transforms after the fixed steps. Idempotent; the world calls it when created.

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "platform/core/Debug.h"
+#include "platform/core/Fnv1a.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeName.h"
@@ -1541,6 +1542,37 @@ int PhysicsWorld::OverlapSphere(Vector3 center, float radius, int layerMask, boo
         if (full) break;
     }
     return found;
+}
+
+}  // namespace hitch::platform
+
+namespace hitch::platform {
+
+namespace {
+void AddVector(Fnv1a& hash, const btVector3& v) {
+    hash.Add(v.x());
+    hash.Add(v.y());
+    hash.Add(v.z());
+}
+}  // namespace
+
+void PhysicsWorld::HashState(Fnv1a& hash) const {
+    hash.Add(static_cast<uint64_t>(bodies_.size()));
+    for (const Rigidbody* b : bodies_) {
+        if (!b->body_ || !b->inWorld_) {
+            // Not simulated (yet): its transform is what the next step starts from.
+            const Vector3 p = b->GetTransform()->Position();
+            const Quaternion q = b->GetTransform()->Rotation();
+            for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) hash.Add(f);
+            continue;
+        }
+        const btTransform& t = b->body_->getWorldTransform();
+        for (int row = 0; row < 3; ++row) AddVector(hash, t.getBasis()[row]);
+        AddVector(hash, t.getOrigin());
+        AddVector(hash, b->body_->getLinearVelocity());
+        AddVector(hash, b->body_->getAngularVelocity());
+        hash.Add(static_cast<int32_t>(b->body_->getActivationState()));
+    }
 }
 
 }  // namespace hitch::platform

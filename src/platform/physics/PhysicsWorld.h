@@ -16,6 +16,7 @@ namespace hitch::platform {
 
 class Collider;
 class ConfigurableJoint;
+class Fnv1a;
 class Rigidbody;
 
 inline btVector3 ToBt(Vector3 v) {
@@ -95,6 +96,7 @@ public:
         Collider* collider;
     };
     int StepCount() const { return stepCount_; }
+    void HashState(Fnv1a& hash) const;
 
 private:
     PhysicsWorld();

@@ -14,7 +14,8 @@
 namespace hitch::platform::test {
 
 /// A temporary folder of the running test's own: ctest runs tests in parallel, so a shared
-/// folder would be wiped or written by another test meanwhile.
+/// folder would be wiped or written by another test meanwhile. It lies in the process's own
+/// temporary folder (tests/support/PerProcessTempDir.cpp).
 inline std::string UniqueTempDir(const std::string& prefix) {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string dir = ::testing::TempDir() + prefix;

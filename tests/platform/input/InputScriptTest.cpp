@@ -28,6 +28,21 @@ TEST(InputScriptTest, ParsesAndWritesTheSameScript) {
     EXPECT_EQ(again.ToText(), s.ToText());
 }
 
+// A recorded frame time writes back to the very same double (a replay that ran on rounded
+// times drifted from the drive it replays), and a script naming the last possible frame
+// writes only the frames it holds.
+TEST(InputScriptTest, FrameTimesWriteBackExactlyAndFarFramesWriteQuickly) {
+    InputScript s;
+    s.deltaTimes[0] = 1.0 / 60.0;
+    s.deltaTimes[1] = 0.1 + 0.2;
+    s.deltaTimes[2147483647] = 1.0 / 3.0;
+    s.quitFrame = 2147483647;
+    const InputScript again = InputScript::Parse(s.ToText(), "written");
+    EXPECT_EQ(again.deltaTimes, s.deltaTimes);
+    EXPECT_EQ(again.quitFrame, 2147483647);
+    EXPECT_EQ(again.ToText(), s.ToText());
+}
+
 TEST(InputScriptTest, BadLinesNameTheFileAndLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"down 1 0 5\n", "drive.txt:1: expected <frame> <id> <x> <y> after 'down'"},

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../platform/core/CoreTestSupport.h"
+#include "game/GameMain.h"
+#include "game/StateHashRecorder.h"
+#include "platform/async/AsyncScheduler.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/sdk/AttributionAnalytics.h"
+#include "platform/sdk/SocialSdk.h"
+#include "platform/uikit/UIRenderer.h"
+
+using namespace hitch;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A level-one drive to the parking spot, recorded from the autopilot, and the hashes its
+// replay gives (tools/replay/update-golden.sh writes them again on purpose).
+const std::string kDrive = std::string(HITCH_TESTS_DIR) + "/game/replay/LevelOneDrive.txt";
+const std::string kGolden = std::string(HITCH_TESTS_DIR) + "/game/replay/LevelOneDrive.hashes";
+constexpr uint64_t kSeed = 7;
+
+std::vector<std::string> ReadLines(const std::string& file) {
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#') lines.push_back(line);
+    return lines;
+}
+
+std::string FreshDir(const std::string& name) {
+    const std::string dir = platform::test::UniqueTempDir(name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+// The game binary, as a player's machine runs it; returns its exit code.
+int RunGame(const std::string& args, const std::string& env = "SDL_VIDEODRIVER=offscreen") {
+    const std::string cmd = env + " " + HITCH_BINARY_PATH + " --quiet " + args + " >/dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The game in this process, as the binary builds it, replaying the drive.
+std::vector<std::string> ReplayInProcess(const std::string& dataDir, const std::string& hashFile) {
+    platform::AsyncScheduler::CancelAll();
+    platform::SocialSdk::Install(nullptr);
+    platform::AttributionAnalytics::Install(nullptr);
+    fs::remove_all(dataDir);
+    fs::create_directories(dataDir);
+    platform::AppConfig config;
+    config.headless = true;
+    config.quiet = true;
+    config.seed = kSeed;
+    config.dataDir = dataDir;
+    config.inputFile = kDrive;
+    {
+        platform::Application app(config);
+        app.Initialise();
+        RegisterGameComponents();
+        platform::RenderSystem render(app);
+        platform::UIRenderer uiRenderer(render);
+        BuildStartScene();
+        platform::GameObject::Create("StateHashRecorder")->AddComponent<StateHashRecorder>()->Configure(hashFile);
+        app.Run();
+    }
+    return ReadLines(hashFile);
+}
+
+}  // namespace
+
+// Same input and seed, same simulation: bodies, hearts, coins, level and clocks hash alike
+// every 60 frames, whether the runs share a process or not, and match the committed hashes.
+TEST(ReplayHashTest, OneDriveHashesAlikeInOneProcessInTwoAndAgainstTheGolden) {
+    const std::string dir = FreshDir("hitch-replay");
+    const std::vector<std::string> first = ReplayInProcess(dir + "/data", dir + "/first.hashes");
+    const std::vector<std::string> second = ReplayInProcess(dir + "/data", dir + "/second.hashes");
+    ASSERT_GT(first.size(), 10u) << "the drive hashes every 60 frames";
+    EXPECT_EQ(first, second) << "two runs in one process";
+
+    for (const char* run : {"a", "b"}) {
+        fs::remove_all(dir + "/data-" + run);
+        ASSERT_EQ(RunGame("--headless --seed " + std::to_string(kSeed) + " --input " + kDrive + " --data-dir " +
+                          dir + "/data-" + run + " --state-hash " + dir + "/" + run + ".hashes"),
+                  0);
+    }
+    const std::vector<std::string> a = ReadLines(dir + "/a.hashes");
+    EXPECT_EQ(a, ReadLines(dir + "/b.hashes")) << "two processes";
+    EXPECT_EQ(a, first) << "a process of its own and a run inside the test";
+    EXPECT_EQ(a, ReadLines(kGolden)) << "the simulation changed: if on purpose, run tools/replay/update-golden.sh";
+}
+
+// A drive recorded in a window (its real frame times included) replays headless to the same
+// hashes, frame for frame.
+TEST(ReplayHashTest, AWindowedRecordingReplaysHeadlessToTheSameHashes) {
+    const std::string dir = FreshDir("hitch-replay-window");
+    ASSERT_EQ(RunGame("--frames 300 --size 180x320 --autopilot --seed 3 --data-dir " + dir + "/window --record " +
+                      dir + "/drive.txt --state-hash " + dir + "/window.hashes"),
+              0);
+    ASSERT_EQ(RunGame("--headless --size 180x320 --seed 3 --data-dir " + dir + "/headless --input " + dir +
+                      "/drive.txt --state-hash " + dir + "/headless.hashes"),
+              0);
+    const std::vector<std::string> window = ReadLines(dir + "/window.hashes");
+    EXPECT_EQ(window.size(), 5u);
+    EXPECT_EQ(ReadLines(dir + "/headless.hashes"), window);
+}
