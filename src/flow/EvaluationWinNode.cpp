@@ -8,6 +8,7 @@
 #include "runtime/Framework.h"
 #include "runtime/events/OnLevelEvaluationEventArgs.h"
 #include "services/ReportEventSystem.h"
+#include "ui/AppScorePrompt.h"
 #include "ui/UIUtility.h"
 #include "ui/VictoryForm.h"
 
@@ -44,6 +45,10 @@ Task<void> EvaluationWinNode::EvaluateAsync(std::shared_ptr<EvaluationWinNode> s
     co_await untilCollected;
     ProcedureNodeBase::Require<ReportEventSystem>().ReportLevelFinish("victory", WinRewardCoin);
     ProcedureNodeBase::Require<GameDataSystem>().IncreaseLevel();
+    {
+        Task<void> rating = AppScorePrompt::AskIfDueAsync();
+        co_await rating;
+    }
     self->ExitProcedure(0, nullptr);
 }
 

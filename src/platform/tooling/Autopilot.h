@@ -32,7 +32,7 @@ public:
         std::string vehicleName = "Truck_01";
         std::string wheelName = "SteerWheel";  ///< the wheel's touch area
         std::string knobName = "ShiftKnob";    ///< clicking it toggles forward / reverse
-        std::vector<std::string> buttonNames = {"CollectButton", "RetryButton"};
+        std::vector<std::string> buttonNames = {"CollectButton", "RetryButton", "CancelButton"};
         std::string waypointTag = "AutopilotWaypoint";
         float wheelAngleLimit = 90;       ///< degrees of wheel turn the autopilot uses
         float steerGain = 3.0f;           ///< wheel degrees per degree of heading error
