@@ -15,6 +15,7 @@
 #include "platform/uikit/Text.h"
 #include "ui/AppScoreForm.h"
 #include "ui/AppScorePrompt.h"
+#include "ui/GameFormComponents.h"
 #include "util/GameLogicException.h"
 
 using namespace hitch;
@@ -26,6 +27,7 @@ class AppScoreFormTest : public hitch::test::UiFormFixture {
 protected:
     void SetUp() override {
         UiFormFixture::SetUp();
+        GameFormComponents::Register();
         // Store pages open only on the phone: pretend to be one and count the links asked for.
         Application::SetPlatformOverride(RuntimePlatform::Android);
         previousListener_ = Debug::SetListener([this](LogLevel, std::string_view line) {
