@@ -3,10 +3,12 @@
 #include "data/GameDataSystem.h"
 #include "platform/core/Application.h"
 #include "platform/sdk/DebugConsole.h"
+#include "ui/ConsoleActionList.h"
 
 namespace hitch {
 
 void DebugConsoleSystem::OnSystemAttached() {
+    ConsoleActionList::Install();
     clearSaveAction =
         platform::DebugConsole::RegisterAction(ClearSaveActionName, &DebugConsoleSystem::ClearSave);
 }
@@ -14,6 +16,7 @@ void DebugConsoleSystem::OnSystemAttached() {
 void DebugConsoleSystem::OnSystemDetached() {
     platform::DebugConsole::UnregisterAction(clearSaveAction);
     clearSaveAction = 0;
+    ConsoleActionList::Uninstall();
 }
 
 void DebugConsoleSystem::ClearSave() {

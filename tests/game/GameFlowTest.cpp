@@ -381,6 +381,8 @@ TEST_F(GameFlowTest, TwentyLevelsBackToBackLeaveNothingBehind) {
         ASSERT_TRUE(RunUntil(
             app, [] { return At<WaitGameStartNode>(); }, 1500))
             << "attempt " << attempt;
+        // The rating form would first be made at the fifth win, between the two counts.
+        if (attempt == 1) GameDataSystem::Current()->Data().appScoreRated = true;
         // After 2 levels (a win, a fail) and after 20, the game stands at the same place: level 2
         // loaded again after a fail on it, with every form made once. What the camera has seen
         // decides which meshes have reached the device, so the place must be the same.
