@@ -26,9 +26,9 @@ bool ScrollRect::HandlesEvent(EventTriggerType type) const {
            type == EventTriggerType::Drag || type == EventTriggerType::EndDrag || type == EventTriggerType::Scroll;
 }
 
-bool ScrollRect::LocalPoint(const PointerEventData& data, Vector2& local) const {
+bool ScrollRect::LocalPoint(const PointerEventData& data, Vector2 screenPoint, Vector2& local) const {
     RectTransform* view = View();
-    return view && RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, data.position,
+    return view && RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, screenPoint,
                                                                             data.pressEventCamera.Get(), local);
 }
 
@@ -39,14 +39,15 @@ void ScrollRect::OnEvent(EventTriggerType type, PointerEventData& data) {
             velocity_ = Vector2::zero();  // a finger down catches a gliding list
             break;
         case EventTriggerType::BeginDrag:
-            if (!LocalPoint(data, pointerStartLocal_)) return;
+            // From where the finger went down: the list follows it from the first pixel.
+            if (!LocalPoint(data, data.pressPosition, pointerStartLocal_)) return;
             contentStartPosition_ = content->AnchoredPosition();
             dragging_ = true;
             break;
         case EventTriggerType::Drag: {
             if (!dragging_) return;
             Vector2 local;
-            if (!LocalPoint(data, local)) return;
+            if (!LocalPoint(data, data.position, local)) return;
             const Vector2 pointerDelta = local - pointerStartLocal_;
             Vector2 position = contentStartPosition_ + pointerDelta;
             const Vector2 offset = CalculateOffset(position - content->AnchoredPosition());

@@ -41,7 +41,7 @@ public:
 
 private:
     RectTransform* View() const;
-    bool LocalPoint(const PointerEventData& data, Vector2& local) const;
+    bool LocalPoint(const PointerEventData& data, Vector2 screenPoint, Vector2& local) const;
     void SetContentPosition(Vector2 position);
     static float RubberDelta(float overStretching, float viewSize);
 
