@@ -1,12 +1,15 @@
 // The recycling list's per-frame work: a 10,000-row list scrolled one screen a frame, down
-// to the end and back, with the row objects pooled once the first pass has made them.
+// to the end and back, with the row objects pooled once the first pass has made them. Each
+// iteration is a whole headless frame of an otherwise empty scene, the loop included.
 #include <benchmark/benchmark.h>
 
 #include "../AllocationCounter.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/uikit/Canvas.h"
+#include "platform/uikit/Image.h"
 #include "platform/uikit/RectTransform.h"
+#include "platform/uikit/Text.h"
 #include "ui/ScrollListEnhancement.h"
 
 using namespace hitch;
@@ -49,7 +52,10 @@ static void BM_ScrollListOneScreenPerFrame(benchmark::State& state) {
     list->scrollViewRoot = viewRect;
     list->scrollContentRoot = contentRect;
     list->copyTemplate = [](RectTransform*, RectTransform* parent) {
+        // A row as lists have them: a background and a label.
         GameObject* go = GameObject::Create<RectTransform>("Row", parent);
+        go->AddComponent<Image>();
+        GameObject::Create<RectTransform>("Label", go->GetTransform())->AddComponent<Text>()->SetText("Row");
         go->AddComponent<BenchRow>();
         return go;
     };
@@ -63,12 +69,16 @@ static void BM_ScrollListOneScreenPerFrame(benchmark::State& state) {
         if (y > bottom) y = bottom, direction = -1;
         if (y < 0) y = 0, direction = 1;
         contentRect->SetAnchoredPosition({0, y});
-        list->RefreshVisibleRange();
+        app.Step();  // the list follows the content in its update
     };
-    for (int i = 0; i < 400; ++i) frame();  // warm: the pool holds a screen and a half of rows
-    const uint64_t before = bench::AllocationCount();
-    for (auto _ : state) frame();
-    state.counters["allocations"] = static_cast<double>(bench::AllocationCount() - before);
+    for (int i = 0; i < 2400; ++i) frame();  // warm: down and back once, every row count seen
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        const uint64_t before = bench::AllocationCount();
+        frame();
+        allocations += bench::AllocationCount() - before;
+    }
+    state.counters["allocations"] = static_cast<double>(allocations);
     state.counters["rows made"] = list->CreatedItemCount();
 }
 BENCHMARK(BM_ScrollListOneScreenPerFrame)->Unit(benchmark::kMicrosecond);
