@@ -55,6 +55,7 @@
 #include "ui/FirstLevelHoldGuideForm.h"
 #include "ui/HomeForm.h"
 #include "ui/LoadingForm.h"
+#include "ui/AppScoreForm.h"
 #include "ui/UIUtility.h"
 #include "ui/VictoryForm.h"
 #include "vehicle/CarEntity.h"
@@ -233,6 +234,37 @@ struct GuideWatch : platform::Trackable {
 };
 
 }  // namespace
+
+TEST_F(GameFlowTest, TheFifthWinAsksForARatingBetweenTheLevels) {
+    platform::test::HeadlessApp app(FreshConfig());
+    RegisterGameComponents();
+    BuildStartScene();
+    ASSERT_TRUE(StartTheAutopilot());
+    ASSERT_TRUE(RunUntil(
+        app, [] { return At<WaitGameStartNode>(); }, 900));
+    GameDataSystem::Current()->Data().virtualLevel = 5;  // four levels won
+    bool askedDuringPlay = false;
+    ASSERT_TRUE(RunUntil(
+        app,
+        [&] {
+            askedDuringPlay = askedDuringPlay || UIUtility::IsFormOpenedOrOpening(AppScoreForm::UniqueId());
+            return UIUtility::IsFormOpened(VictoryForm::UniqueId());
+        },
+        4000));
+    EXPECT_FALSE(askedDuringPlay);
+    ASSERT_TRUE(RunUntil(
+        app, [] { return UIUtility::IsFormOpened(AppScoreForm::UniqueId()); }, 600));
+    EXPECT_FALSE(UIUtility::IsFormOpened(VictoryForm::UniqueId()));
+    EXPECT_TRUE(At<EvaluationWinNode>()) << "the next level waits for the answer";
+    EXPECT_EQ(GameDataSystem::Current()->Data().appScoreAskTimes, 1);
+    EXPECT_EQ(GameDataSystem::Current()->Data().appScoreLastAskWins, 5);
+    // The autopilot answers "later"; the next level follows and nothing asks again.
+    ASSERT_TRUE(RunUntil(
+        app, [] { return At<WaitGameStartNode>(); }, 900));
+    EXPECT_FALSE(UIUtility::IsFormOpenedOrOpening(AppScoreForm::UniqueId()));
+    EXPECT_FALSE(GameDataSystem::Current()->Data().appScoreRated);
+    EXPECT_EQ(GameDataSystem::Current()->VirtualLevel(), 6);
+}
 
 TEST_F(GameFlowTest, TheAutopilotWinsLevelOneAndTheRewardIsCreditedAndSaved) {
     platform::test::HeadlessApp app(FreshConfig());
