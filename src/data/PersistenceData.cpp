@@ -79,6 +79,9 @@ std::string PersistenceData::ToJsonText() const {
     j["loadGameTimes"] = loadGameTimes;
     j["coin"] = coin;
     j["sumRewardCoin"] = sumRewardCoin;
+    j["appScoreAskTimes"] = appScoreAskTimes;
+    j["appScoreLastAskWins"] = appScoreLastAskWins;
+    j["appScoreRated"] = appScoreRated;
     return j.dump(4);
 }
 
@@ -130,6 +133,9 @@ PersistenceData PersistenceData::FromJson(const json& doc) {
     ReadInteger(doc, "loadGameTimes", d.loadGameTimes);
     ReadInteger(doc, "coin", d.coin);
     ReadInteger(doc, "sumRewardCoin", d.sumRewardCoin);
+    ReadInteger(doc, "appScoreAskTimes", d.appScoreAskTimes);
+    ReadInteger(doc, "appScoreLastAskWins", d.appScoreLastAskWins);
+    ReadBool(doc, "appScoreRated", d.appScoreRated);
     return d;
 }
 

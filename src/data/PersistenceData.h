@@ -24,6 +24,10 @@ struct PersistenceData {
     int32_t loadGameTimes = 0;
     int32_t coin = 0;
     int32_t sumRewardCoin = 0;
+    // The rating prompt; saves written before it existed lack these and read as never asked.
+    int32_t appScoreAskTimes = 0;     ///< times the rating form was opened
+    int32_t appScoreLastAskWins = 0;  ///< levels won when it last opened
+    bool appScoreRated = false;       ///< rated four or five stars: never ask again
 
     /// The record as indented JSON text (one member per line).
     std::string ToJsonText() const;

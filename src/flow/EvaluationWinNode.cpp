@@ -8,6 +8,7 @@
 #include "runtime/Framework.h"
 #include "runtime/events/OnLevelEvaluationEventArgs.h"
 #include "services/ReportEventSystem.h"
+#include "ui/AppScorePrompt.h"
 #include "ui/UIUtility.h"
 #include "ui/VictoryForm.h"
 
@@ -47,6 +48,10 @@ Task<void> EvaluationWinNode::EvaluateAsync(std::shared_ptr<EvaluationWinNode> s
     data.IncreaseLevel();
     // The coins are credited and the level won: a crash from here on must not take them back.
     data.SaveDataImmediate();
+    {
+        Task<void> rating = AppScorePrompt::AskIfDueAsync();
+        co_await rating;
+    }
     self->ExitProcedure(0, nullptr);
 }
 

@@ -6,7 +6,8 @@
 
 namespace hitch {
 
-/// Win evaluation: after a pause, the victory form; collecting its coins advances the level.
+/// Win evaluation: after a pause, the victory form; collecting its coins advances the level,
+/// and the rating form shows when it is due (AppScorePrompt) before the next level loads.
 class EvaluationWinNode final : public EvaluationBaseNode {
 public:
     static constexpr int NodeId = 4;

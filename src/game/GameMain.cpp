@@ -72,7 +72,7 @@ void RegisterGameComponents() {
     RegisterSceneComponents();           // scene parameters and scene elements
     VehicleComponents::Register();       // wheel controllers, truck and trailer logic
     UIComponents::Register();            // the UI kit, the shell forms and the widgets
-    GameFormComponents::Register();      // the result and guide forms
+    GameFormComponents::Register();      // the result, rating and guide forms
     ComponentRegistry::Register<TakeScreenShot>("TakeScreenShot", &TakeScreenShot::Read);
     ComponentRegistry::Register<TakeTransparentScreenShot>("TakeTransparentScreenShot",
                                                           &TakeTransparentScreenShot::Read);

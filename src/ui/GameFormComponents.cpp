@@ -5,6 +5,7 @@
 #include "platform/uikit/Image.h"
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/Text.h"
+#include "ui/AppScoreForm.h"
 #include "ui/FailForm.h"
 #include "ui/FirstLevelHoldGuideForm.h"
 #include "ui/FirstLevelReleaseGuideForm.h"
@@ -29,6 +30,15 @@ void ReadFail(FailForm& f, FieldReader& r) {
     r.ReadRef("titleRoot", f.titleRoot);
     r.ReadRef("retryButton", f.retryButton);
 }
+void ReadAppScore(AppScoreForm& f, FieldReader& r) {
+    r.ReadRefList("allStaticElements", f.allStaticElements);
+    r.ReadRef("windowRoot", f.windowRoot);
+    r.ReadRefList("starImages", f.starImages);
+    r.ReadRef("submitText", f.submitText);
+    r.ReadRef("cancelText", f.cancelText);
+    r.Read("deActiveStarColor", f.deActiveStarColor);
+    r.Read("activeStarColor", f.activeStarColor);
+}
 template <class Guide>
 void ReadGuide(Guide& f, FieldReader& r) {
     r.ReadRefList("allStaticElements", f.allStaticElements);
@@ -41,6 +51,7 @@ void ReadGuide(Guide& f, FieldReader& r) {
 void GameFormComponents::Register() {
     ComponentRegistry::Register<VictoryForm>("VictoryForm", &ReadVictory);
     ComponentRegistry::Register<FailForm>("FailForm", &ReadFail);
+    ComponentRegistry::Register<AppScoreForm>("AppScoreForm", &ReadAppScore);
     ComponentRegistry::Register<FirstLevelHoldGuideForm>("FirstLevelHoldGuideForm",
                                                          &ReadGuide<FirstLevelHoldGuideForm>);
     ComponentRegistry::Register<FirstLevelReleaseGuideForm>("FirstLevelReleaseGuideForm",

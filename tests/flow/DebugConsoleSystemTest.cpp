@@ -45,7 +45,8 @@ TEST_F(DebugConsoleSystemTest, ClearSaveReplacesTheRecordSavesAndQuits) {
     data->IncreaseLevel();
     data->SaveDataImmediate();
     DebugConsoleSystem::Create();
-    ASSERT_EQ(DebugConsole::ActionNames(), std::vector<std::string>{"清空存档"});
+    ASSERT_EQ(DebugConsole::ActionNames(),
+              (std::vector<std::string>{"清空存档", "Show the rating form", "Ask for a rating again"}));
 
     EXPECT_TRUE(DebugConsole::RunAction("清空存档"));
     EXPECT_EQ(data->Coin(), 0);

@@ -56,6 +56,7 @@
 #include "runtime/events/OnCarReleaseGuideCompleteEventArgs.h"
 #include "runtime/events/OnCarTouchReleaseGuideAreaEventArgs.h"
 #include "scene/SceneLoadSystem.h"
+#include "ui/AppScoreForm.h"
 #include "ui/BattleForm.h"
 #include "ui/CommonForm.h"
 #include "ui/FailForm.h"
@@ -248,6 +249,37 @@ struct GuideWatch : platform::Trackable {
 };
 
 }  // namespace
+
+TEST_F(GameFlowTest, TheFifthWinAsksForARatingBetweenTheLevels) {
+    platform::test::HeadlessApp app(FreshConfig());
+    RegisterGameComponents();
+    BuildStartScene();
+    ASSERT_TRUE(StartTheAutopilot());
+    ASSERT_TRUE(RunUntil(
+        app, [] { return At<WaitGameStartNode>(); }, 900));
+    GameDataSystem::Current()->Data().virtualLevel = 5;  // four levels won
+    bool askedDuringPlay = false;
+    ASSERT_TRUE(RunUntil(
+        app,
+        [&] {
+            askedDuringPlay = askedDuringPlay || UIUtility::IsFormOpenedOrOpening(AppScoreForm::UniqueId());
+            return UIUtility::IsFormOpened(VictoryForm::UniqueId());
+        },
+        4000));
+    EXPECT_FALSE(askedDuringPlay);
+    ASSERT_TRUE(RunUntil(
+        app, [] { return UIUtility::IsFormOpened(AppScoreForm::UniqueId()); }, 600));
+    EXPECT_FALSE(UIUtility::IsFormOpened(VictoryForm::UniqueId()));
+    EXPECT_TRUE(At<EvaluationWinNode>()) << "the next level waits for the answer";
+    EXPECT_EQ(GameDataSystem::Current()->Data().appScoreAskTimes, 1);
+    EXPECT_EQ(GameDataSystem::Current()->Data().appScoreLastAskWins, 5);
+    // The autopilot answers "later"; the next level follows and nothing asks again.
+    ASSERT_TRUE(RunUntil(
+        app, [] { return At<WaitGameStartNode>(); }, 900));
+    EXPECT_FALSE(UIUtility::IsFormOpenedOrOpening(AppScoreForm::UniqueId()));
+    EXPECT_FALSE(GameDataSystem::Current()->Data().appScoreRated);
+    EXPECT_EQ(GameDataSystem::Current()->VirtualLevel(), 6);
+}
 
 TEST_F(GameFlowTest, TheAutopilotWinsLevelOneAndTheRewardIsCreditedAndSaved) {
     platform::test::HeadlessApp app(FreshConfig());
@@ -481,6 +513,8 @@ TEST_F(GameFlowTest, TwentyLevelsBackToBackLeaveNothingBehind) {
         ASSERT_TRUE(RunUntil(
             app, [] { return At<WaitGameStartNode>(); }, 1500))
             << "attempt " << attempt;
+        // The rating form would first be made at the fifth win, between the two counts.
+        if (attempt == 1) GameDataSystem::Current()->Data().appScoreRated = true;
         if (lastAttempt == 0) {
             const int levels = LevelTable::MaxId();
             ASSERT_GT(levels, 0);

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the result and guide form templates (assets/Game/UI/Form/*.prefab), laid out for
+"""Writes the result, rating and guide form templates (assets/Game/UI/Form/*.prefab), laid out for
 1080 x 1920. Run from the repository root; the output is committed."""
 import json
 import os
@@ -34,9 +34,9 @@ def image(color, sprite=None, raycast=False, id=None):
     return c
 
 
-def text(s, size, color=WHITE, id=None):
+def text(s, size, color=WHITE, id=None, raycast=False):
     c = {"type": "Text", "fields": {"text": s, "fontSize": size, "color": color, "alignment": "MiddleCenter",
-                                    "raycastTarget": False}}
+                                    "raycastTarget": raycast}}
     if id:
         c["id"] = id
     return c
@@ -101,6 +101,27 @@ def fail():
     return form("FailForm", {"titleRoot": "#title", "retryButton": "#retry"}, [title, retry], [dim()])
 
 
+def app_score():
+    # Submit and cancel are their labels: the form listens for clicks on the text itself, so the
+    # labels take the touches and the button only marks them pressable.
+    def control(name, label, label_id, color, pos):
+        return node(name + "Panel", rect(size=(360, 150), pos=pos), [image(color, "roundedRect:0.45")], [
+            node(name, rect(stretch=True), [
+                text(label, 68, id=label_id, raycast=True),
+                {"type": "Button", "fields": {"targetGraphic": "#" + label_id}}])])
+    stars = [node("Star%d" % (k + 1), rect(pos=(-300 + 150 * k, 20), size=(140, 140)),
+                  [image("#FFFFFF4D", "star", raycast=True, id="star%d" % (k + 1))]) for k in range(5)]
+    window = node("Window", rect(size=(900, 820), id="window"), [image("#1F2A3AF2", "roundedRect:0.12")], [
+        node("Title", rect(pos=(0, 300), size=(860, 120)), [text("ENJOYING HITCH?", 84, GOLD)]),
+        node("Message", rect(pos=(0, 190), size=(860, 90)), [text("Tap a star to rate the game", 54)]),
+        node("Stars", rect(pos=(0, 0), size=(760, 160)), [], stars),
+        control("CancelButton", "LATER", "cancelText", "#5A6272FF", (-200, -270)),
+        control("SubmitButton", "SUBMIT", "submitText", "#2E9E4FFF", (200, -270))])
+    return form("AppScoreForm", {"windowRoot": "#window", "starImages": ["#star%d" % (k + 1) for k in range(5)],
+                                 "submitText": "#submitText", "cancelText": "#cancelText",
+                                 "deActiveStarColor": "#FFFFFF4D", "activeStarColor": GOLD}, [dim(), window])
+
+
 def guide(name, message, hand_pos):
     # The steering wheel sits at the bottom centre of the battle form; the hand rests on it
     # (the hold guide's on the side away from the home form's own hand).
@@ -114,7 +135,7 @@ def guide(name, message, hand_pos):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    forms = {"VictoryForm": victory(), "FailForm": fail(),
+    forms = {"VictoryForm": victory(), "FailForm": fail(), "AppScoreForm": app_score(),
              "FirstLevelHoldGuideForm": guide("FirstLevelHoldGuideForm", "HOLD THE WHEEL TO DRIVE", (-150, 420)),
              "FirstLevelReleaseGuideForm": guide("FirstLevelReleaseGuideForm", "LET GO OF THE WHEEL!", (140, 400))}
     for name, data in forms.items():

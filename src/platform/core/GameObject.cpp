@@ -4,6 +4,7 @@
 #include "platform/core/ObjectRuntime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneRegistry.h"
+#include "platform/core/SmallList.h"
 
 namespace hitch::platform {
 
@@ -70,9 +71,12 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     for (auto& c : components_) c->objectActive_ = now;
     if (now) ActivateComponents();
     else DeactivateComponents();
-    // Children may be re-parented by callbacks; walk a snapshot.
-    std::vector<Transform*> children = transform_->Children();
-    for (Transform* child : children) {
+    // Children may be re-parented by callbacks; walk a snapshot, on the stack: lists show and
+    // hide rows with children every frame they scroll.
+    SmallList<Transform*, 16> children;
+    for (Transform* child : transform_->Children()) children.push_back(child);
+    for (size_t i = 0; i < children.size(); ++i) {
+        Transform* child = children[i];
         if (child->Parent() != transform_ || child->IsDestroyed()) continue;
         child->GetGameObject()->UpdateActiveInHierarchy(activeInHierarchy_);
     }

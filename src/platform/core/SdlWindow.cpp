@@ -146,6 +146,15 @@ void SdlWindow::PollEvents(Application& app) {
                 impl_->mouseHeld = true;
                 Input::QueuePointer({PointerEventType::Down, 0, mousePos(e.button.x, e.button.y)});
                 break;
+            case SDL_MOUSEWHEEL: {
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                Input::QueuePointer({PointerEventType::Scroll, 0, mousePos(x, y),
+                                     {static_cast<float>(e.wheel.x) * flip, static_cast<float>(e.wheel.y) * flip}});
+                break;
+            }
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID || !impl_->mouseHeld) break;
                 Input::QueuePointer({PointerEventType::Move, 0, mousePos(e.motion.x, e.motion.y)});

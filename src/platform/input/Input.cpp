@@ -13,6 +13,7 @@ struct InputState {
     std::vector<PointerEvent> queue;
     std::vector<PointerEvent> frameEvents;
     std::vector<std::pair<KeyCode, bool>> keyQueue;
+    Vector2 scrollDelta;
     std::array<bool, static_cast<size_t>(KeyCode::Count)> held{};
     std::array<bool, static_cast<size_t>(KeyCode::Count)> down{};
     std::array<bool, static_cast<size_t>(KeyCode::Count)> up{};
@@ -52,6 +53,7 @@ const Pointer* Input::FindPointer(int id) {
 bool Input::GetKeyDown(KeyCode key) { return S().down[static_cast<size_t>(key)]; }
 bool Input::GetKey(KeyCode key) { return S().held[static_cast<size_t>(key)]; }
 bool Input::GetKeyUp(KeyCode key) { return S().up[static_cast<size_t>(key)]; }
+Vector2 Input::MouseScrollDelta() { return S().scrollDelta; }
 
 void Input::QueuePointer(const PointerEvent& e) { S().queue.push_back(e); }
 void Input::QueueKey(KeyCode key, bool isDown) { S().keyQueue.emplace_back(key, isDown); }
@@ -86,6 +88,7 @@ void Input::BeginFrame() {
         p.deltaPosition = Vector2::zero();
     }
     s.frameEvents.clear();
+    s.scrollDelta = Vector2::zero();
     for (const PointerEvent& e : s.queue) {
         Pointer* p = FindMutable(e.id);
         switch (e.type) {
@@ -107,6 +110,10 @@ void Input::BeginFrame() {
                 p->deltaPosition += e.position - p->position;
                 p->position = e.position;
                 p->phase = e.type == PointerEventType::Up ? PointerPhase::Ended : PointerPhase::Canceled;
+                s.frameEvents.push_back(e);
+                break;
+            case PointerEventType::Scroll:
+                s.scrollDelta += e.scrollDelta;
                 s.frameEvents.push_back(e);
                 break;
         }

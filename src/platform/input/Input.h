@@ -17,12 +17,18 @@ struct Pointer {
     PointerPhase phase = PointerPhase::Began;
 };
 
-/// A raw pointer event as queued by the window or replayed from a file.
-enum class PointerEventType { Down, Move, Up, Cancel };
+/// A raw pointer event as queued by the window or replayed from a file. Scroll is the mouse
+/// wheel turned with the mouse at `position`, pressed or not.
+enum class PointerEventType { Down, Move, Up, Cancel, Scroll };
 struct PointerEvent {
+    PointerEvent() = default;
+    PointerEvent(PointerEventType type_, int id_, Vector2 position_, Vector2 scrollDelta_ = {})
+        : type(type_), id(id_), position(position_), scrollDelta(scrollDelta_) {}
+
     PointerEventType type = PointerEventType::Down;
     int id = 0;
-    Vector2 position;  ///< pixels, origin bottom left
+    Vector2 position;     ///< pixels, origin bottom left
+    Vector2 scrollDelta;  ///< wheel notches of a Scroll; y > 0 turned away from the user
 };
 
 enum class KeyCode {
@@ -44,6 +50,8 @@ public:
     static bool GetKeyDown(KeyCode key);
     static bool GetKey(KeyCode key);
     static bool GetKeyUp(KeyCode key);
+    /// Wheel notches turned this frame (y > 0 away from the user).
+    static Vector2 MouseScrollDelta();
 
     // Feeding (window backends, replays and tests).
     static void QueuePointer(const PointerEvent& e);

@@ -63,6 +63,14 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
                      : verb == "up"   ? PointerEventType::Up
                                       : PointerEventType::Cancel;
             script.pointerEvents[frame].push_back(e);
+        } else if (verb == "wheel") {
+            int frame;
+            PointerEvent e;
+            e.type = PointerEventType::Scroll;
+            need(static_cast<bool>(words >> frame >> e.position.x >> e.position.y >> e.scrollDelta.y),
+                 "<frame> <x> <y> <notches>");
+            if (frame < 0) Fail(sourceName, lineNo, "frame must not be negative");
+            script.pointerEvents[frame].push_back(e);
         } else if (verb == "key") {
             int frame;
             std::string name, state;
@@ -113,6 +121,11 @@ std::string InputScript::ToText() const {
             for (bool gained : it->second) out << "focus " << f << ' ' << (gained ? "gained" : "lost") << '\n';
         if (auto it = pointerEvents.find(f); it != pointerEvents.end())
             for (const PointerEvent& e : it->second) {
+                if (e.type == PointerEventType::Scroll) {
+                    out << "wheel " << f << ' ' << e.position.x << ' ' << e.position.y << ' ' << e.scrollDelta.y
+                        << '\n';
+                    continue;
+                }
                 const char* verb = e.type == PointerEventType::Down   ? "down"
                                    : e.type == PointerEventType::Move ? "move"
                                    : e.type == PointerEventType::Up   ? "up"

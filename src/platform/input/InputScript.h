@@ -14,6 +14,7 @@ namespace hitch::platform {
 ///     down <frame> <id> <x> <y>          pointer pressed  (pixels, origin bottom left)
 ///     move <frame> <id> <x> <y>
 ///     up <frame> <id> <x> <y>
+///     wheel <frame> <x> <y> <notches>    mouse wheel at (x, y); notches > 0 away from the user
 ///     key <frame> <name> down|up         key press or release, names as Input::KeyName
 ///     focus <frame> lost|gained          the application loses or regains focus
 ///     quit <frame>                       the user closes the game

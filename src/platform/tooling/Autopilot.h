@@ -36,7 +36,7 @@ public:
         std::string vehicleName = "Truck_01";
         std::string wheelName = "SteerWheel";  ///< the wheel's touch area
         std::string knobName = "ShiftKnob";    ///< clicking it toggles forward / reverse
-        std::vector<std::string> buttonNames = {"CollectButton", "RetryButton"};
+        std::vector<std::string> buttonNames = {"CollectButton", "RetryButton", "CancelButton"};
         std::string waypointTag = "AutopilotWaypoint";
         /// Moving barriers' parts: while one stands in the way ahead, the truck waits.
         std::string barrierTag = "AutopilotBarrier";

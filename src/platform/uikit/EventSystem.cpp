@@ -8,6 +8,7 @@
 #include "platform/uikit/Canvas.h"
 #include "platform/uikit/ExecuteEvents.h"
 #include "platform/uikit/Graphic.h"
+#include "platform/uikit/RectMask2D.h"
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/RectTransformUtility.h"
 
@@ -85,6 +86,7 @@ void EventSystem::RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& re
             RectTransform* rt = graphic->GetRectTransform();
             if (!rt || !RectTransformUtility::RectangleContainsScreenPoint(*rt, screenPoint, cam)) continue;
             if (!graphic->Raycast(screenPoint, cam)) continue;
+            if (!RectMask2D::Passes(rt, screenPoint, cam)) continue;
             RaycastResult r;
             r.gameObject = Ref<GameObject>(graphic->GetGameObject());
             r.graphic = graphic;
@@ -240,6 +242,15 @@ void EventSystem::Process() {
                 if (data.delta.sqrMagnitude() > 0) MoveTo(data, e.position);
                 Release(data);
                 break;
+            case PointerEventType::Scroll: {
+                // To whatever is under the wheel, whether the button is held or not.
+                RaycastAll(e.position, hits_);
+                if (hits_.empty()) break;
+                data.scrollDelta = e.scrollDelta;
+                ExecuteEvents::ExecuteHierarchy(hits_.front().gameObject.Get(), data, EventTriggerType::Scroll);
+                data.scrollDelta = Vector2::zero();
+                break;
+            }
         }
     }
 }

@@ -57,6 +57,7 @@ public:
     Vector2 position;       ///< pixels, origin bottom left
     Vector2 delta;          ///< movement since the last event of this pointer
     Vector2 pressPosition;  ///< where the current press began
+    Vector2 scrollDelta;    ///< wheel notches, during a Scroll event only
     float clickTime = 0;    ///< unscaled seconds of the last click
     int clickCount = 0;     ///< clicks in quick succession, counting this one
     bool eligibleForClick = false;

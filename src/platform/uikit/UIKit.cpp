@@ -11,7 +11,9 @@
 #include "platform/uikit/EventTrigger.h"
 #include "platform/uikit/Image.h"
 #include "platform/uikit/RawImage.h"
+#include "platform/uikit/RectMask2D.h"
 #include "platform/uikit/RectTransform.h"
+#include "platform/uikit/ScrollRect.h"
 #include "platform/uikit/Text.h"
 
 namespace hitch::platform {
@@ -100,6 +102,18 @@ void ReadButton(Button& b, FieldReader& r) {
     if (r.ReadRef("targetGraphic", g)) b.SetTargetGraphic(g);
 }
 
+void ReadScrollRect(ScrollRect& s, FieldReader& r) {
+    r.ReadRef("content", s.content);
+    r.ReadRef("viewport", s.viewport);
+    r.Read("horizontal", s.horizontal);
+    r.Read("vertical", s.vertical);
+    r.ReadEnum("movementType", s.movementType, {"Unrestricted", "Elastic", "Clamped"});
+    r.Read("elasticity", s.elasticity);
+    r.Read("inertia", s.inertia);
+    r.Read("decelerationRate", s.decelerationRate);
+    r.Read("scrollSensitivity", s.scrollSensitivity);
+}
+
 }  // namespace
 
 void UIKit::RegisterComponents() {
@@ -112,6 +126,8 @@ void UIKit::RegisterComponents() {
     ComponentRegistry::Register<Text>("Text", &ReadText);
     ComponentRegistry::Register<Button>("Button", &ReadButton);
     ComponentRegistry::Register<EventTrigger>("EventTrigger");
+    ComponentRegistry::Register<RectMask2D>("RectMask2D");
+    ComponentRegistry::Register<ScrollRect>("ScrollRect", &ReadScrollRect);
     ComponentRegistry::Register<EventSystem>("EventSystem");
 }
 

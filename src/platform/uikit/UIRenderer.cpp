@@ -1,5 +1,6 @@
 #include "platform/uikit/UIRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Application.h"
@@ -13,6 +14,7 @@
 #include "platform/uikit/Button.h"
 #include "platform/uikit/Canvas.h"
 #include "platform/uikit/Graphic.h"
+#include "platform/uikit/RectMask2D.h"
 #include "platform/uikit/UIShaders.h"
 
 namespace hitch::platform {
@@ -79,7 +81,29 @@ void UIRenderer::DrawCanvas(RenderDevice& device, Canvas& canvas, int width, int
     device.UploadInstances(&identity, 1);
 
     const std::shared_ptr<Material>& defaultMaterial = UIShaders::DefaultMaterial();
+    // Masks are in screen pixels; the target may be drawn at another size.
+    const float toTargetX = static_cast<float>(width) / static_cast<float>(std::max(1, Application::ScreenWidth()));
+    const float toTargetY = static_cast<float>(height) / static_cast<float>(std::max(1, Application::ScreenHeight()));
+    bool scissorOn = false;
+    int scissor[4] = {0, 0, 0, 0};
     for (Graphic* g : canvas.CollectGraphics()) {
+        Rect clip;
+        const bool clipped = RectMask2D::ClipRect(g->GetTransform(), canvas.EventCamera(), clip);
+        int box[4] = {0, 0, 0, 0};
+        if (clipped) {
+            const int x0 = static_cast<int>(std::floor(clip.xMin() * toTargetX));
+            const int y0 = static_cast<int>(std::floor(clip.yMin() * toTargetY));
+            const int x1 = static_cast<int>(std::ceil(clip.xMax() * toTargetX));
+            const int y1 = static_cast<int>(std::ceil(clip.yMax() * toTargetY));
+            if (x1 <= x0 || y1 <= y0) continue;  // wholly masked
+            box[0] = x0, box[1] = y0, box[2] = x1 - x0, box[3] = y1 - y0;
+        }
+        if (clipped != scissorOn || (clipped && !std::equal(box, box + 4, scissor))) {
+            Flush(device);
+            scissorOn = clipped;
+            std::copy(box, box + 4, scissor);
+            device.SetScissor(box[0], box[1], box[2], box[3]);
+        }
         g->PopulateMesh(vh_);
         if (vh_.CurrentIndexCount() == 0) continue;
         const std::shared_ptr<Texture> texture = g->MainTexture();
@@ -101,6 +125,7 @@ void UIRenderer::DrawCanvas(RenderDevice& device, Canvas& canvas, int width, int
         for (uint32_t i : vh_.Indices()) indices_.push_back(base + i);
     }
     Flush(device);
+    if (scissorOn) device.SetScissor(0, 0, 0, 0);
 }
 
 void UIRenderer::Flush(RenderDevice& device) {

@@ -60,6 +60,19 @@ float sdHand(vec2 p) {
     d = min(d, sdCapsule(p, vec2(0.30, -0.16), vec2(0.30, 0.08), 0.11));
     return d;
 }
+// A five-pointed star of outer radius r, one point up; rf sets how deep the notches cut.
+float sdStar5(vec2 p, float r, float rf) {
+    const vec2 k1 = vec2(0.809016994375, -0.587785252292);
+    const vec2 k2 = vec2(-k1.x, k1.y);
+    p.x = abs(p.x);
+    p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+    p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+    p.x = abs(p.x);
+    p.y -= r;
+    vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0.0, 1.0);
+    float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+    return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
 // Distance in units of half the quad's height (negative inside).
 float ShapeDistance(float kind, float param, float aspect) {
     vec2 q = (vUV - 0.5) * 2.0 * vec2(aspect, 1.0);
@@ -72,7 +85,8 @@ float ShapeDistance(float kind, float param, float aspect) {
     if (kind < 3.5) return sdBox(q, vec2(aspect, 1.0), clamp(param, 0.0, 0.5) * 2.0 * m);
     float s = 0.62 / m;
     if (kind < 4.5) return sdHeart(q * s + vec2(0.0, 0.55)) / s;
-    return sdHand(q / m) * m;
+    if (kind < 5.5) return sdHand(q / m) * m;
+    return sdStar5(q + vec2(0.0, 0.1 * m), 0.95 * m, 0.45);
 }
 vec4 SpriteColor() {
     if (vShape.x < 0.5) return texture(uBaseMap, vUV);

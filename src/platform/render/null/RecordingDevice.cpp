@@ -16,11 +16,15 @@ void RecordingDevice::SetTarget(uint32_t target) {
     log_.push_back(c);
 }
 
-void RecordingDevice::SetViewport(int, int, int, int) {
-    log_.push_back(Make(Op::Viewport));
+void RecordingDevice::SetViewport(int x, int y, int width, int height) {
+    Command c = Make(Op::Viewport);
+    c.rect[0] = x, c.rect[1] = y, c.rect[2] = width, c.rect[3] = height;
+    log_.push_back(c);
 }
-void RecordingDevice::SetScissor(int, int, int, int) {
-    log_.push_back(Make(Op::Scissor));
+void RecordingDevice::SetScissor(int x, int y, int width, int height) {
+    Command c = Make(Op::Scissor);
+    c.rect[0] = x, c.rect[1] = y, c.rect[2] = width, c.rect[3] = height;
+    log_.push_back(c);
 }
 
 void RecordingDevice::Clear(bool color, Color c, bool depth) {

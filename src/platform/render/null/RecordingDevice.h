@@ -17,6 +17,7 @@ public:
         uint32_t count = 0;   ///< instances uploaded, lines
         bool clearColor = false, clearDepth = false;
         Color color;
+        int rect[4] = {0, 0, 0, 0};  ///< Viewport, Scissor: x, y, width, height
     };
 
     std::string Name() const override { return "recording"; }
