@@ -255,9 +255,12 @@ TEST_F(GameFlowTest, TheFifthWinAsksForARatingBetweenTheLevels) {
     RegisterGameComponents();
     BuildStartScene();
     ASSERT_TRUE(StartTheAutopilot());
+    // Four levels won, before level 1 loads: its guide pole then stands open as on any later round.
+    ASSERT_TRUE(RunUntil(
+        app, [] { return GameDataSystem::Current() != nullptr; }, 900));
+    GameDataSystem::Current()->Data().virtualLevel = 5;
     ASSERT_TRUE(RunUntil(
         app, [] { return At<WaitGameStartNode>(); }, 900));
-    GameDataSystem::Current()->Data().virtualLevel = 5;  // four levels won
     bool askedDuringPlay = false;
     ASSERT_TRUE(RunUntil(
         app,

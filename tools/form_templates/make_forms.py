@@ -108,7 +108,8 @@ def app_score():
         return node(name + "Panel", rect(size=(360, 150), pos=pos), [image(color, "roundedRect:0.45")], [
             node(name, rect(stretch=True), [
                 text(label, 68, id=label_id, raycast=True),
-                {"type": "Button", "fields": {"targetGraphic": "#" + label_id}}])])
+                {"type": "Button", "fields": {"targetGraphic": "#" + label_id}},
+                {"type": "ClickAudioPlayer", "fields": {"soundId": 0}}])])
     stars = [node("Star%d" % (k + 1), rect(pos=(-300 + 150 * k, 20), size=(140, 140)),
                   [image("#FFFFFF4D", "star", raycast=True, id="star%d" % (k + 1))]) for k in range(5)]
     window = node("Window", rect(size=(900, 820), id="window"), [image("#1F2A3AF2", "roundedRect:0.12")], [
@@ -119,7 +120,7 @@ def app_score():
         control("SubmitButton", "SUBMIT", "submitText", "#2E9E4FFF", (200, -270))])
     return form("AppScoreForm", {"windowRoot": "#window", "starImages": ["#star%d" % (k + 1) for k in range(5)],
                                  "submitText": "#submitText", "cancelText": "#cancelText",
-                                 "deActiveStarColor": "#FFFFFF4D", "activeStarColor": GOLD}, [dim(), window])
+                                 "deActiveStarColor": "#FFFFFF4D", "activeStarColor": GOLD}, [window], [dim()])
 
 
 def guide(name, message, hand_pos):
