@@ -29,8 +29,9 @@ declare -A parsers=(
   [ObjectLoaderFuzz]="src/platform/assets/ObjectLoader.cpp src/platform/core/FieldReader.cpp"
   [InputScriptFuzz]="src/platform/input/InputScript.cpp"
   [WavFuzz]="src/platform/audio/AudioClip.cpp"
+  [FontFuzz]="src/platform/uikit/FontFace.cpp"
 )
-[ ${#targets[@]} -eq 0 ] && targets=(LevelTableFuzz SaveFileFuzz ObjectLoaderFuzz InputScriptFuzz WavFuzz)
+[ ${#targets[@]} -eq 0 ] && targets=(LevelTableFuzz SaveFileFuzz ObjectLoaderFuzz InputScriptFuzz WavFuzz FontFuzz)
 
 tools/install-deps.sh fuzz
 cmake --preset fuzz >/dev/null

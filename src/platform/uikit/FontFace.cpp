@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -90,6 +91,10 @@ bool FontFace::RenderGlyph(uint32_t glyphIndex, GlyphBitmap& out) {
     FT_Face face = impl_->face;
     if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP)) return false;
     FT_GlyphSlot slot = face->glyph;
+    // A damaged outline can claim a glyph thousands of pixels wide: rendering it would take
+    // seconds and a glyph that size has no place in the atlas, so it counts as damaged.
+    const double largest = std::max(64.0, 8.0 * static_cast<double>(ascent_ - descent_));
+    if (slot->metrics.width / 64.0 > largest || slot->metrics.height / 64.0 > largest) return false;
     if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL)) return false;
     const FT_Bitmap& bitmap = slot->bitmap;
     if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.rows > 0 && bitmap.width > 0) return false;

@@ -114,3 +114,25 @@ TEST(FontFaceTest, ADamagedMainFontFallsBackAndADamagedCjkFontCostsOnlyItsGlyphs
         EXPECT_TRUE(font->GetGlyph(0x6E05).valid);
     }
 }
+
+// A font whose metrics make every glyph thousands of pixels tall: rendering them took seconds
+// and filled memory; such glyphs count as damaged and the face stays usable.
+TEST(FontFaceTest, GlyphsFarLargerThanTheBakeSizeCountAsDamaged) {
+    const std::string path = std::string(HITCH_SOURCE_ASSETS_DIR) + "/../fuzz/corpus/FontFuzz/TallGlyphs.ttf";
+    FontFace::LoadResult loaded = FontFace::FromBytes(ReadAll(path), path, 32);
+    ASSERT_TRUE(loaded.face) << loaded.warning;
+    for (uint32_t codepoint : {U'H', U'I', U'0', U'!'}) {
+        const uint32_t glyph = loaded.face->GlyphIndex(codepoint);
+        ASSERT_NE(glyph, 0u) << codepoint;
+        FontFace::GlyphBitmap bitmap;
+        EXPECT_FALSE(loaded.face->RenderGlyph(glyph, bitmap)) << codepoint;
+        EXPECT_TRUE(bitmap.coverage.empty());
+    }
+    // A glyph of the ordinary font at the same size still renders.
+    const std::string good = std::string(HITCH_SOURCE_ASSETS_DIR) + "/../fuzz/corpus/FontFuzz/DejaVuSansBoldSubset.ttf";
+    FontFace::LoadResult ordinary = FontFace::FromBytes(ReadAll(good), good, 32);
+    ASSERT_TRUE(ordinary.face) << ordinary.warning;
+    FontFace::GlyphBitmap bitmap;
+    EXPECT_TRUE(ordinary.face->RenderGlyph(ordinary.face->GlyphIndex(U'H'), bitmap));
+    EXPECT_GT(bitmap.width, 0);
+}
