@@ -67,6 +67,12 @@ void GameDataSystem::OnSystemDetached() {
     SaveDataImmediate();
 }
 
+void GameDataSystem::SetSoundOn(bool on) {
+    persistenceData_.audioChosen = true;
+    SetAudioEnable(on);
+    SaveData();
+}
+
 void GameDataSystem::SetAudioEnable(bool enable) {
     persistenceData_.audioEnable = enable;
     Fire(OnAudioStatusChangedEventArgs::Create(enable));
@@ -101,6 +107,7 @@ void GameDataSystem::SaveData() {
 void GameDataSystem::ClearSaveData() {
     persistenceData_ = PersistenceData{};
     SaveDataImmediate();
+    Fire(OnAudioStatusChangedEventArgs::Create(SoundOn()));  // a new player hears sound again
 }
 
 void GameDataSystem::SaveDataImmediate() {

@@ -77,6 +77,7 @@ std::string PersistenceData::ToJsonText() const {
     j["loadGameTimes"] = loadGameTimes;
     j["coin"] = coin;
     j["sumRewardCoin"] = sumRewardCoin;
+    j["audioChosen"] = audioChosen;
     return j.dump(4);
 }
 
@@ -99,6 +100,7 @@ PersistenceData PersistenceData::FromJson(const json& doc) {
     ReadInteger(doc, "loadGameTimes", d.loadGameTimes);
     ReadInteger(doc, "coin", d.coin);
     ReadInteger(doc, "sumRewardCoin", d.sumRewardCoin);
+    ReadBool(doc, "audioChosen", d.audioChosen);
     return d;
 }
 

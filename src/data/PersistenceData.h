@@ -23,6 +23,9 @@ struct PersistenceData {
     int32_t loadGameTimes = 0;
     int32_t coin = 0;
     int32_t sumRewardCoin = 0;
+    /// The player has used the sound switch, so `audioEnable` says what they chose. Saves
+    /// written before the switch existed lack it, and their false `audioEnable` means nothing.
+    bool audioChosen = false;
 
     /// The record as indented JSON text (one member per line).
     std::string ToJsonText() const;

@@ -12,6 +12,7 @@
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Random.h"
 #include "platform/core/SdlWindow.h"
+#include "platform/core/WindowPlacement.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
@@ -115,7 +116,8 @@ void Application::Initialise() {
                                                    static_cast<int>(std::lround(config_.height * kHeadlessPixelScale)),
                                                    kHeadlessPixelScale);
     } else {
-        window_ = std::make_unique<SdlWindow>(ProductName(), config_.width, config_.height);
+        window_ = std::make_unique<SdlWindow>(ProductName(), config_.width, config_.height,
+                                              (fs::path(s.dataPath) / WindowPlacement::FileName).string());
         Debug::Log("Rendering with " + window_->ContextDescription());
     }
     s.recording.screenWidth = window_->DrawableWidth();
