@@ -64,6 +64,9 @@ std::string DefaultAssetsPath() {
     if (!ec) {
         fs::path beside = exe.parent_path() / "assets";
         if (fs::is_directory(beside / "Game", ec)) return beside.string();
+        // Installed: <prefix>/bin/hitch finds <prefix>/share/hitch/assets.
+        fs::path installed = exe.parent_path().parent_path() / "share" / "hitch" / "assets";
+        if (fs::is_directory(installed / "Game", ec)) return installed.string();
     }
     return HITCH_SOURCE_ASSETS_DIR;
 }
