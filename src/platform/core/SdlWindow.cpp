@@ -167,6 +167,14 @@ void SdlWindow::PollEvents(Application& app) {
                 app.SetFocus(false);
                 Application::Quit(0);
                 break;
+            // Phones: the activity pausing and resuming, and the system ending the app.
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_TERMINATING:
+                app.SetFocus(false);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                app.SetFocus(true);
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) app.SetFocus(true);
                 else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
