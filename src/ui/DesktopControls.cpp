@@ -46,10 +46,10 @@ bool DesktopControls::Hold() {
 }
 
 bool DesktopControls::HoldPressed() {
-    // A trigger counts as pressed on the frame it is first seen past the threshold; the wheel
-    // asks only while nothing holds it, so a trigger held on counts once.
+    // A trigger is pressed on the frame it is pulled past the threshold, like a key going down.
     return AnyKeyDown({KeyCode::Up, KeyCode::W, KeyCode::Space}) || Input::GetButtonDown(GamepadButton::A) ||
-           TriggerHeld();
+           Input::GetAxisRose(GamepadAxis::LeftTrigger, TriggerThreshold) ||
+           Input::GetAxisRose(GamepadAxis::RightTrigger, TriggerThreshold);
 }
 
 bool DesktopControls::KnobPressed() {

@@ -16,6 +16,7 @@ struct Pad {
     int id = 0;
     std::array<bool, kButtons> held{};
     std::array<float, kAxes> axes{};
+    std::array<float, kAxes> previousAxes{};  ///< at the end of the last frame
 };
 
 // One queued controller change; `kind` says which of the fields count.
@@ -55,11 +56,12 @@ Pad* FindPad(int id) {
 void ApplyPadEvents() {
     auto& s = S();
     s.buttonDown.fill(false);
+    for (auto& p : s.pads) p.previousAxes = p.axes;
     for (const PadEvent& e : s.padQueue) {
         Pad* pad = FindPad(e.pad);
         switch (e.kind) {
             case PadEvent::Added:
-                if (!pad) s.pads.push_back({e.pad, {}, {}});
+                if (!pad) s.pads.push_back({e.pad, {}, {}, {}});
                 break;
             case PadEvent::Removed:
                 std::erase_if(s.pads, [&](const Pad& p) { return p.id == e.pad; });
@@ -126,6 +128,13 @@ float Input::GetAxis(GamepadAxis axis) {
         if (std::abs(v) > std::abs(best)) best = v;
     }
     return best;
+}
+
+bool Input::GetAxisRose(GamepadAxis axis, float threshold) {
+    const auto a = static_cast<size_t>(axis);
+    for (auto& p : S().pads)
+        if (p.previousAxes[a] < threshold && p.axes[a] >= threshold) return true;
+    return false;
 }
 
 void Input::QueueGamepadAdded(int pad) { S().padQueue.push_back({PadEvent::Added, pad, 0, 0}); }

@@ -54,6 +54,8 @@ public:
     static bool GetButton(GamepadButton button);
     static bool GetButtonDown(GamepadButton button);
     static float GetAxis(GamepadAxis axis);
+    /// Some pad's axis reached `threshold` this frame from below it (a trigger pulled).
+    static bool GetAxisRose(GamepadAxis axis, float threshold);
 
     // Feeding (window backends, replays and tests).
     static void QueuePointer(const PointerEvent& e);

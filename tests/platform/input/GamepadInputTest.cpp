@@ -54,6 +54,10 @@ TEST_F(GamepadInputTest, PadsComeAndGoAndTakeWhatTheyHeldWithThem) {
     Input::QueueGamepadAxis(9, GamepadAxis::RightTrigger, 1);
     Input::BeginFrame();
     EXPECT_TRUE(DesktopControls::Hold()) << "a trigger holds";
+    EXPECT_TRUE(DesktopControls::HoldPressed());
+    Input::BeginFrame();
+    EXPECT_TRUE(DesktopControls::Hold());
+    EXPECT_FALSE(DesktopControls::HoldPressed()) << "a trigger held on is pressed once";
     Input::ReleaseAll();
     Input::BeginFrame();
     EXPECT_FALSE(DesktopControls::Hold());
