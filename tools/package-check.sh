@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 build=${1:-build/package}
 jobs=${HITCH_JOBS:-4}
 
-cmake --preset release -B "$build" -DHITCH_BUILD_TESTS=OFF -DHITCH_BUILD_BENCH=OFF >/dev/null
+# Without the source-tree fallback the installed game can only run on the assets it installed.
+cmake --preset release -B "$build" -DHITCH_BUILD_TESTS=OFF -DHITCH_BUILD_BENCH=OFF -DHITCH_SOURCE_TREE_ASSETS=OFF >/dev/null
 cmake --build "$build" --target hitch -j "$jobs"
 (cd "$build" && cpack -G DEB >/dev/null)
 
@@ -32,8 +33,8 @@ for f in usr/bin/hitch usr/share/hitch/assets/Game/Table/Level.bytes usr/share/h
   [ -e "$root/$f" ] || { echo "package-check: the package lacks /$f" >&2; exit 1; }
 done
 
-# The installed game must find its own assets, not the source tree's.
+# The installed game finds its own assets (it has no other to fall back on).
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$root/usr/bin/hitch" --headless --frames 600 --quiet \
   --data-dir "$root/data"
-[ -f "$root/data/save.dat" ] || [ -d "$root/data" ] || { echo "package-check: no data folder" >&2; exit 1; }
+[ -f "$root/data/save.dat" ] || { echo "package-check: the installed game wrote no save" >&2; exit 1; }
 echo "package-check: $deb installs and runs (Depends: $depends)"

@@ -105,6 +105,8 @@ void Application::Initialise() {
     if (ec) throw std::runtime_error("Cannot create the data folder " + s.dataPath + ": " + ec.message());
     Debug::SetErrorLogFile((fs::path(s.dataPath) / "error.log").string());
     s.assetsPath = config_.assetsDir.empty() ? DefaultAssetsPath() : config_.assetsDir;
+    if (s.assetsPath.empty())
+        throw std::runtime_error("No assets folder: none beside the executable or in ../share/hitch/assets; use --assets DIR");
     if (!fs::is_directory(s.assetsPath, ec)) throw std::runtime_error("The assets folder " + s.assetsPath + " does not exist");
     s.deviceId = DeviceIdentity::Resolve(s.dataPath, Identifier());
 
