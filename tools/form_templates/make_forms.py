@@ -112,11 +112,12 @@ def home():
                                             "onSprite": "circle", "offSprite": "ring:0.25"}, "id": "sound"}], [
         node("Icon", rect(pos=(0, 22), size=(90, 90)), [image(WHITE, "circle", id="soundIcon")]),
         node("Label", rect(pos=(0, -62), size=(200, 50)), [text("SOUND", 40)])])
-    # Desktop only, on the first screen of a run: the form turns it off elsewhere.
-    keys = node("KeyHelp", rect(anchor=(0.5, 1), pos=(0, -840), size=(1000, 200), id="keyHelp"),
+    # Desktop only, on the first screen of a run: the form turns it off elsewhere. It sits in the
+    # gap between the start hint and the first level's hold-guide bubble.
+    keys = node("KeyHelp", rect(anchor=(0.5, 0), pos=(0, 967), size=(1000, 90), id="keyHelp"),
                 [image(DARK, "roundedRect:0.3")], [
-        node("Line1", rect(pos=(0, 45), size=(960, 70)), [text("ARROWS OR A/D STEER   UP/W/SPACE DRIVE", 44)]),
-        node("Line2", rect(pos=(0, -45), size=(960, 70)), [text("TAB OR R GEAR   ENTER OK   F11 FULLSCREEN", 44)])])
+        node("Line1", rect(pos=(0, 21), size=(980, 44)), [text("ARROWS OR A/D STEER   UP/W/SPACE DRIVE", 34)]),
+        node("Line2", rect(pos=(0, -21), size=(980, 44)), [text("TAB OR R GEAR   ENTER OK   F11 FULLSCREEN", 34)])])
     return form("HomeForm", {"soundToggle": "#sound", "keyHelpRoot": "#keyHelp"}, [
         top("Title", (0, -520), (1000, 220), "HITCH", 190, GOLD),
         top("Subtitle", (0, -680), (1000, 110), "TRUCK & TRAILER PARKING", 58),
