@@ -21,6 +21,11 @@ struct SdlWindow::Impl {
     std::unordered_map<SDL_FingerID, int> fingerIds;  // SDL finger -> our pointer id (1, 2, …)
     bool mouseHeld = false;
     std::string placementPath;
+    WindowPlacement windowed;  ///< the last size and place out of fullscreen
+    void RememberWindowed() {
+        SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+        SDL_GetWindowSize(window, &windowed.width, &windowed.height);
+    }
 };
 
 namespace {
@@ -97,6 +102,9 @@ SdlWindow::SdlWindow(const std::string& title, int logicalWidth, int logicalHeig
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error("Cannot create an OpenGL ES 3.0 or OpenGL 3.3 context: " + err);
     }
+    impl_->windowed = {0, 0, logicalWidth, logicalHeight, false};
+    if (placement) impl_->windowed = *placement;
+    else if (!(flags & SDL_WINDOW_FULLSCREEN_DESKTOP)) impl_->RememberWindowed();
     SDL_GL_MakeCurrent(impl_->window, context_);
     PinGraphicsDriverModules();
     SdlGamepads::Start();
@@ -111,11 +119,8 @@ SdlWindow::~SdlWindow() {
     if (impl_->window && !impl_->placementPath.empty()) {
         // The windowed size and place are kept, fullscreen or not, so leaving fullscreen next
         // run gives the window back as it was.
-        WindowPlacement p;
+        WindowPlacement p = impl_->windowed;
         p.fullscreen = IsFullscreen();
-        if (p.fullscreen) SDL_SetWindowFullscreen(impl_->window, 0);
-        SDL_GetWindowPosition(impl_->window, &p.x, &p.y);
-        SDL_GetWindowSize(impl_->window, &p.width, &p.height);
         WindowPlacement::Save(impl_->placementPath, p);
     }
     if (context_) SDL_GL_DeleteContext(context_);
@@ -176,6 +181,10 @@ void SdlWindow::PollEvents(Application& app) {
                 app.SetFocus(true);
                 break;
             case SDL_WINDOWEVENT:
+                // The size and place to keep are the window's own, not fullscreen's.
+                if ((e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED) &&
+                    !IsFullscreen())
+                    impl_->RememberWindowed();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) app.SetFocus(true);
                 else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     impl_->mouseHeld = false;  // the application releases every pointer

@@ -53,3 +53,23 @@ TEST(WindowPlacementTest, AWindowOpensAtTheSizeItWasClosedAt) {
     EXPECT_EQ(kept->height, 800);
     EXPECT_FALSE(kept->fullscreen);
 }
+
+TEST(WindowPlacementTest, FullscreenTogglesAndIsRememberedWithTheWindowedSize) {
+    const std::string path = Dir() + "/window.json";
+    {
+        SdlWindow window("Hitch", 450, 800, path);
+        ASSERT_FALSE(window.IsFullscreen());
+        window.ToggleFullscreen();
+        EXPECT_TRUE(window.IsFullscreen());
+        window.ToggleFullscreen();
+        EXPECT_FALSE(window.IsFullscreen());
+        window.ToggleFullscreen();
+    }
+    const auto kept = WindowPlacement::Load(path);
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->fullscreen);
+    EXPECT_EQ(kept->width, 450) << "the windowed size, for leaving fullscreen later";
+    EXPECT_EQ(kept->height, 800);
+    SdlWindow again("Hitch", 540, 960, path);
+    EXPECT_TRUE(again.IsFullscreen());
+}
