@@ -70,8 +70,4 @@ bool DesktopControls::PressOnConfirm(Button* button) {
     return true;
 }
 
-const char* DesktopControls::KeyHelp() {
-    return "Arrows/A D steer   Up/W/Space drive   Tab/R gear";
-}
-
 }  // namespace hitch

@@ -32,8 +32,6 @@ public:
     static bool ConfirmPressed();
     /// Presses `button` as a click would when a confirm control went down; true if it did.
     static bool PressOnConfirm(platform::Button* button);
-    /// The one-line key help shown on the first screen.
-    static const char* KeyHelp();
 };
 
 }  // namespace hitch
