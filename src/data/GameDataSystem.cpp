@@ -83,6 +83,12 @@ void GameDataSystem::OnSystemDetached() {
     SaveDataImmediate();
 }
 
+void GameDataSystem::SetSoundOn(bool on) {
+    persistenceData_.audioChosen = true;
+    SetAudioEnable(on);
+    SaveData();
+}
+
 void GameDataSystem::SetAudioEnable(bool enable) {
     persistenceData_.audioEnable = enable;
     Fire(this, OnAudioStatusChangedEventArgs::Create(enable));
@@ -117,6 +123,7 @@ void GameDataSystem::SaveData() {
 void GameDataSystem::ClearSaveData() {
     persistenceData_ = PersistenceData{};
     SaveDataImmediate();
+    Fire(OnAudioStatusChangedEventArgs::Create(SoundOn()));  // a new player hears sound again
 }
 
 void GameDataSystem::SaveDataImmediate() {

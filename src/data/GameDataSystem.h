@@ -43,6 +43,11 @@ public:
     bool AudioEnable() const { return persistenceData_.audioEnable; }
     /// Stores the switch, then fires OnAudioStatusChangedEventArgs.
     void SetAudioEnable(bool enable);
+    /// Whether sound plays: the player's choice once they have used the switch, else on
+    /// (a new record's audio flag is false, yet a new player hears sound).
+    bool SoundOn() const { return persistenceData_.audioChosen ? persistenceData_.audioEnable : true; }
+    /// The sound switch: records the choice, stores the flag and fires its event, and saves.
+    void SetSoundOn(bool on);
 
     /// The record itself, for the variant choice; do not keep it (a failed load or a clear
     /// replaces it).

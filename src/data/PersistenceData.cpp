@@ -82,6 +82,7 @@ std::string PersistenceData::ToJsonText() const {
     j["appScoreAskTimes"] = appScoreAskTimes;
     j["appScoreLastAskWins"] = appScoreLastAskWins;
     j["appScoreRated"] = appScoreRated;
+    j["audioChosen"] = audioChosen;
     return j.dump(4);
 }
 
@@ -136,6 +137,7 @@ PersistenceData PersistenceData::FromJson(const json& doc) {
     ReadInteger(doc, "appScoreAskTimes", d.appScoreAskTimes);
     ReadInteger(doc, "appScoreLastAskWins", d.appScoreLastAskWins);
     ReadBool(doc, "appScoreRated", d.appScoreRated);
+    ReadBool(doc, "audioChosen", d.audioChosen);
     return d;
 }
 

@@ -28,6 +28,9 @@ struct PersistenceData {
     int32_t appScoreAskTimes = 0;     ///< times the rating form was opened
     int32_t appScoreLastAskWins = 0;  ///< levels won when it last opened
     bool appScoreRated = false;       ///< rated four or five stars: never ask again
+    /// The player has used the sound switch, so `audioEnable` says what they chose. Saves
+    /// written before the switch existed lack it, and their false `audioEnable` means nothing.
+    bool audioChosen = false;
 
     /// The record as indented JSON text (one member per line).
     std::string ToJsonText() const;

@@ -45,7 +45,7 @@ void AdvertisementSystem::OnStartPlayAdvertisement() {
 
 void AdvertisementSystem::OnStopPlayAdvertisement() {
     if (!OnIPhone()) return;
-    if (GameDataSystem* data = GameDataSystem::Current(); data && data->AudioEnable())
+    if (GameDataSystem* data = GameDataSystem::Current(); data && data->SoundOn())
         platform::AudioMixer::SetMasterVolume(1);
     EnableGameCameras(true);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/GameDataSystem.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/framework/EventService.h"
 #include "platform/framework/FrameworkServices.h"
@@ -29,6 +30,9 @@ void SoundSystem::OnSystemAttached() {
     freeGameAudioSourceEntities.reserve(16);
     platform::FrameworkServices::Get<platform::EventService>()->Subscribe(
         OnAudioStatusChangedEventArgs::UniqueId(), StatusHandler(this, &SoundSystem::OnSoundStatusChanged));
+    // The saved switch holds from the start.
+    if (GameDataSystem* data = GameDataSystem::Current())
+        platform::AudioMixer::SetMasterVolume(data->SoundOn() ? 1.0f : 0.0f);
 }
 
 void SoundSystem::OnSystemDetached() {

@@ -5,6 +5,7 @@
 #include "platform/core/Transform.h"
 #include "platform/uikit/Button.h"
 #include "platform/uikit/RectTransform.h"
+#include "ui/DesktopControls.h"
 #include "ui/FormAnimation.h"
 #include "util/CommonUtility.h"
 
@@ -24,6 +25,11 @@ void FailForm::OnInit(const std::any& userData) {
             form->CloseSelf();
         });
     }
+}
+
+void FailForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
+    GameUIFormLogic::OnUpdate(elapseSeconds, realElapseSeconds);
+    DesktopControls::PressOnConfirm(retryButton);
 }
 
 void FailForm::OnOpen(const std::any& userData) {

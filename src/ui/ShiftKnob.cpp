@@ -6,6 +6,7 @@
 #include "platform/uikit/RectTransform.h"
 #include "runtime/Framework.h"
 #include "runtime/events/OnKnobShiftEventArgs.h"
+#include "ui/DesktopControls.h"
 #include "ui/UIUtility.h"
 
 namespace hitch {
@@ -26,6 +27,10 @@ void ShiftKnob::OnOpen(const std::any& userData) {
     if (knobTransform && driveSlotTransform)
         knobTransform->SetAnchoredPosition(driveSlotTransform->AnchoredPosition());
     knobTween.Kill(false);
+}
+
+void ShiftKnob::OnUpdate(float /*elapseSeconds*/, float /*realElapseSeconds*/) {
+    if (DesktopControls::KnobPressed()) OnClick();
 }
 
 void ShiftKnob::OnClick() {

@@ -23,6 +23,8 @@ public:
 
     void OnInit(const std::any& userData) override;
     void OnOpen(const std::any& userData) override;
+    /// A knob key or pad button switches the knob as a click does.
+    void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
     void OnClick();
 
 private:

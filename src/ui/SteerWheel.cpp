@@ -10,6 +10,10 @@
 #include "runtime/events/OnLoosenSteerWheelEventArgs.h"
 #include "runtime/events/OnPlayerTouchDownEventArgs.h"
 #include "runtime/events/OnPlayerTouchUpEventArgs.h"
+#include "platform/uikit/Canvas.h"
+#include "platform/uikit/EventSystem.h"
+#include "platform/uikit/RectTransformUtility.h"
+#include "ui/DesktopControls.h"
 #include "ui/UIUtility.h"
 #include "util/CommonUtility.h"
 
@@ -26,6 +30,8 @@ platform::EventService* Events() {
 
 void SteerWheel::OnInit(const std::any& userData) {
     StaticUIElement::OnInit(userData);
+    desktopPointer = std::make_shared<PointerEventData>();
+    desktopPointer->pointerId = DesktopPointerId;
     Ref<SteerWheel> self(this);
     UIUtility::AddEventListener(touchArea, EventTriggerType::PointerDown, [self](PointerEventData& d) {
         if (self) self->OnPointerDown(d);
@@ -84,8 +90,55 @@ void SteerWheel::HandlePlayerDrag(PointerEventData& data) {
         Mathf::Clamp(accumulateRotateAngle + delta, -steerWheelRotateAngleLimit, steerWheelRotateAngleLimit);
 }
 
+Vector2 SteerWheel::ScreenCentre() const {
+    if (!wheelRectTransform) return Vector2::zero();
+    Canvas* canvas = wheelRectTransform->GetGameObject()->GetComponentInParent<Canvas>();
+    return RectTransformUtility::WorldToScreenPoint(canvas ? canvas->WorldCamera() : nullptr,
+                                                    wheelRectTransform->Position());
+}
+
+bool SteerWheel::Reachable(Vector2 at) {
+    EventSystem* events = EventSystem::Current();
+    if (!events || !touchArea) return false;
+    events->RaycastAll(at, hits);
+    if (hits.empty() || !hits.front().gameObject) return false;
+    for (const Transform* t = hits.front().gameObject->GetTransform(); t; t = t->Parent())
+        if (t->GetGameObject() == touchArea) return true;
+    return false;
+}
+
+void SteerWheel::UpdateDesktopControls(float elapseSeconds) {
+    if (!desktopPointer) return;
+    // Holding: a fresh press takes the wheel like a touch down (ignored while a finger holds
+    // it), and letting every hold control go releases it like a touch up.
+    if (!desktopHolding && DesktopControls::HoldPressed() && Reachable(ScreenCentre())) {
+        desktopHolding = true;
+        desktopPointer->position = desktopPointer->pressPosition = ScreenCentre();
+        OnPointerDown(*desktopPointer);
+    } else if (desktopHolding && !DesktopControls::Hold()) {
+        desktopHolding = false;
+        OnPointerUp(*desktopPointer);
+    }
+    // Steering: keys turn the wheel at a steady rate, the stick turns it toward its own angle;
+    // both stop at the limit. A finger on the wheel wins over them.
+    desktopSteering = false;
+    if (currentPointerEventData && currentPointerEventData != desktopPointer) return;
+    const float limit = steerWheelRotateAngleLimit;
+    if (const float keys = DesktopControls::KeySteer(); keys != 0) {
+        desktopSteering = true;
+        accumulateRotateAngle = Mathf::Clamp(accumulateRotateAngle + keys * keySteerSpeed * elapseSeconds, -limit, limit);
+    } else if (const float stick = DesktopControls::StickSteer(); stick != 0) {
+        desktopSteering = true;
+        accumulateRotateAngle =
+            Mathf::MoveTowards(accumulateRotateAngle, stick * limit, stickSteerSpeed * elapseSeconds);
+    }
+}
+
 void SteerWheel::OnUpdate(float elapseSeconds, float /*realElapseSeconds*/) {
-    if (!currentPointerEventData)
+    UpdateDesktopControls(elapseSeconds);
+    // A released wheel springs back; so does one that only the keys or a pad hold once they stop turning it.
+    const bool fingerHolds = currentPointerEventData && currentPointerEventData != desktopPointer;
+    if (!fingerHolds && !desktopSteering)
         accumulateRotateAngle =
             Mathf::MoveTowards(accumulateRotateAngle, 0, steerWheelResetRotateSpeed * elapseSeconds);
     if (wheelRectTransform)
@@ -94,6 +147,7 @@ void SteerWheel::OnUpdate(float elapseSeconds, float /*realElapseSeconds*/) {
 
 void SteerWheel::OnClose() {
     currentPointerEventData.reset();
+    desktopHolding = false;  // a key still down must be pressed again to hold the next level's wheel
 }
 
 }  // namespace hitch

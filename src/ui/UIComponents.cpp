@@ -58,6 +58,8 @@ void ReadLoading(LoadingForm& f, FieldReader& r) {
 }
 void ReadHome(HomeForm& f, FieldReader& r) {
     ReadForm(f, r);
+    r.ReadRef("soundToggle", f.soundToggle);
+    r.ReadRef("keyHelpRoot", f.keyHelpRoot);
 }
 void ReadCommon(CommonForm& f, FieldReader& r) {
     ReadForm(f, r);

@@ -8,6 +8,7 @@
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/Text.h"
 #include "ui/CommonForm.h"
+#include "ui/DesktopControls.h"
 #include "ui/FormAnimation.h"
 #include "ui/UIUtility.h"
 #include "util/CommonUtility.h"
@@ -40,6 +41,11 @@ void VictoryForm::OnGainCoinClick() {
             if (form->hasOpenParameter_ && onComplete) onComplete();
             form->CloseSelf();
         });
+}
+
+void VictoryForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
+    GameUIFormLogic::OnUpdate(elapseSeconds, realElapseSeconds);
+    DesktopControls::PressOnConfirm(gainCoinButton);
 }
 
 void VictoryForm::OnOpen(const std::any& userData) {

@@ -37,6 +37,8 @@ public:
 
     void OnInit(const std::any& userData) override;
     void OnOpen(const std::any& userData) override;
+    /// Enter (or a pad's A) presses the main button.
+    void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
 
 private:
     void OnGainCoinClick();

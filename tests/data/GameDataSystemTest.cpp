@@ -234,3 +234,35 @@ TEST_F(GameDataSystemTest, ProgressOutsideTheTableIsRepairedAndKeptAsideOverTwoL
     }
     LevelTable::Parse(std::vector<uint8_t>{0, 0, 0, 0});
 }
+
+TEST_F(GameDataSystemTest, TheSoundSwitchIsOnForNewAndOldSavesAndRemembersAChoice) {
+    GameDataSystem* data = Make();
+    EXPECT_FALSE(data->AudioEnable()) << "a new record's audio flag is false";
+    EXPECT_TRUE(data->SoundOn()) << "yet a new player hears sound";
+    Remove();
+    Frames(1);
+    // A save from before the switch: its false flag does not silence the game.
+    {
+        PersistenceData old;
+        old.coin = 7;
+        std::string text = old.ToJsonText();
+        const auto at = text.find("    \"audioChosen\"");
+        ASSERT_NE(at, std::string::npos);
+        text.erase(text.rfind(',', at), std::string::npos);
+        text += "\n}";
+        std::ofstream(path) << text;
+    }
+    data = GameDataSystem::Create(path, Key("device-1"), false);
+    EXPECT_EQ(data->Coin(), 7);
+    EXPECT_TRUE(data->SoundOn());
+    data->SetSoundOn(false);
+    EXPECT_FALSE(data->SoundOn());
+    Frames(1);  // the switch saves at the next update
+    Remove();
+    Frames(1);
+    data = GameDataSystem::Create(path, Key("device-1"), false);
+    EXPECT_FALSE(data->SoundOn()) << "the choice survives a restart";
+    data->SetSoundOn(true);
+    EXPECT_TRUE(data->SoundOn());
+    EXPECT_TRUE(data->AudioEnable());
+}

@@ -107,7 +107,7 @@ TEST_F(AdvertisementSystemTest, PlaybackHooksActOnIPhoneOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Application::SetPlatformOverride(c.platform);
-        data->SetAudioEnable(c.audioEnable);
+        data->SetSoundOn(c.audioEnable);  // the sound switch, as the player sets it
         AudioMixer::SetMasterVolume(0.5f);
         const bool iPhone = c.platform == RuntimePlatform::IPhonePlayer;
         ads->OnStartPlayAdvertisement();

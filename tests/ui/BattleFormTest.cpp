@@ -161,3 +161,66 @@ TEST_F(BattleFormTest, ShowsTheLevelNumber) {
     EXPECT_EQ(form->levelText->GetText(), "LEVEL 1");
     EXPECT_EQ(BattleForm::LevelLabel(12), "LEVEL 12");
 }
+
+TEST_F(BattleFormTest, KeysHoldTurnAndShiftAsTouchesDo) {
+    hitch::test::EventRecorder<OnSteerWheelParameterChanged> changes(events);
+    hitch::test::EventRecorder<OnPlayerTouchDownEventArgs> touches(events);
+    hitch::test::EventRecorder<OnKnobShiftEventArgs> shifts(events);
+    CarControlType type = CarControlType::None;
+    bool reverse = false;
+    changes.inspect = [&](const OnSteerWheelParameterChanged& e) {
+        type = e.CarControlType();
+        reverse = e.IsInReverseGear();
+    };
+    auto key = [](KeyCode k, bool down) { Input::QueueKey(k, down); };
+
+    key(KeyCode::Space, true);
+    Frames(2);
+    EXPECT_TRUE(wheel->IsTouching());
+    EXPECT_EQ(touches.count, 1) << "holding by key is a touch on the wheel";
+    EXPECT_EQ(type, CarControlType::Drive);
+    // A second hold key and a finger change nothing while the key holds the wheel.
+    key(KeyCode::W, true);
+    Pointer(kDown, 1, Around(0));
+    Frames(2);
+    EXPECT_EQ(touches.count, 2);  // the finger's touch is still reported
+    Pointer(kUp, 1, Around(0));
+    key(KeyCode::W, false);
+    Frames(2);
+    EXPECT_TRUE(wheel->IsTouching()) << "Space still holds";
+
+    // Right turns clockwise at the key rate and stops at the limit; A turns back.
+    key(KeyCode::Right, true);
+    Frames(15);
+    EXPECT_NEAR(wheel->AccumulateRotateAngle(), wheel->keySteerSpeed * 15 / 60, 1);
+    Frames(60);
+    EXPECT_NEAR(wheel->AccumulateRotateAngle(), 100, 1e-3f);
+    key(KeyCode::Right, false);
+    key(KeyCode::A, true);
+    Frames(1);
+    EXPECT_LT(wheel->AccumulateRotateAngle(), 100);
+    key(KeyCode::A, false);
+    // No steering key: the wheel springs back at the release rate even while held.
+    Frames(1);
+    const float from = wheel->AccumulateRotateAngle();
+    Frames(30);
+    EXPECT_NEAR(wheel->AccumulateRotateAngle(), from - 90.0f * 30 / 60, 0.5f);
+
+    // R switches the knob as a click does; letting go of the key brakes and keeps the gear.
+    key(KeyCode::R, true);
+    Frames(2);
+    EXPECT_EQ(form->shiftKnob->ControlType(), CarControlType::Reverse);
+    EXPECT_EQ(shifts.count, 1);
+    EXPECT_EQ(type, CarControlType::Reverse);
+    key(KeyCode::R, false);
+    key(KeyCode::Space, false);
+    Frames(2);
+    EXPECT_FALSE(wheel->IsTouching());
+    EXPECT_EQ(type, CarControlType::Brake);
+    EXPECT_TRUE(reverse);
+    key(KeyCode::Tab, true);
+    Frames(2);
+    EXPECT_EQ(form->shiftKnob->ControlType(), CarControlType::Drive);
+    key(KeyCode::Tab, false);
+    Frames(1);
+}

@@ -8,8 +8,11 @@
 #include "platform/framework/ReferencePool.h"
 #include "platform/physics/Physics.h"
 #include "platform/uikit/Canvas.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/uikit/Button.h"
 #include "platform/uikit/Image.h"
 #include "platform/uikit/RectTransform.h"
+#include "platform/uikit/RectTransformUtility.h"
 #include "platform/uikit/Text.h"
 #include "platform/vcam/VirtualCameraComponents.h"
 #include "runtime/events/OnCarGetCollisionDamageEventArgs.h"
@@ -21,6 +24,9 @@
 #include "ui/HomeForm.h"
 #include "ui/LoadingForm.h"
 #include "ui/RectTransformNotchAdapter.h"
+#include "ui/ToggleButton.h"
+#include "ui/UIUtility.h"
+#include "services/SoundSystem.h"
 #include "vehicle/CarEntity.h"
 #include "vehicle/VehicleComponents.h"
 
@@ -286,4 +292,38 @@ TEST_F(NotchedShellFormsTest, TheHeadsUpDisplayStaysClearOfTheNotch) {
         EXPECT_NEAR(rt->OffsetMin().y, 0, 0.5f);
         EXPECT_NEAR(rt->GetRect().height, 2300, 1);
     }
+}
+
+TEST_F(ShellFormsTest, TheSoundSwitchShowsAndFlipsTheSoundAndTheKeysShowOnce) {
+    SoundSystem::Create();
+    HomeForm::ResetKeyHelp();
+    auto* home = Open<HomeForm>(HomeForm::UniqueId());
+    ASSERT_NE(home, nullptr);
+    ASSERT_NE(home->soundToggle, nullptr);
+    Image* icon = home->soundToggle->toggleIconImage;
+    ASSERT_NE(icon, nullptr);
+    Frames(1);
+    EXPECT_EQ(icon->GetSprite(), home->soundToggle->onSprite) << "a new player's switch shows on";
+    EXPECT_TRUE(home->keyHelpRoot->GetGameObject()->ActiveSelf());
+    const Vector2 at =
+        RectTransformUtility::WorldToScreenPoint(camera, home->soundToggle->button->GetTransform()->Position());
+    Pointer(PointerEventType::Down, 1, at);
+    Pointer(PointerEventType::Up, 1, at);
+    Frames(2);
+    EXPECT_FALSE(data->SoundOn());
+    EXPECT_EQ(icon->GetSprite(), home->soundToggle->offSprite);
+    EXPECT_EQ(AudioMixer::MasterVolume(), 0.0f) << "nothing is heard";
+    Pointer(PointerEventType::Down, 1, at);
+    Pointer(PointerEventType::Up, 1, at);
+    Frames(2);
+    EXPECT_TRUE(data->SoundOn());
+    EXPECT_EQ(AudioMixer::MasterVolume(), 1.0f);
+    EXPECT_EQ(icon->GetSprite(), home->soundToggle->onSprite);
+    // Opened again in the same run, the home screen no longer shows the keys.
+    UIUtility::CloseForm(HomeForm::UniqueId());
+    Frames(2);
+    home = Open<HomeForm>(HomeForm::UniqueId());
+    ASSERT_NE(home, nullptr);
+    Frames(1);
+    EXPECT_FALSE(home->keyHelpRoot->GetGameObject()->ActiveSelf());
 }

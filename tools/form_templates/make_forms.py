@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the result, rating and guide form templates (assets/Game/UI/Form/*.prefab), laid out for
+"""Writes the home, result, rating and guide form templates (assets/Game/UI/Form/*.prefab), laid out for
 1080 x 1920. Run from the repository root; the output is committed."""
 import json
 import os
@@ -134,9 +134,40 @@ def guide(name, message, hand_pos):
     return form(name, {"handRoot": "#hand", "handImage": "#handImage"}, [bubble, hand])
 
 
+def home():
+    def top(name, pos, size, s, font, color=WHITE):
+        return node(name, rect(anchor=(0.5, 1), pos=pos, size=size), [text(s, font, color)])
+
+    def bottom(name, pos, size, components):
+        return node(name, rect(anchor=(0.5, 0), pos=pos, size=size), components)
+
+    # Filled disc: sound on; ring: sound off.
+    sound = node("SoundButton", rect(anchor=(1, 1), pos=(-130, -130), size=(200, 200)), [
+        image(DARK, "roundedRect:0.3", raycast=True, id="soundImage"),
+        {"type": "Button", "fields": {"targetGraphic": "#soundImage"}, "id": "soundButton"},
+        {"type": "ClickAudioPlayer", "fields": {"soundId": 0}},
+        {"type": "ToggleButton", "fields": {"button": "#soundButton", "toggleIconImage": "#soundIcon",
+                                            "onSprite": "circle", "offSprite": "ring:0.25"}, "id": "sound"}], [
+        node("Icon", rect(pos=(0, 22), size=(90, 90)), [image(WHITE, "circle", id="soundIcon")]),
+        node("Label", rect(pos=(0, -62), size=(200, 50)), [text("SOUND", 40)])])
+    # Desktop only, on the first screen of a run: the form turns it off elsewhere. It sits in the
+    # gap between the start hint and the first level's hold-guide bubble.
+    keys = node("KeyHelp", rect(anchor=(0.5, 0), pos=(0, 967), size=(1000, 90), id="keyHelp"),
+                [image(DARK, "roundedRect:0.3")], [
+        node("Line1", rect(pos=(0, 21), size=(980, 44)), [text("ARROWS OR A/D STEER   UP/W/SPACE DRIVE", 34)]),
+        node("Line2", rect(pos=(0, -21), size=(980, 44)), [text("TAB OR R GEAR   ENTER OK   F11 FULLSCREEN", 34)])])
+    return form("HomeForm", {"soundToggle": "#sound", "keyHelpRoot": "#keyHelp"}, [
+        top("Title", (0, -520), (1000, 220), "HITCH", 190, GOLD),
+        top("Subtitle", (0, -680), (1000, 110), "TRUCK & TRAILER PARKING", 58),
+        bottom("HintBack", (0, 860), (860, 120), [image("#00000073", "roundedRect:0.5")]),
+        bottom("Hint", (0, 860), (840, 110), [text("HOLD THE WHEEL TO START", 56)]),
+        bottom("Hand", (70, 380), (170, 170), [image("#FFFFFFF2", "hand")]),
+        sound, keys])
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
-    forms = {"VictoryForm": victory(), "FailForm": fail(), "AppScoreForm": app_score(),
+    forms = {"HomeForm": home(), "VictoryForm": victory(), "FailForm": fail(), "AppScoreForm": app_score(),
              "FirstLevelHoldGuideForm": guide("FirstLevelHoldGuideForm", "HOLD THE WHEEL TO DRIVE", (-150, 420)),
              "FirstLevelReleaseGuideForm": guide("FirstLevelReleaseGuideForm", "LET GO OF THE WHEEL!", (140, 400))}
     for name, data in forms.items():

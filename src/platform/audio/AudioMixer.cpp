@@ -190,6 +190,12 @@ void AudioMixer::Mix(float* out, int frames, int outputFrequency) {
     std::fill(out, out + 2 * static_cast<ptrdiff_t>(frames), 0.0f);
     if (outputFrequency <= 0) return;
     std::lock_guard lock(m.mutex);
+    const float master = m.masterVolume.load();
+    if (master == 0) {
+        // Silenced: nothing to hear, so the voices only move on, as they would have while mixing.
+        AdvanceLocked(m, static_cast<double>(frames) / outputFrequency);
+        return;
+    }
     for (auto& v : m.voices) {
         if (!v.playing) continue;
         const AudioClipData& d = *v.data;
@@ -213,7 +219,6 @@ void AudioMixer::Mix(float* out, int frames, int outputFrequency) {
             if (!Step(v, step)) break;
         }
     }
-    const float master = m.masterVolume.load();
     for (ptrdiff_t i = 0; i < 2 * static_cast<ptrdiff_t>(frames); ++i)
         out[i] = std::clamp(out[i] * master, -1.0f, 1.0f);
 }

@@ -13,6 +13,7 @@
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Random.h"
 #include "platform/core/SdlWindow.h"
+#include "platform/core/WindowPlacement.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
@@ -65,6 +66,9 @@ std::string DefaultAssetsPath() {
     if (!ec) {
         fs::path beside = exe.parent_path() / "assets";
         if (fs::is_directory(beside / "Game", ec)) return beside.string();
+        // Installed: <prefix>/bin/hitch finds <prefix>/share/hitch/assets.
+        fs::path installed = exe.parent_path().parent_path() / "share" / "hitch" / "assets";
+        if (fs::is_directory(installed / "Game", ec)) return installed.string();
     }
     return HITCH_SOURCE_ASSETS_DIR;
 }
@@ -103,6 +107,8 @@ void Application::Initialise() {
     if (ec) throw std::runtime_error("Cannot create the data folder " + s.dataPath + ": " + ec.message());
     Debug::SetErrorLogFile((fs::path(s.dataPath) / "error.log").string());
     s.assetsPath = config_.assetsDir.empty() ? DefaultAssetsPath() : config_.assetsDir;
+    if (s.assetsPath.empty())
+        throw std::runtime_error("No assets folder: none beside the executable or in ../share/hitch/assets; use --assets DIR");
     if (!fs::is_directory(s.assetsPath, ec)) throw std::runtime_error("The assets folder " + s.assetsPath + " does not exist");
     s.deviceId = DeviceIdentity::Resolve(s.dataPath, Identifier());
 
@@ -120,7 +126,8 @@ void Application::Initialise() {
                                                    static_cast<int>(std::lround(config_.height * kHeadlessPixelScale)),
                                                    kHeadlessPixelScale);
     } else {
-        window_ = std::make_unique<SdlWindow>(ProductName(), config_.width, config_.height);
+        window_ = std::make_unique<SdlWindow>(ProductName(), config_.width, config_.height,
+                                              (fs::path(s.dataPath) / WindowPlacement::FileName).string());
         Debug::Log("Rendering with " + window_->ContextDescription());
     }
     s.recording.screenWidth = window_->DrawableWidth();

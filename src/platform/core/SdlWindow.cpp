@@ -3,13 +3,16 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/DriverModules.h"
+#include "platform/core/WindowPlacement.h"
 #include "platform/input/Input.h"
+#include "platform/input/SdlGamepads.h"
 
 namespace hitch::platform {
 
@@ -17,6 +20,12 @@ struct SdlWindow::Impl {
     SDL_Window* window = nullptr;
     std::unordered_map<SDL_FingerID, int> fingerIds;  // SDL finger -> our pointer id (1, 2, …)
     bool mouseHeld = false;
+    std::string placementPath;
+    WindowPlacement windowed;  ///< the last size and place out of fullscreen
+    void RememberWindowed() {
+        SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+        SDL_GetWindowSize(window, &windowed.width, &windowed.height);
+    }
 };
 
 namespace {
@@ -52,7 +61,16 @@ bool TryCreateContext(SDL_Window* window, bool gles, void*& context) {
 
 }  // namespace
 
-SdlWindow::SdlWindow(const std::string& title, int logicalWidth, int logicalHeight) : impl_(std::make_unique<Impl>()) {
+SdlWindow::SdlWindow(const std::string& title, int logicalWidth, int logicalHeight, std::string placementPath)
+    : impl_(std::make_unique<Impl>()) {
+    impl_->placementPath = std::move(placementPath);
+    std::optional<WindowPlacement> placement;
+    if (!impl_->placementPath.empty()) placement = WindowPlacement::Load(impl_->placementPath);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (placement) {
+        x = placement->x, y = placement->y;
+        logicalWidth = placement->width, logicalHeight = placement->height;
+    }
     // One finger is one pointer: no synthetic mouse events from touches and vice versa.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -68,8 +86,9 @@ SdlWindow::SdlWindow(const std::string& title, int logicalWidth, int logicalHeig
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, logicalWidth,
-                                     logicalHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (placement && placement->fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    impl_->window = SDL_CreateWindow(title.c_str(), x, y, logicalWidth, logicalHeight, flags);
     if (!impl_->window) {
         std::string err = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -85,8 +104,12 @@ SdlWindow::SdlWindow(const std::string& title, int logicalWidth, int logicalHeig
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error("Cannot create an OpenGL ES 3.0 or OpenGL 3.3 context: " + err);
     }
+    impl_->windowed = {0, 0, logicalWidth, logicalHeight, false};
+    if (placement) impl_->windowed = *placement;
+    else if (!(flags & SDL_WINDOW_FULLSCREEN_DESKTOP)) impl_->RememberWindowed();
     SDL_GL_MakeCurrent(impl_->window, context_);
     PinGraphicsDriverModules();
+    SdlGamepads::Start();
     if (SDL_GL_SetSwapInterval(1) != 0) Debug::LogWarning("vsync is not available");
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -94,6 +117,14 @@ SdlWindow::SdlWindow(const std::string& title, int logicalWidth, int logicalHeig
 }
 
 SdlWindow::~SdlWindow() {
+    SdlGamepads::Stop();
+    if (impl_->window && !impl_->placementPath.empty()) {
+        // The windowed size and place are kept, fullscreen or not, so leaving fullscreen next
+        // run gives the window back as it was.
+        WindowPlacement p = impl_->windowed;
+        p.fullscreen = IsFullscreen();
+        WindowPlacement::Save(impl_->placementPath, p);
+    }
     if (context_) SDL_GL_DeleteContext(context_);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -117,6 +148,15 @@ float SdlWindow::PixelScale() const {
     return lw > 0 ? static_cast<float>(DrawableWidth()) / static_cast<float>(lw) : 1.0f;
 }
 
+bool SdlWindow::IsFullscreen() const {
+    return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void SdlWindow::ToggleFullscreen() {
+    if (SDL_SetWindowFullscreen(impl_->window, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Debug::LogWarning(std::string("Cannot switch fullscreen: ") + SDL_GetError());
+}
+
 void SdlWindow::Present() { SDL_GL_SwapWindow(impl_->window); }
 
 void SdlWindow::PollEvents(Application& app) {
@@ -127,13 +167,26 @@ void SdlWindow::PollEvents(Application& app) {
     auto mousePos = [&](int x, int y) { return Vector2(static_cast<float>(x) * scale, heightPx - static_cast<float>(y) * scale); };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (SdlGamepads::HandleEvent(e)) continue;
         switch (e.type) {
             case SDL_QUIT:
                 // A phone takes focus away before the game leaves the screen.
                 app.SetFocus(false);
                 Application::Quit(0);
                 break;
+            // Phones: the activity pausing and resuming, and the system ending the app.
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_TERMINATING:
+                app.SetFocus(false);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                app.SetFocus(true);
+                break;
             case SDL_WINDOWEVENT:
+                // The size and place to keep are the window's own, not fullscreen's.
+                if ((e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED) &&
+                    !IsFullscreen())
+                    impl_->RememberWindowed();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) app.SetFocus(true);
                 else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     impl_->mouseHeld = false;  // the application releases every pointer
@@ -191,6 +244,12 @@ void SdlWindow::PollEvents(Application& app) {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (e.key.repeat) break;
+                if (e.type == SDL_KEYDOWN &&
+                    (e.key.keysym.sym == SDLK_F11 ||
+                     (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0))) {
+                    ToggleFullscreen();
+                    break;  // not also a press of Enter for the game
+                }
                 if (KeyCode k = MapKey(e.key.keysym.sym); k != KeyCode::None) Input::QueueKey(k, e.type == SDL_KEYDOWN);
                 break;
             default: break;

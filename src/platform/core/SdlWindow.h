@@ -9,8 +9,9 @@ namespace hitch::platform {
 /// and vsync. Mouse and touch arrive as separate pointers (SDL's mirroring is off).
 class SdlWindow final : public Window {
 public:
-    /// Throws std::runtime_error with a readable message when no window can be opened.
-    SdlWindow(const std::string& title, int logicalWidth, int logicalHeight);
+    /// Throws std::runtime_error with a readable message when no window can be opened. With a
+    /// placement file the window opens where it was last closed, and is kept there on close.
+    SdlWindow(const std::string& title, int logicalWidth, int logicalHeight, std::string placementPath = {});
     ~SdlWindow() override;
 
     void PollEvents(Application& app) override;
@@ -22,6 +23,10 @@ public:
     bool HasGLContext() const override { return context_ != nullptr; }
     std::string ContextDescription() const override { return description_; }
     bool IsGLES() const override { return gles_; }
+
+    /// F11 and Alt+Enter: fullscreen on the current display, or back to the window.
+    void ToggleFullscreen();
+    bool IsFullscreen() const;
 
 private:
     struct Impl;

@@ -2,11 +2,30 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 namespace hitch::platform {
 
 namespace {
+
+constexpr size_t kButtons = static_cast<size_t>(GamepadButton::Count);
+constexpr size_t kAxes = static_cast<size_t>(GamepadAxis::Count);
+
+struct Pad {
+    int id = 0;
+    std::array<bool, kButtons> held{};
+    std::array<float, kAxes> axes{};
+    std::array<float, kAxes> previousAxes{};  ///< at the end of the last frame
+};
+
+// One queued controller change; `kind` says which of the fields count.
+struct PadEvent {
+    enum Kind { Added, Removed, Button, Axis } kind = Added;
+    int pad = 0;
+    int index = 0;
+    float value = 0;
+};
 
 struct InputState {
     std::vector<Pointer> pointers;  // this frame's view
@@ -17,11 +36,50 @@ struct InputState {
     std::array<bool, static_cast<size_t>(KeyCode::Count)> held{};
     std::array<bool, static_cast<size_t>(KeyCode::Count)> down{};
     std::array<bool, static_cast<size_t>(KeyCode::Count)> up{};
+    std::vector<Pad> pads;
+    std::vector<PadEvent> padQueue;
+    std::array<bool, kButtons> buttonDown{};
 };
+
+
 
 InputState& S() {
     static InputState s;
     return s;
+}
+
+Pad* FindPad(int id) {
+    for (auto& p : S().pads)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+void ApplyPadEvents() {
+    auto& s = S();
+    s.buttonDown.fill(false);
+    for (auto& p : s.pads) p.previousAxes = p.axes;
+    for (const PadEvent& e : s.padQueue) {
+        Pad* pad = FindPad(e.pad);
+        switch (e.kind) {
+            case PadEvent::Added:
+                if (!pad) s.pads.push_back({e.pad, {}, {}, {}});
+                break;
+            case PadEvent::Removed:
+                std::erase_if(s.pads, [&](const Pad& p) { return p.id == e.pad; });
+                break;
+            case PadEvent::Button: {
+                if (!pad) break;
+                const bool down = e.value != 0;
+                if (down && !pad->held[static_cast<size_t>(e.index)]) s.buttonDown[static_cast<size_t>(e.index)] = true;
+                pad->held[static_cast<size_t>(e.index)] = down;
+                break;
+            }
+            case PadEvent::Axis:
+                if (pad) pad->axes[static_cast<size_t>(e.index)] = e.value;
+                break;
+        }
+    }
+    s.padQueue.clear();
 }
 
 const char* const kKeyNames[] = {
@@ -55,6 +113,45 @@ bool Input::GetKey(KeyCode key) { return S().held[static_cast<size_t>(key)]; }
 bool Input::GetKeyUp(KeyCode key) { return S().up[static_cast<size_t>(key)]; }
 Vector2 Input::MouseScrollDelta() { return S().scrollDelta; }
 
+int Input::GamepadCount() { return static_cast<int>(S().pads.size()); }
+
+bool Input::GetButton(GamepadButton button) {
+    for (auto& p : S().pads)
+        if (p.held[static_cast<size_t>(button)]) return true;
+    return false;
+}
+
+bool Input::GetButtonDown(GamepadButton button) { return S().buttonDown[static_cast<size_t>(button)]; }
+
+float Input::GetAxis(GamepadAxis axis) {
+    float best = 0;
+    for (auto& p : S().pads) {
+        const float v = p.axes[static_cast<size_t>(axis)];
+        if (std::abs(v) > std::abs(best)) best = v;
+    }
+    return best;
+}
+
+bool Input::GetAxisRose(GamepadAxis axis, float threshold) {
+    const auto a = static_cast<size_t>(axis);
+    for (auto& p : S().pads)
+        if (p.previousAxes[a] < threshold && p.axes[a] >= threshold) return true;
+    return false;
+}
+
+void Input::QueueGamepadAdded(int pad) { S().padQueue.push_back({PadEvent::Added, pad, 0, 0}); }
+void Input::QueueGamepadRemoved(int pad) { S().padQueue.push_back({PadEvent::Removed, pad, 0, 0}); }
+
+void Input::QueueGamepadButton(int pad, GamepadButton button, bool down) {
+    if (button == GamepadButton::Count) return;
+    S().padQueue.push_back({PadEvent::Button, pad, static_cast<int>(button), down ? 1.0f : 0.0f});
+}
+
+void Input::QueueGamepadAxis(int pad, GamepadAxis axis, float value) {
+    if (axis == GamepadAxis::Count) return;
+    S().padQueue.push_back({PadEvent::Axis, pad, static_cast<int>(axis), std::clamp(value, -1.0f, 1.0f)});
+}
+
 void Input::QueuePointer(const PointerEvent& e) { S().queue.push_back(e); }
 void Input::QueueKey(KeyCode key, bool isDown) { S().keyQueue.emplace_back(key, isDown); }
 
@@ -76,6 +173,11 @@ void Input::ReleaseAll() {
     for (auto& [id, pos] : held) s.queue.push_back({PointerEventType::Up, id, pos});
     for (size_t k = 0; k < s.held.size(); ++k)
         if (s.held[k]) s.keyQueue.emplace_back(static_cast<KeyCode>(k), false);
+    for (auto& pad : s.pads) {
+        for (size_t b = 0; b < kButtons; ++b)
+            if (pad.held[b]) s.padQueue.push_back({PadEvent::Button, pad.id, static_cast<int>(b), 0});
+        for (size_t a = 0; a < kAxes; ++a) s.padQueue.push_back({PadEvent::Axis, pad.id, static_cast<int>(a), 0});
+    }
 }
 
 void Input::BeginFrame() {
@@ -128,6 +230,7 @@ void Input::BeginFrame() {
         s.held[k] = isDown;
     }
     s.keyQueue.clear();
+    ApplyPadEvents();
 }
 
 const std::vector<PointerEvent>& Input::FrameEvents() { return S().frameEvents; }

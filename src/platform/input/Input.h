@@ -37,6 +37,10 @@ enum class KeyCode {
     Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9, LeftShift, RightShift, Count
 };
 
+/// Game-controller buttons and axes, named after the common layout (A bottom, B right).
+enum class GamepadButton { A, B, X, Y, LeftShoulder, RightShoulder, Back, Start, Count };
+enum class GamepadAxis { LeftX, LeftY, LeftTrigger, RightTrigger, Count };
+
 /// Pointer and keyboard state for the current frame. Events queued during a frame are
 /// applied at the start of the next one, so every reader of a frame sees the same state.
 class Input {
@@ -52,10 +56,23 @@ public:
     static bool GetKeyUp(KeyCode key);
     /// Wheel notches turned this frame (y > 0 away from the user).
     static Vector2 MouseScrollDelta();
+    /// Game controllers: any connected pad counts; an axis reads the pad that moves it most
+    /// (sticks -1…1 with +x right and +y down, triggers 0…1).
+    static int GamepadCount();
+    static bool GetButton(GamepadButton button);
+    static bool GetButtonDown(GamepadButton button);
+    static float GetAxis(GamepadAxis axis);
+    /// Some pad's axis reached `threshold` this frame from below it (a trigger pulled).
+    static bool GetAxisRose(GamepadAxis axis, float threshold);
 
     // Feeding (window backends, replays and tests).
     static void QueuePointer(const PointerEvent& e);
     static void QueueKey(KeyCode key, bool down);
+    /// Pads are known by a stable id while plugged in; unplugging releases what it held.
+    static void QueueGamepadAdded(int pad);
+    static void QueueGamepadRemoved(int pad);
+    static void QueueGamepadButton(int pad, GamepadButton button, bool down);
+    static void QueueGamepadAxis(int pad, GamepadAxis axis, float value);
     /// Releases every held pointer (focus lost).
     static void ReleaseAll();
     /// Applies the queued events; the loop calls this once per frame.

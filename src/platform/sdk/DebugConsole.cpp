@@ -79,6 +79,8 @@ void ShowPanel(bool show) {
 void Frame() {
     if (DebugConsole::KeyToggleAvailable() && Input::GetKeyDown(DebugConsole::ToggleKey))
         DebugConsole::Toggle();
+    else if (C().open && Input::GetKeyDown(KeyCode::Escape))
+        DebugConsole::SetOpen(false);
     if (C().open && !C().panel) ShowPanel(true);
     RunPending();
 }

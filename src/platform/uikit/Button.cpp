@@ -13,6 +13,10 @@ Color Button::CurrentTint() const {
     return pressed_ ? pressedColor : normalColor;
 }
 
+void Button::Press() {
+    if (interactable_ && IsActiveAndEnabled()) onClick_.Invoke();
+}
+
 bool Button::HandlesEvent(EventTriggerType type) const {
     return type == EventTriggerType::PointerClick || type == EventTriggerType::PointerDown ||
            type == EventTriggerType::PointerUp;
@@ -27,7 +31,7 @@ void Button::OnEvent(EventTriggerType type, PointerEventData& /*data*/) {
             pressed_ = false;
             break;
         case EventTriggerType::PointerClick:
-            if (interactable_ && IsActiveAndEnabled()) onClick_.Invoke();
+            Press();
             break;
         default:
             break;

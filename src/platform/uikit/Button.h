@@ -18,6 +18,8 @@ public:
     Graphic* TargetGraphic() const { return targetGraphic_.Get(); }
     void SetTargetGraphic(Graphic* g);
     bool IsPressed() const { return pressed_; }
+    /// Clicks the button as a pointer click would (keys and pads press buttons this way).
+    void Press();
     /// The tint for the current state.
     Color CurrentTint() const;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -130,6 +131,23 @@ TEST_F(AudioSourceTest, MixAppliesVolumeMuteAndMasterVolume) {
     out = MixFrames(4);
     EXPECT_NEAR(out[0], 0.5f, 1e-6);
     source->Stop();
+}
+
+TEST_F(AudioSourceTest, SilencedMixingOnlyMovesVoicesOnAndSoundComesBackWhereItWouldBe) {
+    auto clip = std::make_shared<AudioClip>("ramp", 8, 1, 1000);
+    const float ramp[] = {0, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f};
+    clip->SetData(ramp);
+    auto* source = NewSource(clip);
+    source->Play();
+    AudioMixer::SetMasterVolume(0);
+    auto out = MixFrames(4);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return v == 0.0f; }));
+    AudioMixer::SetMasterVolume(1);
+    out = MixFrames(2);
+    EXPECT_NEAR(out[0], 0.4f, 1e-6) << "the voice went on through the silence";
+    AudioMixer::SetMasterVolume(0);
+    MixFrames(4);
+    EXPECT_FALSE(source->IsPlaying()) << "a clip ends in the silence as it would have aloud";
 }
 
 TEST_F(AudioSourceTest, MixResamplesAndEndsClipsInsideABuffer) {
