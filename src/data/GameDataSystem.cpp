@@ -123,7 +123,7 @@ void GameDataSystem::SaveData() {
 void GameDataSystem::ClearSaveData() {
     persistenceData_ = PersistenceData{};
     SaveDataImmediate();
-    Fire(OnAudioStatusChangedEventArgs::Create(SoundOn()));  // a new player hears sound again
+    Fire(this, OnAudioStatusChangedEventArgs::Create(SoundOn()));  // a new player hears sound again
 }
 
 void GameDataSystem::SaveDataImmediate() {
