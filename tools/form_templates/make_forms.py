@@ -126,12 +126,13 @@ def app_score():
                                  "deActiveStarColor": "#FFFFFF4D", "activeStarColor": GOLD}, [window], [dim()])
 
 
-def guide(name, message, hand_pos, logic_fields=()):
+def guide(name, message, hand_pos, hand_sprite, bubble_y, logic_fields=()):
     # The steering wheel sits at the bottom centre of the battle form; the hand rests on it.
     hand = node("Hand", rect(anchor=(0.5, 0), pos=hand_pos, size=(200, 200), id="hand"),
-                [image(WHITE, "hand", id="handImage")])
-    # Where the home form's hint stood, wide enough for the message on one line.
-    bubble = node("Bubble", rect(anchor=(0.5, 0), pos=(0, 860), size=(980, 150)), [image(DARK, "roundedRect:0.5")],
+                [image(WHITE, hand_sprite, id="handImage")])
+    # Wide enough for the message on one line.
+    bubble = node("Bubble", rect(anchor=(0.5, 0), pos=(0, bubble_y), size=(980, 150)),
+                  [image(DARK, "roundedRect:0.5")],
                   [node("Text", rect(stretch=True), [text(message, 62)])])
     content = node("Content", rect(stretch=True), [], [bubble, hand], id="content")
     return form(name, {"handRoot": "#hand", "handImage": "#handImage", **dict(logic_fields)}, [content])
@@ -140,9 +141,10 @@ def guide(name, message, hand_pos, logic_fields=()):
 def main():
     os.makedirs(OUT, exist_ok=True)
     forms = {"VictoryForm": victory(), "FailForm": fail(), "AppScoreForm": app_score(),
-             "FirstLevelHoldGuideForm": guide("FirstLevelHoldGuideForm", "HOLD THE WHEEL TO DRIVE", (70, 380),
-                                              {"contentRoot": "#content"}),
-             "FirstLevelReleaseGuideForm": guide("FirstLevelReleaseGuideForm", "LET GO OF THE WHEEL!", (140, 400))}
+             "FirstLevelHoldGuideForm": guide("FirstLevelHoldGuideForm", "HOLD THE WHEEL TO DRIVE", (70, 380), "hand",
+                                              860, {"contentRoot": "#content"}),
+             "FirstLevelReleaseGuideForm": guide("FirstLevelReleaseGuideForm", "LET GO OF THE WHEEL!", (140, 400),
+                                                 "openHand", 1450)}
     for name, data in forms.items():
         with open(os.path.join(OUT, name + ".prefab"), "w", encoding="utf-8") as f:
             json.dump(data, f, indent=2, ensure_ascii=False)
