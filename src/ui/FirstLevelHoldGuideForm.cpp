@@ -6,9 +6,11 @@
 #include "platform/framework/EventService.h"
 #include "platform/tween/Tweens.h"
 #include "platform/uikit/Image.h"
-#include "runtime/Framework.h"
 #include "runtime/events/OnHoldDownSteerWheelEventArgs.h"
+#include "platform/core/GameObject.h"
 #include "ui/FormAnimation.h"
+#include "ui/HomeForm.h"
+#include "ui/UIUtility.h"
 #include "util/CommonUtility.h"
 #include "util/ExtensionUtility.h"
 
@@ -25,15 +27,27 @@ void FirstLevelHoldGuideForm::OnOpen(const std::any& userData) {
     GameUIFormLogic::OnOpen(userData);
     FormAnimation::StartHandLoop(handRoot, handInitialLocalPosition);
     ExtensionUtility::SetAlpha(handImage, 1);
+    ShowContentUnlessHomeIsUp();
     // A hold before this point is not seen: the guide listens from its opening on.
-    Framework::EventService()->Subscribe(
+    UIUtility::Events()->Subscribe(
         OnHoldDownSteerWheelEventArgs::UniqueId(),
         EventService::Handler(this, &FirstLevelHoldGuideForm::OnHoldDownSteerWheel));
 }
 
+void FirstLevelHoldGuideForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
+    GameUIFormLogic::OnUpdate(elapseSeconds, realElapseSeconds);
+    ShowContentUnlessHomeIsUp();
+}
+
+void FirstLevelHoldGuideForm::ShowContentUnlessHomeIsUp() {
+    if (!contentRoot) return;
+    const bool show = !UIUtility::IsFormOpenedOrOpening(HomeForm::UniqueId());
+    if (contentRoot->ActiveSelf() != show) contentRoot->SetActive(show);
+}
+
 void FirstLevelHoldGuideForm::OnHoldDownSteerWheel(void*, EventArgs&) {
     ExtensionUtility::TryUnSubscribe(
-        Framework::EventService(), OnHoldDownSteerWheelEventArgs::UniqueId(),
+        UIUtility::Events(), OnHoldDownSteerWheelEventArgs::UniqueId(),
         EventService::Handler(this, &FirstLevelHoldGuideForm::OnHoldDownSteerWheel));
     if (handRoot) Tweens::Kill(handRoot);
     CommonUtility::StopCoroutine(closeCoroutine);
@@ -58,7 +72,7 @@ Routine FirstLevelHoldGuideForm::CloseRoutine() {
 void FirstLevelHoldGuideForm::OnClose(bool isShutdown, const std::any& userData) {
     GameUIFormLogic::OnClose(isShutdown, userData);
     ExtensionUtility::TryUnSubscribe(
-        Framework::EventService(), OnHoldDownSteerWheelEventArgs::UniqueId(),
+        UIUtility::Events(), OnHoldDownSteerWheelEventArgs::UniqueId(),
         EventService::Handler(this, &FirstLevelHoldGuideForm::OnHoldDownSteerWheel));
     CommonUtility::StopCoroutine(closeCoroutine);
     closeCoroutine = {};

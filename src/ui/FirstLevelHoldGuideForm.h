@@ -7,13 +7,15 @@
 
 namespace hitch::platform {
 class EventArgs;
+class GameObject;
 class Image;
 }  // namespace hitch::platform
 
 namespace hitch {
 
 /// First level, before play: a moving hand asks the player to press and hold the steering
-/// wheel. When the wheel is held the hand fades out and the form closes itself.
+/// wheel. When the wheel is held the hand fades out and the form closes itself. While the home
+/// form is up its own hint and hand ask the same, so the guide's prompt and hand wait hidden.
 class FirstLevelHoldGuideForm final : public GameUIFormLogic {
 public:
     static int UniqueId() {
@@ -23,6 +25,7 @@ public:
 
     static constexpr float FadeOutDuration = 0.8f;  ///< seconds, scaled
 
+    platform::GameObject* contentRoot = nullptr;  ///< the prompt and the hand
     platform::Transform* handRoot = nullptr;
     platform::Image* handImage = nullptr;
     platform::Vector3 handInitialLocalPosition;
@@ -31,10 +34,12 @@ public:
     void OnInit(const std::any& userData) override;
     void OnOpen(const std::any& userData) override;
     void OnClose(bool isShutdown, const std::any& userData) override;
+    void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
 
 private:
     void OnHoldDownSteerWheel(void* sender, platform::EventArgs& e);
     platform::Routine CloseRoutine();
+    void ShowContentUnlessHomeIsUp();
 };
 
 }  // namespace hitch

@@ -25,7 +25,7 @@ void FirstLevelReleaseGuideForm::OnInit(const std::any& userData) {
 
 void FirstLevelReleaseGuideForm::OnOpen(const std::any& userData) {
     GameUIFormLogic::OnOpen(userData);
-    FormAnimation::StartHandLoop(handRoot, handInitialLocalPosition);
+    FormAnimation::StartLiftLoop(handRoot, handInitialLocalPosition);
 }
 
 Task<void> FirstLevelReleaseGuideForm::StartReleaseGuideAsync() {

@@ -21,9 +21,17 @@ Routine FormAnimation::GrowToFullSize(Transform* transform, float duration) {
 }
 
 void FormAnimation::StartHandLoop(Transform* hand, Vector3 initialLocalPosition) {
+    StartStroke(hand, initialLocalPosition, -HandDrop);
+}
+
+void FormAnimation::StartLiftLoop(Transform* hand, Vector3 initialLocalPosition) {
+    StartStroke(hand, initialLocalPosition, HandDrop);
+}
+
+void FormAnimation::StartStroke(Transform* hand, Vector3 initialLocalPosition, float dy) {
     if (!hand) return;
     hand->SetLocalPosition(initialLocalPosition);
-    Tweens::MoveLocal(hand, initialLocalPosition + Vector3(0, -HandDrop, 0), HandStrokeDuration)
+    Tweens::MoveLocal(hand, initialLocalPosition + Vector3(0, dy, 0), HandStrokeDuration)
         .SetEase(Ease::OutQuint)
         .SetLoops(-1, LoopType::Yoyo)
         .SetUpdate(true);

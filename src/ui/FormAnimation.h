@@ -20,6 +20,11 @@ public:
     /// The guides' hand: back to `initialLocalPosition`, then 50 units straight down and back
     /// for ever (out-quint), on unscaled time so that it keeps moving while the game is frozen.
     static void StartHandLoop(platform::Transform* hand, platform::Vector3 initialLocalPosition);
+    /// The release guide's hand: the same stroke upwards, lifting off the wheel.
+    static void StartLiftLoop(platform::Transform* hand, platform::Vector3 initialLocalPosition);
+
+private:
+    static void StartStroke(platform::Transform* hand, platform::Vector3 initialLocalPosition, float dy);
 };
 
 }  // namespace hitch

@@ -46,6 +46,11 @@ void ReadGuide(Guide& f, FieldReader& r) {
     r.ReadRef("handImage", f.handImage);
 }
 
+void ReadHoldGuide(FirstLevelHoldGuideForm& f, FieldReader& r) {
+    ReadGuide(f, r);
+    r.ReadRef("contentRoot", f.contentRoot);
+}
+
 }  // namespace
 
 void GameFormComponents::Register() {
@@ -53,7 +58,7 @@ void GameFormComponents::Register() {
     ComponentRegistry::Register<FailForm>("FailForm", &ReadFail);
     ComponentRegistry::Register<AppScoreForm>("AppScoreForm", &ReadAppScore);
     ComponentRegistry::Register<FirstLevelHoldGuideForm>("FirstLevelHoldGuideForm",
-                                                         &ReadGuide<FirstLevelHoldGuideForm>);
+                                                         &ReadHoldGuide);
     ComponentRegistry::Register<FirstLevelReleaseGuideForm>("FirstLevelReleaseGuideForm",
                                                             &ReadGuide<FirstLevelReleaseGuideForm>);
 }

@@ -4,10 +4,12 @@
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/async/Awaitables.h"
+#include "platform/framework/EventService.h"
 #include "platform/framework/FrameworkServices.h"
 #include "platform/render/Material.h"
 #include "platform/uikit/EventTrigger.h"
 #include "platform/uikit/Graphic.h"
+#include "runtime/Framework.h"
 #include "services/AssetPathUtility.h"
 #include "services/ResourceUtility.h"
 #include "ui/BlackForm.h"
@@ -41,6 +43,11 @@ void UIUtility::OpenFormInQueueWith(int formType, OpenCallback onComplete, std::
 
 void UIUtility::CloseForm(int formType) {
     if (UISystem* s = UISystem::Current()) s->CloseForm(formType);
+}
+
+platform::EventService* UIUtility::Events() {
+    return Framework::EventService() ? Framework::EventService()
+                                     : platform::FrameworkServices::Get<platform::EventService>();
 }
 
 bool UIUtility::IsFormOpened(int formType) {

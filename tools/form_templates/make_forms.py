@@ -17,10 +17,12 @@ def rect(anchor=(0.5, 0.5), size=(100, 100), pos=(0, 0), pivot=(0.5, 0.5), id=No
     return t
 
 
-def node(name, transform, components=(), children=()):
+def node(name, transform, components=(), children=(), id=None):
     n = {"name": name, "transform": transform, "components": list(components)}
     if children:
         n["children"] = list(children)
+    if id:
+        n["id"] = id
     return n
 
 
@@ -50,8 +52,8 @@ def safe_area(children):
 def form(name, logic_fields, children, backdrop=()):
     return {"root": node(name, {"type": "RectTransform"}, [
         {"type": "Canvas", "fields": {"renderMode": "ScreenSpaceCamera", "planeDistance": 100, "sortingOrder": 0}},
-        {"type": "CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920],
-                                            "matchWidthOrHeight": 0}},
+        {"type": "CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize", "screenMatchMode": "Expand",
+                                            "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0}},
         {"type": name, "fields": dict(allStaticElements=[], **logic_fields)}], [*backdrop, safe_area(children)])}
 
 
@@ -77,14 +79,15 @@ def button(name, label_id, label, button_id, color, pos, size=(620, RESULT_BUTTO
 
 
 def victory():
-    # Stacked from the collect button up, below the coin counter at the top right.
-    title = node("Title", rect(pos=(0, 480), size=(1000, 200), id="title"), [], [
+    # Stacked from the collect button up, below the coin counter at the top right (which ends
+    # 355 below the top edge).
+    title = node("Title", rect(pos=(0, 450), size=(1000, 180), id="title"), [], [
         node("Banner", rect(stretch=True), [image("#2E9E4FFF", "roundedRect:0.35")]),
-        node("Text", rect(stretch=True), [text("LEVEL COMPLETE!", 100)])])
-    coin = node("CoinPanel", rect(pos=(0, 200), size=(760, 320), id="coin"), [image(DARK, "roundedRect:0.2")], [
-        node("Coin", rect(pos=(0, 45), size=(170, 170)), [image(GOLD, "circle")],
+        node("Text", rect(stretch=True), [text("LEVEL COMPLETE!", 96)])])
+    coin = node("CoinPanel", rect(pos=(0, 190), size=(760, 300), id="coin"), [image(DARK, "roundedRect:0.2")], [
+        node("Coin", rect(pos=(0, 40), size=(170, 170)), [image(GOLD, "circle")],
              [node("Ring", rect(stretch=True), [image("#C99A1EFF", "ring:0.2")])]),
-        node("Reward", rect(pos=(0, -105), size=(700, 90)), [text("REWARD", 64, GOLD)])])
+        node("Reward", rect(pos=(0, -98), size=(700, 90)), [text("REWARD", 64, GOLD)])])
     collect = button("CollectButton", "gainText", "60", "gain", "#F2A230FF", (0, RESULT_BUTTON_Y), anchor=(0.5, 0))
     collect["children"].append(node("CoinSmall", rect(anchor=(0, 0.5), pos=(110, 0), size=(96, 96)),
                                     [image(GOLD, "circle")]))
@@ -123,15 +126,16 @@ def app_score():
                                  "deActiveStarColor": "#FFFFFF4D", "activeStarColor": GOLD}, [window], [dim()])
 
 
-def guide(name, message, hand_pos):
-    # The steering wheel sits at the bottom centre of the battle form; the hand rests on it
-    # (the hold guide's on the side away from the home form's own hand).
+def guide(name, message, hand_pos, hand_sprite, bubble_y, logic_fields=()):
+    # The steering wheel sits at the bottom centre of the battle form; the hand rests on it.
     hand = node("Hand", rect(anchor=(0.5, 0), pos=hand_pos, size=(200, 200), id="hand"),
-                [image(WHITE, "hand", id="handImage")])
-    # Above the home form's hint, which is still on screen while the hold guide shows.
-    bubble = node("Bubble", rect(anchor=(0.5, 0), pos=(0, 1100), size=(900, 170)), [image(DARK, "roundedRect:0.5")],
-                  [node("Text", rect(stretch=True), [text(message, 70)])])
-    return form(name, {"handRoot": "#hand", "handImage": "#handImage"}, [bubble, hand])
+                [image(WHITE, hand_sprite, id="handImage")])
+    # Wide enough for the message on one line.
+    bubble = node("Bubble", rect(anchor=(0.5, 0), pos=(0, bubble_y), size=(980, 150)),
+                  [image(DARK, "roundedRect:0.5")],
+                  [node("Text", rect(stretch=True), [text(message, 62)])])
+    content = node("Content", rect(stretch=True), [], [bubble, hand], id="content")
+    return form(name, {"handRoot": "#hand", "handImage": "#handImage", **dict(logic_fields)}, [content])
 
 
 def home():
@@ -150,15 +154,15 @@ def home():
                                             "onSprite": "circle", "offSprite": "ring:0.25"}, "id": "sound"}], [
         node("Icon", rect(pos=(0, 22), size=(90, 90)), [image(WHITE, "circle", id="soundIcon")]),
         node("Label", rect(pos=(0, -62), size=(200, 50)), [text("SOUND", 40)])])
-    # Desktop only, on the first screen of a run: the form turns it off elsewhere. It sits in the
-    # gap between the start hint and the first level's hold-guide bubble.
+    # Desktop only, on the first screen of a run: the form turns it off elsewhere. It sits just
+    # above the start hint.
     keys = node("KeyHelp", rect(anchor=(0.5, 0), pos=(0, 967), size=(1000, 90), id="keyHelp"),
                 [image(DARK, "roundedRect:0.3")], [
         node("Line1", rect(pos=(0, 21), size=(980, 44)), [text("ARROWS OR A/D STEER   UP/W/SPACE DRIVE", 34)]),
         node("Line2", rect(pos=(0, -21), size=(980, 44)), [text("TAB OR R GEAR   ENTER OK   F11 FULLSCREEN", 34)])])
     return form("HomeForm", {"soundToggle": "#sound", "keyHelpRoot": "#keyHelp"}, [
         top("Title", (0, -520), (1000, 220), "HITCH", 190, GOLD),
-        top("Subtitle", (0, -680), (1000, 110), "TRUCK & TRAILER PARKING", 58),
+        top("Subtitle", (0, -690), (1000, 110), "TRUCK & TRAILER PARKING", 58),
         bottom("HintBack", (0, 860), (860, 120), [image("#00000073", "roundedRect:0.5")]),
         bottom("Hint", (0, 860), (840, 110), [text("HOLD THE WHEEL TO START", 56)]),
         bottom("Hand", (70, 380), (170, 170), [image("#FFFFFFF2", "hand")]),
@@ -168,8 +172,10 @@ def home():
 def main():
     os.makedirs(OUT, exist_ok=True)
     forms = {"HomeForm": home(), "VictoryForm": victory(), "FailForm": fail(), "AppScoreForm": app_score(),
-             "FirstLevelHoldGuideForm": guide("FirstLevelHoldGuideForm", "HOLD THE WHEEL TO DRIVE", (-150, 420)),
-             "FirstLevelReleaseGuideForm": guide("FirstLevelReleaseGuideForm", "LET GO OF THE WHEEL!", (140, 400))}
+             "FirstLevelHoldGuideForm": guide("FirstLevelHoldGuideForm", "HOLD THE WHEEL TO DRIVE", (70, 380), "hand",
+                                              860, {"contentRoot": "#content"}),
+             "FirstLevelReleaseGuideForm": guide("FirstLevelReleaseGuideForm", "LET GO OF THE WHEEL!", (140, 400),
+                                                 "openHand", 1450)}
     for name, data in forms.items():
         with open(os.path.join(OUT, name + ".prefab"), "w", encoding="utf-8") as f:
             json.dump(data, f, indent=2, ensure_ascii=False)

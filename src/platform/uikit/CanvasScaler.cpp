@@ -1,5 +1,6 @@
 #include "platform/uikit/CanvasScaler.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/math/Mathf.h"
@@ -12,6 +13,7 @@ float CanvasScaler::ComputeScaleFactor(float pixelWidth, float pixelHeight) cons
         return 1;
     const float logW = std::log2(pixelWidth / referenceResolution.x);
     const float logH = std::log2(pixelHeight / referenceResolution.y);
+    if (screenMatchMode == ScreenMatchMode::Expand) return std::exp2(std::min(logW, logH));
     return std::exp2(Mathf::Lerp(logW, logH, matchWidthOrHeight));
 }
 

@@ -33,6 +33,8 @@ std::optional<std::shared_ptr<Sprite>> Sprite::FromProceduralName(const std::str
         shape = SpriteShape::Heart;
     else if (kind == "hand")
         shape = SpriteShape::Hand;
+    else if (kind == "openHand")
+        shape = SpriteShape::OpenHand;
     else if (kind == "star")
         shape = SpriteShape::Star;
     else

@@ -12,7 +12,7 @@ class Texture;
 
 /// Shapes the UI shader draws itself (antialiased distance fields), so simple art needs no
 /// image files. The numbers are what the shader reads; keep them in step with it.
-enum class SpriteShape { Texture = 0, Circle = 1, Ring = 2, RoundedRect = 3, Heart = 4, Hand = 5, Star = 6 };
+enum class SpriteShape { Texture = 0, Circle = 1, Ring = 2, RoundedRect = 3, Heart = 4, Hand = 5, Star = 6, OpenHand = 7 };
 
 /// What an image shows: part of a texture, or a procedural shape with up to two parameters
 /// (ring: thickness as a fraction of the radius; rounded rectangle: corner radius as a
@@ -26,7 +26,7 @@ struct Sprite {
 
     static std::shared_ptr<Sprite> Procedural(SpriteShape shape, float param1 = 0, float param2 = 0);
     /// Parses a procedural sprite name: "circle", "ring:0.25", "roundedRect:0.2", "heart",
-    /// "hand"; empty for any other text.
+    /// "hand", "star", "openHand"; empty for any other text.
     static std::optional<std::shared_ptr<Sprite>> FromProceduralName(const std::string& name);
 };
 

@@ -40,6 +40,7 @@ void ReadCanvas(Canvas& c, FieldReader& r) {
 
 void ReadScaler(CanvasScaler& s, FieldReader& r) {
     r.ReadEnum("uiScaleMode", s.uiScaleMode, {"ConstantPixelSize", "ScaleWithScreenSize"});
+    r.ReadEnum("screenMatchMode", s.screenMatchMode, {"MatchWidthOrHeight", "Expand"});
     r.Read("referenceResolution", s.referenceResolution);
     r.Read("matchWidthOrHeight", s.matchWidthOrHeight);
     r.Read("scaleFactor", s.scaleFactor);

@@ -60,6 +60,16 @@ float sdHand(vec2 p) {
     d = min(d, sdCapsule(p, vec2(0.30, -0.16), vec2(0.30, 0.08), 0.11));
     return d;
 }
+// An open hand lifted off the wheel: palm, four spread fingers and the thumb.
+float sdOpenHand(vec2 p) {
+    float d = sdBox(p - vec2(0.0, -0.40), vec2(0.40, 0.34), 0.18);
+    d = min(d, sdCapsule(p, vec2(-0.29, -0.15), vec2(-0.42, 0.50), 0.095));
+    d = min(d, sdCapsule(p, vec2(-0.10, -0.10), vec2(-0.13, 0.78), 0.10));
+    d = min(d, sdCapsule(p, vec2(0.10, -0.10), vec2(0.15, 0.72), 0.10));
+    d = min(d, sdCapsule(p, vec2(0.29, -0.15), vec2(0.44, 0.44), 0.09));
+    d = min(d, sdCapsule(p, vec2(-0.32, -0.52), vec2(-0.76, -0.12), 0.11));
+    return d;
+}
 // A five-pointed star of outer radius r, one point up; rf sets how deep the notches cut.
 float sdStar5(vec2 p, float r, float rf) {
     const vec2 k1 = vec2(0.809016994375, -0.587785252292);
@@ -86,7 +96,8 @@ float ShapeDistance(float kind, float param, float aspect) {
     float s = 0.62 / m;
     if (kind < 4.5) return sdHeart(q * s + vec2(0.0, 0.55)) / s;
     if (kind < 5.5) return sdHand(q / m) * m;
-    return sdStar5(q + vec2(0.0, 0.1 * m), 0.95 * m, 0.45);
+    if (kind < 6.5) return sdStar5(q + vec2(0.0, 0.1 * m), 0.95 * m, 0.45);
+    return sdOpenHand(q / m) * m;
 }
 vec4 SpriteColor() {
     if (vShape.x < 0.5) return texture(uBaseMap, vUV);

@@ -117,12 +117,17 @@ TEST(RectTransformTest, CanvasScalesToTheReferenceResolution) {
         int w, h;
         float match;
         float scale;
+        ScreenMatchMode mode = ScreenMatchMode::MatchWidthOrHeight;
     };
-    // Sizes in screen pixels; the headless window has two pixels per logical point.
+    // Sizes in screen pixels; the headless window has two pixels per logical point. Expand
+    // follows the width on screens taller than the reference and the height on wider ones.
     const Case cases[] = {{540, 960, 0, 0.5f},
                           {1080, 1920, 0, 1},
                           {1536, 2048, 0, 1536.0f / 1080},
-                          {1536, 2048, 1, 2048.0f / 1920}};
+                          {1536, 2048, 1, 2048.0f / 1920},
+                          {1536, 2048, 0, 2048.0f / 1920, ScreenMatchMode::Expand},
+                          {1920, 1080, 0, 1080.0f / 1920, ScreenMatchMode::Expand},
+                          {1080, 2400, 1, 1, ScreenMatchMode::Expand}};
     for (const Case& k : cases) {
         AppConfig config;
         config.width = k.w / 2;
@@ -130,6 +135,7 @@ TEST(RectTransformTest, CanvasScalesToTheReferenceResolution) {
         test::HeadlessApp app(config);
         Canvas* canvas = test::MakeCanvas();
         canvas->GetComponent<CanvasScaler>()->matchWidthOrHeight = k.match;
+        canvas->GetComponent<CanvasScaler>()->screenMatchMode = k.mode;
         canvas->UpdateLayout();
         EXPECT_NEAR(canvas->ScaleFactor(), k.scale, 1e-4f);
         RectTransform* rt = canvas->GetRectTransform();
