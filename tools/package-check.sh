@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the release configuration (only the game and its generated
-# files), unpacks it into a temporary root and runs the installed game headless for 600 frames.
+# Builds the Debian package (only the game and its generated files, optimised and without debug
+# information, since it ships stripped), unpacks it into a temporary root and runs the installed
+# game headless for 600 frames.
 # Usage: tools/package-check.sh [build-dir]   (default build/package)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,7 +9,7 @@ build=${1:-build/package}
 jobs=${HITCH_JOBS:-4}
 
 # Without the source-tree fallback the installed game can only run on the assets it installed.
-cmake --preset release -B "$build" -DHITCH_BUILD_TESTS=OFF -DHITCH_BUILD_BENCH=OFF -DHITCH_SOURCE_TREE_ASSETS=OFF >/dev/null
+cmake --preset release -B "$build" -DCMAKE_BUILD_TYPE=Release -DHITCH_BUILD_TESTS=OFF -DHITCH_BUILD_BENCH=OFF -DHITCH_SOURCE_TREE_ASSETS=OFF >/dev/null
 cmake --build "$build" --target hitch -j "$jobs"
 (cd "$build" && cpack -G DEB >/dev/null)
 
