@@ -30,14 +30,9 @@
 
 using namespace hitch;
 using namespace hitch::platform;
+using hitch::test::EventCameraOf;
 
 namespace {
-
-Camera* EventCameraOf(Transform* t) {
-    for (; t; t = t->Parent())
-        if (auto* canvas = t->GetGameObject()->GetComponent<Canvas>()) return canvas->EventCamera();
-    return nullptr;
-}
 
 // The screen pixels a rectangle covers as drawn.
 Rect ScreenRect(Transform* t) {

@@ -12,14 +12,9 @@
 
 using namespace hitch;
 using namespace hitch::platform;
+using hitch::test::EventCameraOf;
 
 namespace {
-
-Camera* EventCameraOf(Transform* t) {
-    for (; t; t = t->Parent())
-        if (auto* canvas = t->GetGameObject()->GetComponent<Canvas>()) return canvas->EventCamera();
-    return nullptr;
-}
 
 Vector2 ScreenCentre(Transform* t) {
     return RectTransformUtility::WorldToScreenPoint(EventCameraOf(t), t->Position());

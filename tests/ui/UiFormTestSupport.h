@@ -14,6 +14,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Tweens.h"
+#include "platform/uikit/Canvas.h"
 #include "platform/uikit/EventSystem.h"
 #include "runtime/CoroutineSystem.h"
 #include "ui/CustomUIFormHelper.h"
@@ -23,6 +24,13 @@
 #include "ui/UiDepth.h"
 
 namespace hitch::test {
+
+/// The camera of the canvas a UI object is drawn on, or null outside any canvas.
+inline platform::Camera* EventCameraOf(platform::Transform* t) {
+    for (; t; t = t->Parent())
+        if (auto* canvas = t->GetGameObject()->GetComponent<platform::Canvas>()) return canvas->EventCamera();
+    return nullptr;
+}
 
 /// The start scene's UI: form groups "1" to "7", the UI camera, the event system, the
 /// coroutine system and UISystem, on a headless app of 1080 × 1920 pixels.
