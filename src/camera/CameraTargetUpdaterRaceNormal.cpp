@@ -1,8 +1,8 @@
 #include "camera/CameraTargetUpdaterRaceNormal.h"
 
-#include "flow/LevelCarSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "vehicle/CarEntity.h"
+#include "vehicle/LevelVehicles.h"
 #include "vehicle/TrailerEntity.h"
 
 namespace hitch {
@@ -18,10 +18,10 @@ void CameraTargetUpdaterRaceNormal::LevelPose(Vector3 position, Quaternion rotat
 
 void CameraTargetUpdaterRaceNormal::OnFixedUpdate(float elapseSeconds, float realElapseSeconds) {
     CameraTargetUpdater::OnFixedUpdate(elapseSeconds, realElapseSeconds);
-    LevelCarSystem* cars = LevelCarSystem::Current();
+    CarEntity* truck = LevelVehicles::Truck();
     Transform* t = target.Get();
-    if (!cars || !cars->TrailerEntity() || !cars->CarEntity() || !t) return;
-    Rigidbody* body = cars->CarEntity()->Rigidbody();
+    if (!LevelVehicles::Trailer() || !truck || !t) return;
+    Rigidbody* body = truck->Rigidbody();
     Vector3 p;
     Quaternion q;
     LevelPose(body->Position(), body->Rotation(), p, q);
@@ -29,13 +29,13 @@ void CameraTargetUpdaterRaceNormal::OnFixedUpdate(float elapseSeconds, float rea
 }
 
 void CameraTargetUpdaterRaceNormal::OnLateUpdate(float, float) {
-    LevelCarSystem* cars = LevelCarSystem::Current();
+    CarEntity* truck = LevelVehicles::Truck();
     Transform* t = target.Get();
-    if (!cars || !cars->TrailerEntity() || !cars->CarEntity() || !t) return;
-    const Transform* truck = cars->CarEntity()->GetTransform();
+    if (!LevelVehicles::Trailer() || !truck || !t) return;
+    const Transform* truckTransform = truck->GetTransform();
     Vector3 p;
     Quaternion q;
-    LevelPose(truck->Position(), truck->Rotation(), p, q);
+    LevelPose(truckTransform->Position(), truckTransform->Rotation(), p, q);
     t->SetPositionAndRotation(p, q);
 }
 

@@ -8,10 +8,11 @@
 #include "platform/framework/FrameworkServices.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
+#include "runtime/events/OnAdvertisementPlaybackChangedEventArgs.h"
 #include "runtime/events/OnFormClosedEventArgs.h"
 #include "runtime/events/OnFormOpenedEventArgs.h"
+#include "services/OnQualityLevelChangedEventArgs.h"
 #include "services/QualitySystem.h"
-#include "ui/UISystem.h"
 #include "util/CommonUtility.h"
 #include "util/GameLogicException.h"
 
@@ -21,8 +22,13 @@ using namespace platform;
 
 namespace {
 GameMainCamera* current = nullptr;
+GameMainCamera::FullScreenCoverQuery fullScreenCoverQuery = nullptr;
 constexpr int kNativeWidth = 1080;  ///< pixels
 }  // namespace
+
+void GameMainCamera::SetFullScreenCoverQuery(FullScreenCoverQuery query) {
+    fullScreenCoverQuery = query;
+}
 
 GameMainCamera* GameMainCamera::Current() {
     return current;
@@ -43,6 +49,10 @@ void GameMainCamera::OnEnable() {
     if (auto* events = FrameworkServices::Get<EventService>()) {
         events->Subscribe(OnFormOpenedEventArgs::UniqueId(), {this, &GameMainCamera::OnFormChanged});
         events->Subscribe(OnFormClosedEventArgs::UniqueId(), {this, &GameMainCamera::OnFormChanged});
+        events->Subscribe(OnQualityLevelChangedEventArgs::UniqueId(),
+                          {this, &GameMainCamera::OnQualityLevelChanged});
+        events->Subscribe(OnAdvertisementPlaybackChangedEventArgs::UniqueId(),
+                          {this, &GameMainCamera::OnAdvertisementPlaybackChanged});
         subscribed = true;
     }
 }
@@ -52,6 +62,10 @@ void GameMainCamera::OnDisable() {
         if (auto* events = FrameworkServices::Get<EventService>()) {
             events->Unsubscribe(OnFormOpenedEventArgs::UniqueId(), {this, &GameMainCamera::OnFormChanged});
             events->Unsubscribe(OnFormClosedEventArgs::UniqueId(), {this, &GameMainCamera::OnFormChanged});
+            events->Unsubscribe(OnQualityLevelChangedEventArgs::UniqueId(),
+                                {this, &GameMainCamera::OnQualityLevelChanged});
+            events->Unsubscribe(OnAdvertisementPlaybackChangedEventArgs::UniqueId(),
+                                {this, &GameMainCamera::OnAdvertisementPlaybackChanged});
         }
         subscribed = false;
     }
@@ -64,14 +78,21 @@ void GameMainCamera::OnFormChanged(void*, EventArgs&) {
     CheckWillRendering();
 }
 
+void GameMainCamera::OnQualityLevelChanged(void*, EventArgs&) {
+    if (QualitySystem* quality = QualitySystem::Current()) ApplyRenderSize(quality->GameCameraPreferRenderingSize());
+}
+
+void GameMainCamera::OnAdvertisementPlaybackChanged(void*, EventArgs& e) {
+    EnableRendering(!static_cast<OnAdvertisementPlaybackChangedEventArgs&>(e).IsPlaying());
+}
+
 void GameMainCamera::EnableRendering(bool isEnable) {
     disableRenderingManually = !isEnable;
     CheckWillRendering();
 }
 
 void GameMainCamera::CheckWillRendering() {
-    UISystem* ui = UISystem::Current();
-    if (ui && ui->HaveFullScreenCoverFormOpened()) {
+    if (fullScreenCoverQuery && fullScreenCoverQuery()) {
         disableRenderingByUIForm = true;
         InternalEnableRendering(false);
         return;

@@ -32,6 +32,11 @@ public:
     /// Native path for a width within 1 pixel of 1080, else an off-screen texture of the size.
     void ApplyRenderSize(platform::Vector2Int renderSize);
 
+    /// Whether a form covering the whole screen is open (the camera stops then). The UI, a
+    /// layer above, answers while it exists; without an answer nothing covers the screen.
+    using FullScreenCoverQuery = bool (*)();
+    static void SetFullScreenCoverQuery(FullScreenCoverQuery query);
+
     /// Throws "主相机找不到camera " + name without a camera on the object.
     void Awake() override;
     /// Throws "场景中只能存在一个主相机。冲突: " + current + " and " + this for a second one.
@@ -44,6 +49,8 @@ private:
     void RestoreRenderSize();
     void ReleaseTargetTexture();
     void OnFormChanged(void* sender, platform::EventArgs& e);
+    void OnQualityLevelChanged(void* sender, platform::EventArgs& e);
+    void OnAdvertisementPlaybackChanged(void* sender, platform::EventArgs& e);
 
     platform::Camera* camera = nullptr;
     std::shared_ptr<platform::RenderTexture> targetRenderTexture;

@@ -4,7 +4,6 @@
 
 #include "camera/CameraBehaviourRaceNormal.h"
 #include "camera/CameraTargetUpdater.h"
-#include "flow/LevelCarSystem.h"
 #include "platform/framework/FrameworkServices.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
@@ -14,6 +13,7 @@
 #include "runtime/UniqueIdGenerator.h"
 #include "runtime/events/OnSteerWheelParameterChanged.h"
 #include "vehicle/CarEntity.h"
+#include "vehicle/LevelVehicles.h"
 
 namespace hitch {
 
@@ -30,9 +30,9 @@ bool RaceNormalFollowCameraBiasController::ShouldAutoStraightenCamera() const {
 
 void RaceNormalFollowCameraBiasController::OnComponentAttach() {
     RaceNormalCameraControllerBase::OnComponentAttach();
-    LevelCarSystem* cars = LevelCarSystem::Current();
-    if (!cars || !cars->CarEntity()) return;
-    currentCameraForward = cars->CarEntity()->Rigidbody()->Rotation() * Vector3::forward();
+    CarEntity* truck = LevelVehicles::Truck();
+    if (!truck) return;
+    currentCameraForward = truck->Rigidbody()->Rotation() * Vector3::forward();
     currentCameraBias = 0;
     CameraBehaviourRaceNormal* behaviour = Behaviour();
     VirtualCamera* follow = behaviour ? behaviour->FollowCamera() : nullptr;

@@ -1,10 +1,10 @@
 #include "camera/RaceNormalFollowCameraSpeedInfluenceUpdater.h"
 
-#include "flow/LevelCarSystem.h"
 #include "platform/math/Mathf.h"
 #include "runtime/UniqueIdGenerator.h"
 #include "util/GameLogicException.h"
 #include "vehicle/CarEntity.h"
+#include "vehicle/LevelVehicles.h"
 #include "vehicle/CarSpeedUpdater.h"
 
 namespace hitch {
@@ -24,8 +24,7 @@ float RaceNormalFollowCameraSpeedInfluenceUpdater::Factor(
 
 void RaceNormalFollowCameraSpeedInfluenceUpdater::OnUpdate(float, float) {
     float factor = 0;
-    LevelCarSystem* cars = LevelCarSystem::Current();
-    CarEntity* truck = cars ? cars->CarEntity() : nullptr;
+    CarEntity* truck = LevelVehicles::Truck();
     if (truck) {
         if (auto* speed = truck->GetComponent<CarSpeedUpdater>(CarSpeedUpdater::ClassId()))
             factor = Factor(Param(), speed->Speed());

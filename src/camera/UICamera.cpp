@@ -1,7 +1,9 @@
 #include "camera/UICamera.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/framework/FrameworkServices.h"
 #include "platform/render/Camera.h"
+#include "runtime/events/OnAdvertisementPlaybackChangedEventArgs.h"
 #include "util/CommonUtility.h"
 #include "util/GameLogicException.h"
 
@@ -30,9 +32,24 @@ void UICamera::OnEnable() {
         throw GameLogicException("UICamera无法找到相机" + GetGameObject()->Name());
     }
     CommonUtility::CameraRectAdapte(camera_);
+    if (auto* events = FrameworkServices::Get<EventService>()) {
+        events->Subscribe(OnAdvertisementPlaybackChangedEventArgs::UniqueId(),
+                          {this, &UICamera::OnAdvertisementPlaybackChanged});
+        subscribed_ = true;
+    }
+}
+
+void UICamera::OnAdvertisementPlaybackChanged(void*, EventArgs& e) {
+    EnableRendering(!static_cast<OnAdvertisementPlaybackChangedEventArgs&>(e).IsPlaying());
 }
 
 void UICamera::OnDisable() {
+    if (subscribed_) {
+        if (auto* events = FrameworkServices::Peek<EventService>())
+            events->Unsubscribe(OnAdvertisementPlaybackChangedEventArgs::UniqueId(),
+                                {this, &UICamera::OnAdvertisementPlaybackChanged});
+        subscribed_ = false;
+    }
     if (current == this) current = nullptr;
     CommonUtility::RestoreCameraRect(camera_);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/framework/EventService.h"
 
 namespace hitch::platform {
 class Camera;
@@ -22,7 +23,11 @@ public:
     void OnDisable() override;
 
 private:
+    // Stops filming while an advertisement plays over the game.
+    void OnAdvertisementPlaybackChanged(void* sender, platform::EventArgs& e);
+
     platform::Camera* camera_ = nullptr;
+    bool subscribed_ = false;
 };
 
 }  // namespace hitch

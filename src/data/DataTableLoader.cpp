@@ -2,7 +2,7 @@
 
 #include "data/LevelTable.h"
 #include "platform/assets/Asset.h"
-#include "services/ResourceUtility.h"
+#include "runtime/ResourceUtility.h"
 
 namespace hitch {
 

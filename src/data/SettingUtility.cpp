@@ -1,7 +1,7 @@
 #include "data/SettingUtility.h"
 
 #include "data/SettingsTypes.h"
-#include "services/ResourceUtility.h"
+#include "runtime/ResourceUtility.h"
 
 namespace hitch {
 

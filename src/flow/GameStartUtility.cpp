@@ -26,7 +26,7 @@
 #include "services/GameVariantSystem.h"
 #include "services/QualitySystem.h"
 #include "services/ReportEventSystem.h"
-#include "services/ResourceUtility.h"
+#include "runtime/ResourceUtility.h"
 #include "services/SoundSystem.h"
 #include "services/SoundUtility.h"
 #include "ui/BlackForm.h"

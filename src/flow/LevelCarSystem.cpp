@@ -76,7 +76,7 @@ platform::Task<void> LevelCarSystem::LoadAsync(std::function<void(float)> update
         EntityUtility::HideEntity(car);
         co_return;
     }
-    carEntity = car;
+    LevelVehicles::SetTruck(car);
     if (updateProgress) updateProgress(0.5f);
     SceneParametersLevel* level = SceneParametersLevel::Current();
     platform::Transform* spawn = level ? level->SpawnPoint() : nullptr;
@@ -92,17 +92,17 @@ platform::Task<void> LevelCarSystem::LoadAsync(std::function<void(float)> update
         EntityUtility::HideEntity(trailer);
         co_return;
     }
-    trailerEntity = trailer;
+    LevelVehicles::SetTrailer(trailer);
     if (updateProgress) updateProgress(1.0f);
     AttachTrailerToTruck(car, trailer);
     AttachTrailerComponents(trailer);
 }
 
 void LevelCarSystem::OnSystemDetached() {
-    if (hitch::CarEntity* car = carEntity.Get()) EntityUtility::HideEntity(car);
-    carEntity.Reset();
-    if (hitch::TrailerEntity* trailer = trailerEntity.Get()) EntityUtility::HideEntity(trailer);
-    trailerEntity.Reset();
+    if (hitch::CarEntity* car = LevelVehicles::Truck()) EntityUtility::HideEntity(car);
+    LevelVehicles::SetTruck(nullptr);
+    if (hitch::TrailerEntity* trailer = LevelVehicles::Trailer()) EntityUtility::HideEntity(trailer);
+    LevelVehicles::SetTrailer(nullptr);
 }
 
 }  // namespace hitch

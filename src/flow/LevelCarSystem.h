@@ -2,8 +2,8 @@
 #include <functional>
 
 #include "platform/async/Task.h"
-#include "platform/core/Object.h"
 #include "runtime/SystemBase.h"
+#include "vehicle/LevelVehicles.h"
 
 namespace hitch {
 
@@ -20,8 +20,9 @@ public:
     static int ClassId();
     int ID() const override { return ClassId(); }
 
-    hitch::CarEntity* CarEntity() const { return carEntity.Get(); }
-    hitch::TrailerEntity* TrailerEntity() const { return trailerEntity.Get(); }
+    /// Kept in LevelVehicles, where the vehicle and camera code find them.
+    hitch::CarEntity* CarEntity() const { return LevelVehicles::Truck(); }
+    hitch::TrailerEntity* TrailerEntity() const { return LevelVehicles::Trailer(); }
 
     /// Shows the truck (progress 0.5), places it at the level's spawn point, attaches its ten
     /// components; shows the trailer (progress 1), couples it and attaches its five.
@@ -39,9 +40,6 @@ protected:
 private:
     friend class SystemBase<LevelCarSystem>;
     LevelCarSystem() = default;
-
-    platform::Ref<hitch::CarEntity> carEntity;
-    platform::Ref<hitch::TrailerEntity> trailerEntity;
 };
 
 }  // namespace hitch

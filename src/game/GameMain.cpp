@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 
 #include "camera/CameraComponents.h"
@@ -9,6 +10,7 @@
 #include "camera/UICameraRenderFeature.h"
 #include "data/SettingsTypes.h"
 #include "flow/GameProcedure.h"
+#include "flow/ProcedureLaunch.h"
 #include "game/StateHashRecorder.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Application.h"
@@ -81,7 +83,8 @@ void RegisterGameComponents() {
 // The order is fixed here and nowhere else. Each object is created (and its Awake run) in
 // turn, and the engine calls their frame updates in this same order:
 // 1. Framework: activates the framework; at its first frame it looks up the services and
-//    starts the procedure machine, whose launch procedure enters the graph.
+//    starts the procedure machine at the launch procedure handed to it here, which enters
+//    the graph.
 // 2. LightweightMonoManager: must exist before any lightweight component or forced behaviour.
 // 3. SystemManager: a lightweight behaviour, so it comes after the manager.
 // 4. GameProcedure: the graph runner, which the launch procedure needs at the first frame.
@@ -90,7 +93,9 @@ void RegisterGameComponents() {
 // 6. The developer screenshot tools, on desktops only (phones have no keys for them): F12
 //    takes the screen, Shift+F12 the level camera with a transparent background.
 void BuildStartScene() {
-    GameObject::Create("Framework")->AddComponent<Framework>();
+    GameObject::Create("Framework")
+        ->AddComponent<Framework>()
+        ->SetEntranceProcedure(std::make_unique<ProcedureLaunch>());
     GameObject::Create("LightweightMonoManager")->AddComponent<LightweightMonoManager>();
     GameObject::Create("SystemManager")->AddComponent<SystemManager>();
     GameObject::Create("GameProcedure")->AddComponent<GameProcedure>();

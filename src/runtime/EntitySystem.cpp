@@ -7,7 +7,7 @@
 #include "runtime/CustomEntityHelper.h"
 #include "runtime/GameEntity.h"
 #include "runtime/GameEntityLogic.h"
-#include "services/AssetPathUtility.h"
+#include "runtime/AssetPathUtility.h"
 
 namespace hitch {
 

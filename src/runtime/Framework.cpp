@@ -1,9 +1,10 @@
 #include "runtime/Framework.h"
 
 #include <memory>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
-#include "flow/ProcedureLaunch.h"
 #include "platform/async/AsyncScheduler.h"
 #include "platform/framework/EntityService.h"
 #include "platform/framework/EventService.h"
@@ -61,6 +62,10 @@ bool Framework::IsFrameworkActive() {
     return S().current != nullptr;
 }
 
+void Framework::SetEntranceProcedure(std::unique_ptr<ProcedureBase> entrance) {
+    entrance_ = std::move(entrance);
+}
+
 void Framework::Awake() {
     if (S().current) throw GameLogicException("Framework只能存在一个");
     S().current = this;
@@ -75,10 +80,12 @@ void Framework::Start() {
     s.entityService = FrameworkServices::Get<platform::EntityService>();
     s.sceneService = FrameworkServices::Get<platform::SceneService>();
     s.procedureMachine = FrameworkServices::Get<platform::ProcedureMachine>();
+    if (!entrance_) throw GameLogicException("Framework has no entrance procedure");
+    const std::type_index entranceType = typeid(*entrance_);
     std::vector<std::unique_ptr<ProcedureBase>> procedures;
-    procedures.push_back(std::make_unique<ProcedureLaunch>());
+    procedures.push_back(std::move(entrance_));
     s.procedureMachine->Initialize(std::move(procedures));
-    s.procedureMachine->StartProcedure<ProcedureLaunch>();
+    s.procedureMachine->StartProcedure(entranceType);
 }
 
 void Framework::OnApplicationQuit() {

@@ -1,9 +1,12 @@
 #pragma once
+#include <memory>
+
 #include "platform/core/Component.h"
 
 namespace hitch::platform {
 class EntityService;
 class EventService;
+class ProcedureBase;
 class ProcedureMachine;
 class ResourceService;
 class SceneService;
@@ -14,9 +17,13 @@ namespace hitch {
 /// The game's door to the application framework, an object of the start scene. It makes
 /// the framework active when the engine creates it; at its first frame it looks up the
 /// framework's services and keeps them in static properties, and starts the procedure
-/// machine at ProcedureLaunch. Destroying it shuts the framework down.
+/// machine at the entrance procedure it was handed. Destroying it shuts the framework down.
 class Framework final : public platform::Component {
 public:
+    /// The procedure the machine starts at; the game's main hands it over before the first
+    /// frame, as the procedures live in a layer above this one.
+    void SetEntranceProcedure(std::unique_ptr<platform::ProcedureBase> entrance);
+
     static Framework* Current();
     static platform::EventService* EventService();
     static platform::ResourceService* ResourceService();
@@ -32,6 +39,9 @@ public:
     void Start() override;
     void OnApplicationQuit() override;
     void OnDestroy() override;
+
+private:
+    std::unique_ptr<platform::ProcedureBase> entrance_;
 };
 
 }  // namespace hitch

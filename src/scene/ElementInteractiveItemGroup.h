@@ -5,7 +5,7 @@
 #include "platform/physics/CollisionListener.h"
 #include "scene/SceneElement.h"
 #include "scene/SceneElementInterfaces.h"
-#include "vehicle/RigidbodiesHandle.h"
+#include "scene/RigidbodiesHandle.h"
 
 namespace hitch::platform {
 class Collider;

@@ -7,7 +7,7 @@
 #include "platform/framework/FrameworkEvents.h"
 #include "platform/framework/FrameworkServices.h"
 #include "platform/framework/SceneService.h"
-#include "services/AssetPathUtility.h"
+#include "runtime/AssetPathUtility.h"
 #include "util/GameLogicException.h"
 
 namespace hitch {

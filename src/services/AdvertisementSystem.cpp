@@ -1,11 +1,12 @@
 #include "services/AdvertisementSystem.h"
 
-#include "camera/GameMainCamera.h"
-#include "camera/UICamera.h"
 #include "data/GameDataSystem.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Application.h"
-#include "ui/UIUtility.h"
+#include "platform/framework/EventService.h"
+#include "platform/framework/FrameworkServices.h"
+#include "runtime/events/OnAdvertisementPlaybackChangedEventArgs.h"
+#include "runtime/events/OnFullScreenUIBlockRequestedEventArgs.h"
 
 namespace hitch {
 
@@ -50,16 +51,15 @@ void AdvertisementSystem::OnStopPlayAdvertisement() {
     EnableGameCameras(true);
 }
 
+// The UI and the cameras live in layers above: they hear these events at once.
 void AdvertisementSystem::EnableBlock(bool isEnable) {
-    UIUtility::EnableFullScreenUIBlock(isEnable);
+    if (auto* events = platform::FrameworkServices::Get<platform::EventService>())
+        events->FireNow(this, OnFullScreenUIBlockRequestedEventArgs::Create(isEnable));
 }
 
 void AdvertisementSystem::EnableGameCameras(bool isEnable) {
-    // Off: the level's camera, then the UI's; on again in the reverse order.
-    GameMainCamera* main = GameMainCamera::Current();
-    if (!isEnable && main) main->EnableRendering(false);
-    if (UICamera* ui = UICamera::Current()) ui->EnableRendering(isEnable);
-    if (isEnable && main) main->EnableRendering(true);
+    if (auto* events = platform::FrameworkServices::Get<platform::EventService>())
+        events->FireNow(nullptr, OnAdvertisementPlaybackChangedEventArgs::Create(!isEnable));
 }
 
 }  // namespace hitch

@@ -1,13 +1,24 @@
 #include "services/GameVariantSystem.h"
 
-#include "services/AssetPathUtility.h"
-#include "services/ResourceUtility.h"
+#include "runtime/AssetPathUtility.h"
+#include "runtime/ResourceUtility.h"
 #include "util/GameLogicException.h"
 
 namespace hitch {
 
 GameVariantSystem::GameVariantSystem(const GameVariantSetting::VariantConfig* config) {
     if (config) currentVariantConfig_ = *config;
+}
+
+void GameVariantSystem::OnSystemAttached() {
+    AssetPathUtility::SetVariantPathFinder([](const std::string& path) {
+        GameVariantSystem* system = Current();
+        return system ? system->FindVariantPath(path) : AssetPathUtility::DefaultPath(path);
+    });
+}
+
+void GameVariantSystem::OnSystemDetached() {
+    AssetPathUtility::SetVariantPathFinder(nullptr);
 }
 
 GameVariantLogic GameVariantSystem::CurrentLogic() {
@@ -43,7 +54,7 @@ std::string GameVariantSystem::FindVariantPath(const GameVariantSetting::Variant
                                                const VariantAssetData* data, const std::string& path) {
     if (config && data && data->ContainAsset(path))
         return "Assets/Game/Variants/" + config->folder + "/" + path;
-    return "Assets/Game/" + path;
+    return AssetPathUtility::DefaultPath(path);
 }
 
 std::string GameVariantSystem::FindVariantPath(const std::string& path) const {

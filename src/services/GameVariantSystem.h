@@ -44,6 +44,9 @@ public:
 private:
     friend class SystemBase<GameVariantSystem>;
     explicit GameVariantSystem(const GameVariantSetting::VariantConfig* config = nullptr);
+    // Hands the asset paths' variant redirection to AssetPathUtility while this system exists.
+    void OnSystemAttached() override;
+    void OnSystemDetached() override;
     std::string FindVariantPath(const std::string& relativePathFromGameFolder) const;
 
     std::optional<GameVariantSetting::VariantConfig> currentVariantConfig_;

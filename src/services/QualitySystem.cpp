@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "camera/GameMainCamera.h"
 #include "data/GameDataSystem.h"
 #include "platform/core/Application.h"
 #include "platform/framework/EventService.h"
 #include "platform/framework/FrameworkServices.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/RenderPipelineSettings.h"
-#include "runtime/events/OnQualityLevelChangedEventArgs.h"
+#include "services/OnQualityLevelChangedEventArgs.h"
 #include "util/CommonUtility.h"
 
 namespace hitch {
@@ -68,16 +67,15 @@ void QualitySystem::ApplyQualityLevel(const QualitySetting::QualityConfig& confi
     gameCameraPreferRenderingSize =
         PreferredRenderingSize(config, renderSettingsModifier->RenderScale(), Application::ScreenWidth(),
                                Application::ScreenHeight());
-    if (GameMainCamera* camera = GameMainCamera::Current())
-        camera->ApplyRenderSize(gameCameraPreferRenderingSize);
 }
 
 void QualitySystem::ApplyQualityLevel(int level) {
     const QualitySetting::QualityConfig& config = sortedConfigs.at(static_cast<size_t>(level));
     ApplyQualityLevel(config);
     if (GameDataSystem* data = GameDataSystem::Current()) data->SetQualityLevel(level);
+    // At once: the level's camera, a layer above, takes the new render size in this frame.
     if (auto* events = FrameworkServices::Get<EventService>())
-        events->Fire(this, OnQualityLevelChangedEventArgs::Create(level, config));
+        events->FireNow(this, OnQualityLevelChangedEventArgs::Create(level, config));
 }
 
 void QualitySystem::RecordFrame(float realElapseSeconds) {

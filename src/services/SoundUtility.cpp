@@ -1,7 +1,7 @@
 #include "services/SoundUtility.h"
 
 #include "platform/core/Debug.h"
-#include "services/ResourceUtility.h"
+#include "runtime/ResourceUtility.h"
 #include "services/SoundSystem.h"
 
 namespace hitch {

@@ -6,7 +6,7 @@
 #include "platform/uikit/Image.h"
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/UIObjectCopier.h"
-#include "util/CommonUtility.h"
+#include "runtime/CoroutineUtility.h"
 
 namespace hitch {
 
@@ -60,12 +60,12 @@ void BurstItemAnimator::PlayAnimation(int spawnCount, Vector3 startPosition, flo
                                       float burstInterval, std::function<void()> onComplete,
                                       std::function<void()> onEachItemMoveComplete) {
     if (!isAnimationComplete) Complete(false);
-    cor = CommonUtility::StartCoroutine(Burst(spawnCount, startPosition, randomStartRange,
+    cor = CoroutineUtility::StartCoroutine(Burst(spawnCount, startPosition, randomStartRange,
                                               startControlPointRange, endPosition, randomEndRange,
                                               endControlPointRange, eachBurstAnimTime, burstInterval,
                                               std::move(onComplete), std::move(onEachItemMoveComplete)));
     // The routine uses this animator; the form's objects going away stops it.
-    if (cor && itemTemplate) CommonUtility::BindTarget(cor, itemTemplate.Get());
+    if (cor && itemTemplate) CoroutineUtility::BindTarget(cor, itemTemplate.Get());
 }
 
 Routine BurstItemAnimator::Burst(int spawnCount, Vector3 startPosition, float randomStartRange,
@@ -103,7 +103,7 @@ Routine BurstItemAnimator::Burst(int spawnCount, Vector3 startPosition, float ra
 
 void BurstItemAnimator::Complete(bool callCompleteCallback) {
     isAnimationComplete = true;
-    if (cor) CommonUtility::StopCoroutine(cor);
+    if (cor) CoroutineUtility::StopCoroutine(cor);
     cor = RoutineHandle{};
     itemPool.ReleaseAllObtainedObjects();
     auto callback = std::move(onAnimationComplete);

@@ -7,7 +7,7 @@
 #include "platform/uikit/RectTransform.h"
 #include "ui/DesktopControls.h"
 #include "ui/FormAnimation.h"
-#include "util/CommonUtility.h"
+#include "runtime/CoroutineUtility.h"
 
 namespace hitch {
 
@@ -37,7 +37,7 @@ void FailForm::OnOpen(const std::any& userData) {
     if (const OpenParameter* parameter = std::any_cast<OpenParameter>(&userData)) {
         openParameter = *parameter;
         hasOpenParameter_ = true;
-        CommonUtility::BindTarget(CommonUtility::StartCoroutine(OpenAnimationCoroutine()), this);
+        CoroutineUtility::BindTarget(CoroutineUtility::StartCoroutine(OpenAnimationCoroutine()), this);
     }
 }
 

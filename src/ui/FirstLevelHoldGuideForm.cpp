@@ -11,8 +11,8 @@
 #include "ui/FormAnimation.h"
 #include "ui/HomeForm.h"
 #include "ui/UIUtility.h"
-#include "util/CommonUtility.h"
 #include "util/ExtensionUtility.h"
+#include "runtime/CoroutineUtility.h"
 
 namespace hitch {
 
@@ -50,9 +50,9 @@ void FirstLevelHoldGuideForm::OnHoldDownSteerWheel(void*, EventArgs&) {
         UIUtility::Events(), OnHoldDownSteerWheelEventArgs::UniqueId(),
         EventService::Handler(this, &FirstLevelHoldGuideForm::OnHoldDownSteerWheel));
     if (handRoot) Tweens::Kill(handRoot);
-    CommonUtility::StopCoroutine(closeCoroutine);
-    closeCoroutine = CommonUtility::StartCoroutine(CloseRoutine());
-    CommonUtility::BindTarget(closeCoroutine, this);
+    CoroutineUtility::StopCoroutine(closeCoroutine);
+    closeCoroutine = CoroutineUtility::StartCoroutine(CloseRoutine());
+    CoroutineUtility::BindTarget(closeCoroutine, this);
 }
 
 Routine FirstLevelHoldGuideForm::CloseRoutine() {
@@ -74,7 +74,7 @@ void FirstLevelHoldGuideForm::OnClose(bool isShutdown, const std::any& userData)
     ExtensionUtility::TryUnSubscribe(
         UIUtility::Events(), OnHoldDownSteerWheelEventArgs::UniqueId(),
         EventService::Handler(this, &FirstLevelHoldGuideForm::OnHoldDownSteerWheel));
-    CommonUtility::StopCoroutine(closeCoroutine);
+    CoroutineUtility::StopCoroutine(closeCoroutine);
     closeCoroutine = {};
 }
 

@@ -15,7 +15,7 @@
 #include "platform/uikit/RectTransformUtility.h"
 #include "ui/DesktopControls.h"
 #include "ui/UIUtility.h"
-#include "util/CommonUtility.h"
+#include "camera/CameraPointUtility.h"
 
 namespace hitch {
 
@@ -62,7 +62,7 @@ Vector3 SteerWheel::DirectionTo(const PointerEventData& data) const {
     if (!wheelRectTransform) return Vector3::zero();
     auto* parent = dynamic_cast<RectTransform*>(wheelRectTransform->Parent());
     Vector2 local;
-    CommonUtility::ScreenPointToLocalPointInRectangle(parent, data.position, local);
+    CameraPointUtility::ScreenPointToLocalPointInRectangle(parent, data.position, local);
     const Vector2 d = local - wheelRectTransform->AnchoredPosition();
     return Vector3(d.x, d.y, 0).normalized();
 }

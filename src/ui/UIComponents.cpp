@@ -4,10 +4,13 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/render/Material.h"
+#include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/uikit/Button.h"
+#include "platform/uikit/Canvas.h"
 #include "platform/uikit/Image.h"
+#include "platform/uikit/RawImage.h"
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/Text.h"
 #include "platform/uikit/UIKit.h"
@@ -29,6 +32,7 @@
 #include "ui/SteerWheel.h"
 #include "ui/ToggleButton.h"
 #include "ui/UIGrayHandler.h"
+#include "ui/UIPerspectiveCamera.h"
 #include "util/PropagateEventTrigger.h"
 
 namespace hitch {
@@ -135,6 +139,11 @@ void ReadImageUV2(ImageWithUV2& img, FieldReader& r) {
     if (r.Read("color", c)) img.SetColor(c);
     if (auto s = ReadSprite(r, "sprite")) img.SetSprite(s);
 }
+void ReadPerspectiveCamera(UIPerspectiveCamera& c, FieldReader& r) {
+    r.ReadRef("formCanvas", c.formCanvas);
+    r.ReadRef("camera", c.camera);
+    r.ReadRef("renderTargetImage", c.renderTargetImage);
+}
 void ReadEmptyButton(EmptyButton& b, FieldReader& r) {
     bool raycast = true;
     if (r.Read("raycastTarget", raycast)) b.SetRaycastTarget(raycast);
@@ -171,6 +180,7 @@ void UIComponents::Register() {
     ComponentRegistry::Register<PropagateEventTrigger>("PropagateEventTrigger", &ReadPropagate);
     ComponentRegistry::Register<ImageWithUV2>("ImageWithUV2", &ReadImageUV2);
     ComponentRegistry::Register<EmptyButton>("EmptyButton", &ReadEmptyButton);
+    ComponentRegistry::Register<UIPerspectiveCamera>("UIPerspectiveCamera", &ReadPerspectiveCamera);
 }
 
 }  // namespace hitch

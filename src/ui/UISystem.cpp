@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "camera/GameMainCamera.h"
 #include "camera/UICamera.h"
 #include "platform/async/Awaitables.h"
 #include "platform/framework/EventService.h"
@@ -13,10 +14,12 @@
 #include "runtime/Framework.h"
 #include "runtime/events/OnFormClosedEventArgs.h"
 #include "runtime/events/OnFormOpenedEventArgs.h"
-#include "services/AssetPathUtility.h"
+#include "runtime/events/OnFullScreenUIBlockRequestedEventArgs.h"
+#include "runtime/AssetPathUtility.h"
 #include "ui/GameUIFormLogic.h"
 #include "ui/OpenFormData.h"
 #include "ui/UIConfig.h"
+#include "ui/UIUtility.h"
 #include "util/GameLogicException.h"
 
 namespace hitch {
@@ -56,12 +59,25 @@ void UISystem::OnSystemAttached() {
         if (UISystem* s = Current()) s->OnOpenFailure(error, userData);
     };
     listener_ = Forms()->AddListener(std::move(l));
+    GameMainCamera::SetFullScreenCoverQuery([] {
+        UISystem* s = Current();
+        return s && s->HaveFullScreenCoverFormOpened();
+    });
+    if (auto* events = FrameworkServices::Get<EventService>())
+        events->Subscribe(OnFullScreenUIBlockRequestedEventArgs::UniqueId(), {this, &UISystem::OnUIBlockRequested});
+}
+
+void UISystem::OnUIBlockRequested(void*, EventArgs& e) {
+    UIUtility::EnableFullScreenUIBlock(static_cast<OnFullScreenUIBlockRequestedEventArgs&>(e).IsEnable());
 }
 
 void UISystem::OnSystemDetached() {
     FormService* f = FormService::Current();
     if (f) f->RemoveListener(listener_);
     listener_ = 0;
+    GameMainCamera::SetFullScreenCoverQuery(nullptr);
+    if (auto* events = FrameworkServices::Peek<EventService>())
+        events->Unsubscribe(OnFullScreenUIBlockRequestedEventArgs::UniqueId(), {this, &UISystem::OnUIBlockRequested});
     // Loads still under way are cancelled; their records go back to the pool.
     for (auto& [type, data] : pendingData_) {
         if (f)

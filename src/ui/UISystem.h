@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/async/Task.h"
+#include "platform/framework/EventArgs.h"
 #include "runtime/SystemBase.h"
 
 namespace hitch::platform {
@@ -72,6 +73,8 @@ private:
     UISystem() = default;
 
     void OnOpenSuccess(platform::UIForm* form, const std::any& userData);
+    // Systems below the UI ask for the full-screen input block through an event.
+    void OnUIBlockRequested(void* sender, platform::EventArgs& e);
     void OnOpenFailure(const std::string& error, const std::any& userData);
     /// Undoes the open of a form whose open handler threw.
     void TakeBackFailedForm(int formType, GameUIFormLogic* logic);

@@ -11,8 +11,8 @@
 #include "ui/DesktopControls.h"
 #include "ui/FormAnimation.h"
 #include "ui/UIUtility.h"
-#include "util/CommonUtility.h"
 #include "util/GameLogicException.h"
+#include "runtime/CoroutineUtility.h"
 
 namespace hitch {
 
@@ -53,7 +53,7 @@ void VictoryForm::OnOpen(const std::any& userData) {
     if (const OpenParameter* parameter = std::any_cast<OpenParameter>(&userData)) {
         openParameter = *parameter;
         hasOpenParameter_ = true;
-        CommonUtility::BindTarget(CommonUtility::StartCoroutine(OpenAnimationCoroutine()), this);
+        CoroutineUtility::BindTarget(CoroutineUtility::StartCoroutine(OpenAnimationCoroutine()), this);
     }
 }
 

@@ -1,10 +1,5 @@
 #include "util/CommonUtility.h"
-#include "camera/GameMainCamera.h"
-#include "camera/UICamera.h"
-#include "util/GameLogicException.h"
 #include "platform/math/Mathf.h"
-#include "platform/uikit/RectTransform.h"
-#include "platform/uikit/RectTransformUtility.h"
 #include "platform/uikit/Screen.h"
 
 #include <chrono>
@@ -69,19 +64,6 @@ std::string CommonUtility::GetPlaceSuffix(int place) {
     }
 }
 
-RoutineHandle CommonUtility::StartCoroutine(Routine routine) {
-    CoroutineSystem* system = CoroutineSystem::Current();
-    return system ? system->StartCoroutine(std::move(routine)) : RoutineHandle{};
-}
-
-void CommonUtility::StopCoroutine(RoutineHandle handle) {
-    if (CoroutineSystem* system = CoroutineSystem::Current()) system->StopCoroutine(handle);
-}
-
-void CommonUtility::KillCoroutine(const void* target) {
-    if (CoroutineSystem* system = CoroutineSystem::Current()) system->KillCoroutine(target);
-}
-
 void CommonUtility::CameraRectAdapte(platform::Camera* camera) {
     if (!camera) return;
     const float share = WidthScreenWidthScale();
@@ -101,30 +83,6 @@ bool CommonUtility::ScreenHaveNotch() {
     const Rect safe = Screen::SafeArea();
     return !Mathf::Approximately(safe.width, static_cast<float>(Screen::Width())) ||
            !Mathf::Approximately(safe.height, static_cast<float>(Screen::Height()));
-}
-
-bool CommonUtility::ScreenPointToLocalPointInRectangle(RectTransform* rectTransform, Vector2 screenPosition,
-                                                       Vector2& localPoint) {
-    if (!rectTransform) return false;
-    UICamera* ui = UICamera::Current();
-    return RectTransformUtility::ScreenPointToLocalPointInRectangle(*rectTransform, screenPosition,
-                                                                    ui ? ui->GetCamera() : nullptr, localPoint);
-}
-
-bool CommonUtility::ScreenPointToLocalPointInRectangle(RectTransform* rectTransform, Vector3 screenPosition,
-                                                       Vector2& localPoint) {
-    return ScreenPointToLocalPointInRectangle(rectTransform, Vector2(screenPosition.x, screenPosition.y), localPoint);
-}
-
-bool CommonUtility::WorldPointToLocalPointInRectangle(RectTransform* rectTransform, Vector3 worldPosition,
-                                                      Vector2& localPoint) {
-    GameMainCamera* main = GameMainCamera::Current();
-    if (!main || !main->Camera()) throw GameLogicException("场景中没有GameMainCamera");
-    const Vector3 viewport = main->Camera()->WorldToViewportPoint(worldPosition);
-    UICamera* ui = UICamera::Current();
-    const Vector3 screen = ui && ui->GetCamera() ? ui->GetCamera()->ViewportToScreenPoint(viewport)
-                                                 : main->Camera()->ViewportToScreenPoint(viewport);
-    return ScreenPointToLocalPointInRectangle(rectTransform, Vector2(screen.x, screen.y), localPoint);
 }
 
 }  // namespace hitch

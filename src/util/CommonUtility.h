@@ -5,18 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/async/RoutineRunner.h"
 #include "platform/core/Random.h"
 #include "platform/math/Color.h"
-#include "runtime/CoroutineSystem.h"
-
-#include "platform/math/Vector2.h"
-#include "platform/math/Vector3.h"
 
 namespace hitch::platform {
 class Camera;
 class Collider;
-class RectTransform;
 class RenderTexture;
 }  // namespace hitch::platform
 
@@ -56,13 +50,6 @@ public:
     /// "st", "nd", "rd" for 1, 2, 3; "th" for everything else.
     static std::string GetPlaceSuffix(int place);
 
-    /// Forward to CoroutineSystem; nothing (and a null handle) when it is not attached.
-    static platform::RoutineHandle StartCoroutine(platform::Routine routine);
-    static void StopCoroutine(platform::RoutineHandle handle);
-    template <class T>
-    static void BindTarget(platform::RoutineHandle handle, const T* target);
-    static void KillCoroutine(const void* target);
-
     /// On a screen wider than 9:16, narrows the camera's viewport to the centred 9:16 area
     /// (x = (1 − s) / 2, width = s, full height); otherwise, or for no camera, nothing.
     static void CameraRectAdapte(platform::Camera* camera);
@@ -73,21 +60,6 @@ public:
 
     /// The safe area differs from the full screen in width or height.
     static bool ScreenHaveNotch();
-    /// The screen point in the rectangle's local space, through the UI camera.
-    static bool ScreenPointToLocalPointInRectangle(platform::RectTransform* rectTransform,
-                                                   platform::Vector2 screenPosition, platform::Vector2& localPoint);
-    /// A world point seen by the main game camera, in the rectangle's local space (through the
-    /// UI camera's picture). Throws "场景中没有GameMainCamera" without a main game camera.
-    static bool WorldPointToLocalPointInRectangle(platform::RectTransform* rectTransform,
-                                                  platform::Vector3 worldPosition, platform::Vector2& localPoint);
-    /// The same for a 3-D screen position; z is ignored.
-    static bool ScreenPointToLocalPointInRectangle(platform::RectTransform* rectTransform,
-                                                   platform::Vector3 screenPosition, platform::Vector2& localPoint);
 };
-
-template <class T>
-void CommonUtility::BindTarget(platform::RoutineHandle handle, const T* target) {
-    if (CoroutineSystem* system = CoroutineSystem::Current()) system->BindTarget(handle, target);
-}
 
 }  // namespace hitch

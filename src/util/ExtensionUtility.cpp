@@ -7,7 +7,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderTexture.h"
-#include "runtime/EntityUtility.h"
 
 namespace hitch {
 
@@ -152,10 +151,6 @@ void ExtensionUtility::SetColor(platform::RenderTexture* renderTexture, platform
     platform::RenderTexture::SetActive(renderTexture);
     renderTexture->Clear(true, true, color);
     platform::RenderTexture::SetActive(previous);
-}
-
-void ExtensionUtility::Hide(GameEntityLogic* entityLogic) {
-    if (entityLogic) EntityUtility::HideEntity(entityLogic);
 }
 
 }  // namespace hitch

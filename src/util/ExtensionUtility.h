@@ -23,8 +23,6 @@ class RenderTexture;
 
 namespace hitch {
 
-class GameEntityLogic;
-
 /// Helpers over engine and standard types shared across the game.
 class ExtensionUtility {
 public:
@@ -116,9 +114,6 @@ public:
     /// Clears the texture's colour and depth to `color`, leaving the previously active render
     /// target active afterwards (nothing for no texture).
     static void SetColor(platform::RenderTexture* renderTexture, platform::Color color);
-
-    /// Hides the entity through the entity helpers; nothing for none.
-    static void Hide(GameEntityLogic* entityLogic);
 };
 
 }  // namespace hitch

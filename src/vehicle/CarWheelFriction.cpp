@@ -1,6 +1,5 @@
 #include "vehicle/CarWheelFriction.h"
 
-#include "flow/LevelCarSystem.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -8,6 +7,7 @@
 #include "vehicle/CarEngine.h"
 #include "vehicle/CarEntity.h"
 #include "vehicle/CarSteerWheelAngleCalculator.h"
+#include "vehicle/LevelVehicles.h"
 #include "vehicle/WheelController.h"
 
 namespace hitch {
@@ -54,9 +54,8 @@ Vector3 CarWheelFriction::ForwardBrakeForce(Vector3 v, Vector3 rolling,
 }
 
 const CarEngine* CarWheelFriction::FindTruckEngine() const {
-    CarEntity* truck = nullptr;
-    if (LevelCarSystem* system = LevelCarSystem::Current()) truck = system->CarEntity();
-    // A truck outside a level (no level car system) drives with its own engine.
+    CarEntity* truck = LevelVehicles::Truck();
+    // A truck outside a level drives with its own engine.
     if (!truck) truck = dynamic_cast<CarEntity*>(OwnerTyped());
     return truck ? truck->GetComponent<CarEngine>(CarEngine::ClassId()) : nullptr;
 }

@@ -3,14 +3,14 @@
 #include "../runtime/RuntimeTestSupport.h"
 #include "camera/GameMainCamera.h"
 #include "camera/UICamera.h"
-#include "camera/UIPerspectiveCamera.h"
+#include "ui/UIPerspectiveCamera.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/uikit/Canvas.h"
 #include "platform/uikit/RawImage.h"
 #include "platform/uikit/RectTransform.h"
-#include "util/CommonUtility.h"
+#include "camera/CameraPointUtility.h"
 
 namespace hitch::test {
 namespace {
@@ -119,7 +119,7 @@ TEST_F(GameMainCameraTest, WorldPointsNeedTheMainCamera) {
     auto* rect = static_cast<platform::RectTransform*>(canvas->GetTransform());
     platform::Vector2 local;
     try {
-        CommonUtility::WorldPointToLocalPointInRectangle(rect, {0, 0, 5}, local);
+        CameraPointUtility::WorldPointToLocalPointInRectangle(rect, {0, 0, 5}, local);
         ADD_FAILURE();
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "场景中没有GameMainCamera");

@@ -206,16 +206,14 @@ TEST_F(EntitySystemTest, AHiddenEntityKeepsTheLayerOfEachOfItsObjects) {
     }
 }
 
-#include "util/ExtensionUtility.h"
-
-TEST_F(EntitySystemTest, ExtensionHideHidesTheEntityAndIgnoresNone) {
+TEST_F(EntitySystemTest, HideEntityHidesTheEntityAndIgnoresNone) {
     TestTruckLogic* shown = nullptr;
     EntityUtility::ShowEntity("Car/Truck_01", "Car",
                               [&](GameEntityLogic* l) { shown = dynamic_cast<TestTruckLogic*>(l); });
     Frames(1);
     ASSERT_NE(shown, nullptr);
-    ExtensionUtility::Hide(nullptr);
-    ExtensionUtility::Hide(shown);
+    EntityUtility::HideEntity(static_cast<GameEntityLogic*>(nullptr));
+    EntityUtility::HideEntity(shown);
     EXPECT_EQ(shown->hides, 1);
     EXPECT_FALSE(shown->Visible());
 }

@@ -6,7 +6,7 @@
 #include "data/SettingsTypes.h"
 #include "platform/core/Scene.h"
 #include "scene/SceneParametersLevel.h"
-#include "services/ResourceUtility.h"
+#include "runtime/ResourceUtility.h"
 
 using namespace hitch;
 

@@ -1,5 +1,5 @@
 #include "runtime/RuntimeTestSupport.h"
-#include "services/AssetPathUtility.h"
+#include "runtime/AssetPathUtility.h"
 #include "services/GameVariantSystem.h"
 
 using namespace hitch;
@@ -46,7 +46,7 @@ TEST_F(AssetPathUtilityTest, ListedPathsGoToTheVariantFolderByExactText) {
 }
 
 #include "../platform/assets/AssetTestSupport.h"
-#include "services/ResourceUtility.h"
+#include "runtime/ResourceUtility.h"
 
 TEST_F(AssetPathUtilityTest, VariantAssetListLoadsOrFailsWithItsPath) {
     platform::test::TempAssets assets;

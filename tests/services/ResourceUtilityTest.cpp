@@ -7,7 +7,7 @@
 #include "data/SettingsTypes.h"
 #include "platform/framework/FrameworkServices.h"
 #include "runtime/RuntimeTestSupport.h"
-#include "services/ResourceUtility.h"
+#include "runtime/ResourceUtility.h"
 
 using namespace hitch;
 using platform::FrameworkServices;

@@ -18,6 +18,8 @@
 #include "util/ExtensionUtility.h"
 #include "util/RangeFloat.h"
 #include "util/RangeInt.h"
+#include "camera/CameraPointUtility.h"
+#include "runtime/CoroutineUtility.h"
 
 using namespace hitch;
 using namespace hitch::platform;
@@ -142,26 +144,26 @@ TEST_F(HierarchyTest, PathsNamesAndLookups) {
 
 TEST_F(HierarchyTest, CoroutinesGoThroughTheCoroutineSystemWhenItExists) {
     int n = 0;
-    EXPECT_FALSE(CommonUtility::StartCoroutine(Ticks(&n)));  // no system yet
+    EXPECT_FALSE(CoroutineUtility::StartCoroutine(Ticks(&n)));  // no system yet
     EXPECT_EQ(n, 0);
     CoroutineSystem::Create();
     ASSERT_NE(GameObject::Find("CoroutineRoot"), nullptr);
     EXPECT_FALSE(CoroutineSystem::Current()->StartCoroutine(Routine()));  // null starts nothing
-    auto h = CommonUtility::StartCoroutine(Ticks(&n));
+    auto h = CoroutineUtility::StartCoroutine(Ticks(&n));
     EXPECT_EQ(n, 1);  // first step inside the call
     Frames(2);
     EXPECT_EQ(n, 2);
     GameObject* target = GameObject::Create("Target");
-    CommonUtility::BindTarget(h, target);
-    CommonUtility::KillCoroutine(target);
+    CoroutineUtility::BindTarget(h, target);
+    CoroutineUtility::KillCoroutine(target);
     Frames(1);
     EXPECT_EQ(n, 2);
     int m = 0;
-    CommonUtility::StartCoroutine(Ticks(&m));
+    CoroutineUtility::StartCoroutine(Ticks(&m));
     CoroutineSystem::Current()->RemoveSelf();  // the root goes, and its routines with it
     Frames(2);
     EXPECT_EQ(m, 1);
-    EXPECT_FALSE(CommonUtility::StartCoroutine(Ticks(&m)));
+    EXPECT_FALSE(CoroutineUtility::StartCoroutine(Ticks(&m)));
 }
 
 TEST_F(HierarchyTest, TryUnSubscribeIsHarmlessTwice) {
@@ -266,12 +268,12 @@ TEST_F(UiCameraTest, ScreenPointsMapThroughTheUICamera) {
     auto* rt = static_cast<RectTransform*>(go->GetTransform());
     rt->SetAnchoredPosition({100, -300});
     Vector2 local;
-    ASSERT_TRUE(CommonUtility::ScreenPointToLocalPointInRectangle(rt, Vector2(540 + 150, 960 - 300), local));
+    ASSERT_TRUE(CameraPointUtility::ScreenPointToLocalPointInRectangle(rt, Vector2(540 + 150, 960 - 300), local));
     EXPECT_NEAR(local.x, 50, 1e-2f);
     EXPECT_NEAR(local.y, 0, 1e-2f);
-    ASSERT_TRUE(CommonUtility::ScreenPointToLocalPointInRectangle(rt, Vector3(640, 660, 99), local));
+    ASSERT_TRUE(CameraPointUtility::ScreenPointToLocalPointInRectangle(rt, Vector3(640, 660, 99), local));
     EXPECT_NEAR(local.x, 0, 1e-2f);
-    EXPECT_FALSE(CommonUtility::ScreenPointToLocalPointInRectangle(nullptr, Vector2(0, 0), local));
+    EXPECT_FALSE(CameraPointUtility::ScreenPointToLocalPointInRectangle(nullptr, Vector2(0, 0), local));
     // The canvas stands at the plane distance in front of the camera.
     EXPECT_NEAR(canvasGo->GetTransform()->Position().z, -1000 + 400, 1e-3f);
     EXPECT_NEAR(RectTransformUtility::WorldToScreenPoint(camera, rt->Position()).y, 660, 1e-2f);

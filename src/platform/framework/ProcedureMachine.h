@@ -37,6 +37,8 @@ public:
     void StartProcedure() {
         Start(typeid(T));
     }
+    /// The same for a procedure known only by its type at run time.
+    void StartProcedure(std::type_index type) { Start(type); }
     template <class T>
     void ChangeProcedure() {
         Change(typeid(T));

@@ -11,7 +11,7 @@
 #include "runtime/events/OnFormClosedEventArgs.h"
 #include "runtime/events/OnGameFocusChangedEventArgs.h"
 #include "runtime/events/OnPlayerTouchUpEventArgs.h"
-#include "runtime/events/OnQualityLevelChangedEventArgs.h"
+#include "services/OnQualityLevelChangedEventArgs.h"
 #include "runtime/events/OnSteerWheelParameterChanged.h"
 #include "runtime/events/OnTrailerCollisionEventArgs.h"
 #include "runtime/events/OnTruckCollisionEventArgs.h"

@@ -1,16 +1,26 @@
-#include "services/AssetPathUtility.h"
-
-#include "services/GameVariantSystem.h"
+#include "runtime/AssetPathUtility.h"
 
 namespace hitch {
 
 namespace {
+AssetPathUtility::VariantPathFinder& Finder() {
+    static AssetPathUtility::VariantPathFinder finder = nullptr;
+    return finder;
+}
+
 std::string Find(const std::string& path) {
-    GameVariantSystem* system = GameVariantSystem::Current();
-    return GameVariantSystem::FindVariantPath(system ? system->CurrentVariantConfig() : nullptr,
-                                              system ? system->CurrentVariantAssetData() : nullptr, path);
+    if (AssetPathUtility::VariantPathFinder finder = Finder()) return finder(path);
+    return AssetPathUtility::DefaultPath(path);
 }
 }  // namespace
+
+void AssetPathUtility::SetVariantPathFinder(VariantPathFinder finder) {
+    Finder() = finder;
+}
+
+std::string AssetPathUtility::DefaultPath(const std::string& pathFromGameFolder) {
+    return "Assets/Game/" + pathFromGameFolder;
+}
 
 std::string AssetPathUtility::GetSceneAssetPath(const std::string& p) {
     return Find("Scene/" + p + SceneExtension);

@@ -4,7 +4,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
-#include "vehicle/RigidbodiesHandle.h"
+#include "scene/RigidbodiesHandle.h"
 
 using namespace hitch;
 using namespace hitch::platform;

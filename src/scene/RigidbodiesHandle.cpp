@@ -1,4 +1,4 @@
-#include "vehicle/RigidbodiesHandle.h"
+#include "scene/RigidbodiesHandle.h"
 
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"

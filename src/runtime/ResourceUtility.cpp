@@ -1,4 +1,4 @@
-#include "services/ResourceUtility.h"
+#include "runtime/ResourceUtility.h"
 
 #include <unordered_set>
 

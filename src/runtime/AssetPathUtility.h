@@ -4,10 +4,18 @@
 namespace hitch {
 
 /// The one set of rules that forms asset paths: "Assets/Game/" + sub-folder + name, or the
-/// same under the active variant's folder when the variant replaces that asset. Forwards to
-/// the current GameVariantSystem; before it exists the default game's paths are formed.
+/// same under the active variant's folder when the variant replaces that asset. The variant
+/// system, a layer above, hands in its finder while it exists; without one the default
+/// game's paths are formed.
 class AssetPathUtility {
 public:
+    /// The asset path for a path under "Assets/Game/", maybe under a variant's folder.
+    using VariantPathFinder = std::string (*)(const std::string& pathFromGameFolder);
+    /// Null puts the default paths back.
+    static void SetVariantPathFinder(VariantPathFinder finder);
+    /// "Setting/GameSetting.asset" → "Assets/Game/Setting/GameSetting.asset", for every variant.
+    static std::string DefaultPath(const std::string& pathFromGameFolder);
+
     static constexpr const char* SceneExtension = ".scene";
     static constexpr const char* PrefabExtension = ".prefab";
 

@@ -6,8 +6,8 @@
 
 namespace hitch {
 
-/// A quality level was applied. The configuration is copied, so it stays valid until the
-/// handlers read it a frame later.
+/// A quality level was applied; delivered at once. The configuration is copied, so it stays
+/// valid however late a handler reads it.
 class OnQualityLevelChangedEventArgs final : public GameEvent<OnQualityLevelChangedEventArgs> {
 public:
     static OnQualityLevelChangedEventArgs* Create(int qualityLevel,

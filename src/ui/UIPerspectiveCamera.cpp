@@ -1,4 +1,4 @@
-#include "camera/UIPerspectiveCamera.h"
+#include "ui/UIPerspectiveCamera.h"
 
 #include <cmath>
 

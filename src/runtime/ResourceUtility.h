@@ -11,7 +11,7 @@
 #include "platform/async/Task.h"
 #include "platform/core/Object.h"
 #include "platform/framework/ResourceService.h"
-#include "services/AssetPathUtility.h"
+#include "runtime/AssetPathUtility.h"
 
 namespace hitch {
 
