@@ -81,7 +81,8 @@ void Framework::Start() {
     s.sceneService = FrameworkServices::Get<platform::SceneService>();
     s.procedureMachine = FrameworkServices::Get<platform::ProcedureMachine>();
     if (!entrance_) throw GameLogicException("Framework has no entrance procedure");
-    const std::type_index entranceType = typeid(*entrance_);
+    const ProcedureBase& entrance = *entrance_;
+    const std::type_index entranceType = typeid(entrance);
     std::vector<std::unique_ptr<ProcedureBase>> procedures;
     procedures.push_back(std::move(entrance_));
     s.procedureMachine->Initialize(std::move(procedures));
