@@ -40,21 +40,14 @@ void GameMainCamera::OnEnable() {
                                  " and " + GetGameObject()->Name());
     current = this;
     CheckWillRendering();
-    if (auto* events = FrameworkServices::Get<EventService>()) {
-        events->Subscribe(OnFormOpenedEventArgs::UniqueId(), {this, &GameMainCamera::OnFormChanged});
-        events->Subscribe(OnFormClosedEventArgs::UniqueId(), {this, &GameMainCamera::OnFormChanged});
-        subscribed = true;
-    }
+    EventService* events = Events();
+    formOpened = events->Listen(OnFormOpenedEventArgs::UniqueId(), {this, &GameMainCamera::OnFormChanged});
+    formClosed = events->Listen(OnFormClosedEventArgs::UniqueId(), {this, &GameMainCamera::OnFormChanged});
 }
 
 void GameMainCamera::OnDisable() {
-    if (subscribed) {
-        if (auto* events = FrameworkServices::Get<EventService>()) {
-            events->Unsubscribe(OnFormOpenedEventArgs::UniqueId(), {this, &GameMainCamera::OnFormChanged});
-            events->Unsubscribe(OnFormClosedEventArgs::UniqueId(), {this, &GameMainCamera::OnFormChanged});
-        }
-        subscribed = false;
-    }
+    formOpened.Reset();
+    formClosed.Reset();
     if (current != this) return;  // a refused second camera leaves the current one alone
     InternalEnableRendering(false);
     current = nullptr;

@@ -50,7 +50,8 @@ private:
     bool isRenderingEnabled = false;
     bool disableRenderingByUIForm = false;
     bool disableRenderingManually = false;
-    bool subscribed = false;
+    platform::EventSubscription formOpened;
+    platform::EventSubscription formClosed;
 };
 
 }  // namespace hitch

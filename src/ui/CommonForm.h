@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/framework/EventPool.h"
+#include "platform/framework/EventSubscription.h"
 #include "platform/math/Vector3.h"
 #include "ui/FormRegistration.h"
 #include "ui/GameUIFormLogic.h"
@@ -51,7 +52,7 @@ public:
 private:
     void OnCoinCountChanged(void* sender, platform::EventArgs& e);
     std::unique_ptr<BurstItemAnimator> burstCoinAnimator;
-    bool subscribed_ = false;
+    platform::EventSubscription coinCountChanged_;
 };
 
 }  // namespace hitch

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/async/RoutineRunner.h"
+#include "platform/framework/EventSubscription.h"
 #include "platform/math/Vector3.h"
 #include "ui/FormRegistration.h"
 #include "ui/GameUIFormLogic.h"
@@ -40,6 +41,8 @@ private:
     void OnHoldDownSteerWheel(void* sender, platform::EventArgs& e);
     platform::Routine CloseRoutine();
     void ShowContentUnlessHomeIsUp();
+
+    platform::EventSubscription holdDown;
 };
 
 }  // namespace hitch

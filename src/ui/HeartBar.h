@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/framework/EventPool.h"
+#include "platform/framework/EventSubscription.h"
 #include "ui/StaticUIElement.h"
 
 namespace hitch {
@@ -33,7 +34,7 @@ public:
 private:
     void OnCarGetCollisionDamage(void* sender, platform::EventArgs& e);
     int32_t nextHeartIndex = 0;
-    bool subscribed_ = false;
+    platform::EventSubscription collisionDamage_;
 };
 
 }  // namespace hitch

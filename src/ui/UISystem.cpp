@@ -27,10 +27,6 @@ namespace {
 FormService* Forms() {
     return FrameworkServices::Get<FormService>();
 }
-platform::EventService* Events() {
-    return Framework::EventService() ? Framework::EventService()
-                                     : FrameworkServices::Get<platform::EventService>();
-}
 OpenFormData* AsOpenFormData(const std::any& userData) {
     if (auto* p = std::any_cast<OpenFormData*>(&userData)) return *p;
     return nullptr;

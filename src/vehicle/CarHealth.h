@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/framework/EventArgs.h"
+#include "platform/framework/EventSubscription.h"
 #include "runtime/SpecificLightweightComponent.h"
 
 namespace hitch {
@@ -40,7 +41,8 @@ private:
 
     int32_t hp = 0;
     float canGetCollisionDamageTimer = 0;  ///< seconds of immunity left
-    bool subscribed = false;
+    platform::EventSubscription truckCollision;
+    platform::EventSubscription trailerCollision;
     /// Props that have cost a point this play; at most one per point, so never grows past hp.
     std::vector<platform::Ref<platform::GameObject>> propsThatCostAPoint;
 };

@@ -292,8 +292,8 @@ TEST_F(GameFlowTest, TheAutopilotWinsLevelOneAndTheRewardIsCreditedAndSaved) {
     ASSERT_TRUE(RunUntil(
         app, [] { return At<InGameNode>(); }, 900));
     GuideWatch watch;
-    Framework::EventService()->Subscribe(OnCarReleaseGuideCompleteEventArgs::UniqueId(),
-                                         {&watch, &GuideWatch::OnComplete});
+    const platform::EventSubscription guided = platform::Events()->Listen(
+        OnCarReleaseGuideCompleteEventArgs::UniqueId(), {&watch, &GuideWatch::OnComplete});
     bool froze = false;
     ASSERT_TRUE(RunUntil(
         app,
@@ -329,8 +329,6 @@ TEST_F(GameFlowTest, TheAutopilotWinsLevelOneAndTheRewardIsCreditedAndSaved) {
     EXPECT_EQ(record.value("virtualLevel", 0), 2);
     EXPECT_EQ(record.value("coin", 0), coins + 60);
 
-    Framework::EventService()->Unsubscribe(OnCarReleaseGuideCompleteEventArgs::UniqueId(),
-                                           {&watch, &GuideWatch::OnComplete});
     for (auto& e : errors) ADD_FAILURE() << e;
 }
 
@@ -380,10 +378,12 @@ TEST_F(GameFlowTest, EveryWinOfAFiveLevelRunHappensInsideTheAreaAndTheRetryGuide
     // First try of level 1: the guide fires, then the level is failed.
     ASSERT_TRUE(RunUntil(app, [] { return At<InGameNode>(); }, 900));
     RunWatch watch;
-    platform::EventService* events = Framework::EventService();
-    events->Subscribe(OnCarTouchReleaseGuideAreaEventArgs::UniqueId(), {&watch, &RunWatch::OnGuideTouch});
-    events->Subscribe(OnCarEnterLevelCompleteAreaEventArgs::UniqueId(), {&watch, &RunWatch::OnEnterComplete});
-    events->Subscribe(OnCarReleaseGuideCompleteEventArgs::UniqueId(), {&watch, &RunWatch::OnGuideComplete});
+    platform::EventService* events = platform::Events();
+    const platform::EventSubscription subscriptions[] = {
+        events->Listen(OnCarTouchReleaseGuideAreaEventArgs::UniqueId(), {&watch, &RunWatch::OnGuideTouch}),
+        events->Listen(OnCarEnterLevelCompleteAreaEventArgs::UniqueId(), {&watch, &RunWatch::OnEnterComplete}),
+        events->Listen(OnCarReleaseGuideCompleteEventArgs::UniqueId(), {&watch, &RunWatch::OnGuideComplete}),
+    };
     ASSERT_TRUE(RunUntil(app, [&] { return watch.guideTouches.size() == 1; }, 3000));
     ASSERT_TRUE(RunUntil(app, [&] { return watch.guideCompletions == 1; }, 600)) << "the wheel is let go";
     events->Fire(nullptr, OnCarCrashedEventArgs::Create());
@@ -409,9 +409,6 @@ TEST_F(GameFlowTest, EveryWinOfAFiveLevelRunHappensInsideTheAreaAndTheRetryGuide
         EXPECT_TRUE(reach.Intersects(win.area))
             << win.scene << ": truck up to z " << win.truck.max().z << ", area from z " << win.area.min().z;
     }
-    events->Unsubscribe(OnCarTouchReleaseGuideAreaEventArgs::UniqueId(), {&watch, &RunWatch::OnGuideTouch});
-    events->Unsubscribe(OnCarEnterLevelCompleteAreaEventArgs::UniqueId(), {&watch, &RunWatch::OnEnterComplete});
-    events->Unsubscribe(OnCarReleaseGuideCompleteEventArgs::UniqueId(), {&watch, &RunWatch::OnGuideComplete});
     for (auto& e : errors) ADD_FAILURE() << e;
 }
 

@@ -56,16 +56,10 @@ struct Watch : platform::Trackable {
         reason = static_cast<OnCarCrashedEventArgs&>(e).Reason();
     }
     void OnGuide(void*, platform::EventArgs&) { ++guideCompletions; }
-    Watch() {
-        Framework::EventService()->Subscribe(OnCarCrashedEventArgs::UniqueId(), {this, &Watch::OnCrash});
-        Framework::EventService()->Subscribe(OnCarReleaseGuideCompleteEventArgs::UniqueId(),
-                                             {this, &Watch::OnGuide});
-    }
-    ~Watch() {
-        Framework::EventService()->Unsubscribe(OnCarCrashedEventArgs::UniqueId(), {this, &Watch::OnCrash});
-        Framework::EventService()->Unsubscribe(OnCarReleaseGuideCompleteEventArgs::UniqueId(),
-                                               {this, &Watch::OnGuide});
-    }
+    platform::EventSubscription crashed =
+        platform::Events()->Listen(OnCarCrashedEventArgs::UniqueId(), {this, &Watch::OnCrash});
+    platform::EventSubscription guided =
+        platform::Events()->Listen(OnCarReleaseGuideCompleteEventArgs::UniqueId(), {this, &Watch::OnGuide});
 };
 
 class ScriptedPlayTest : public ::testing::Test {
