@@ -32,6 +32,7 @@
 #include "ui/CustomUIFormHelper.h"
 #include "ui/GameFormComponents.h"
 #include "ui/UIComponents.h"
+#include "util/GameLayers.h"
 #include "util/TakeScreenShot.h"
 #include "util/TakeTransparentScreenShot.h"
 #include "vehicle/VehicleComponents.h"
@@ -42,7 +43,7 @@ using namespace platform;
 
 namespace {
 
-constexpr int kUILayer = 5;
+constexpr int kUILayer = GameLayers::kUI;
 
 const char* const kUsage =
     "usage: hitch [--headless] [--frames N] [--seed S] [--frame-time SECONDS] [--size WxH]\n"
