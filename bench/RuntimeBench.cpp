@@ -22,7 +22,7 @@
 #include "runtime/LightweightMonoBehaviour.h"
 #include "runtime/LightweightMonoManager.h"
 #include "runtime/events/OnCarGetCollisionDamageEventArgs.h"
-#include "BenchTempDir.h"
+#include "BenchApp.h"
 
 using namespace hitch;
 using namespace hitch::platform;
@@ -34,12 +34,7 @@ namespace {
 class RuntimeApp {
 public:
     RuntimeApp() {
-        AppConfig config;
-        config.headless = true;
-        config.quiet = true;
-        config.dataDir = hitch::bench::BenchTempDir("hitch-bench-data");
-        app_ = std::make_unique<Application>(config);
-        app_->Initialise();
+        app_ = hitch::bench::StartBenchApp();
         GameObject::Create("Managers")->AddComponent<LightweightMonoManager>();
     }
     ~RuntimeApp() {
