@@ -11,20 +11,16 @@
 
 namespace hitch {
 
-namespace {
-
-void ReadPerspectiveCamera(UIPerspectiveCamera& c, platform::FieldReader& reader) {
+void UIPerspectiveCamera::Read(UIPerspectiveCamera& c, platform::FieldReader& reader) {
     reader.ReadRef("formCanvas", c.formCanvas);
     reader.ReadRef("camera", c.camera);
     reader.ReadRef("renderTargetImage", c.renderTargetImage);
 }
 
-}  // namespace
-
 void CameraComponents::Register() {
-    platform::ComponentRegistry::Register<CameraEntity>("CameraEntity", &CameraEntity::ReadFields);
-    platform::ComponentRegistry::Register<GameMainCamera>("GameMainCamera");
-    platform::ComponentRegistry::Register<UIPerspectiveCamera>("UIPerspectiveCamera", &ReadPerspectiveCamera);
+    platform::ComponentRegistry::Register<CameraEntity>();
+    platform::ComponentRegistry::Register<GameMainCamera>();
+    platform::ComponentRegistry::Register<UIPerspectiveCamera>();
 }
 
 }  // namespace hitch

@@ -74,9 +74,8 @@ void RegisterGameComponents() {
     VehicleComponents::Register();       // wheel controllers, truck and trailer logic
     UIComponents::Register();            // the UI kit, the shell forms and the widgets
     GameFormComponents::Register();      // the result, rating and guide forms
-    ComponentRegistry::Register<TakeScreenShot>("TakeScreenShot", &TakeScreenShot::Read);
-    ComponentRegistry::Register<TakeTransparentScreenShot>("TakeTransparentScreenShot",
-                                                          &TakeTransparentScreenShot::Read);
+    ComponentRegistry::Register<TakeScreenShot>();
+    ComponentRegistry::Register<TakeTransparentScreenShot>();
 }
 
 // The order is fixed here and nowhere else. Each object is created (and its Awake run) in

@@ -10,6 +10,7 @@
 #include "ui/UiDepth.h"
 
 namespace hitch::platform {
+class FieldReader;
 class RectTransform;
 class Text;
 }  // namespace hitch::platform
@@ -22,6 +23,8 @@ class BurstItemAnimator;
 /// when coins are awarded.
 class CommonForm final : public GameUIFormLogic {
 public:
+    static void Read(CommonForm& component, platform::FieldReader& reader);
+
     static int UniqueId() { return FormTypeOf<CommonForm>("CommonForm", UiDepth::Coin); }
     int FormType() const override { return UniqueId(); }
     CommonForm();

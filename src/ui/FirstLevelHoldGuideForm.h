@@ -7,6 +7,7 @@
 #include "ui/UiDepth.h"
 
 namespace hitch::platform {
+class FieldReader;
 class EventArgs;
 class GameObject;
 class Image;
@@ -19,6 +20,8 @@ namespace hitch {
 /// form is up its own hint and hand ask the same, so the guide's prompt and hand wait hidden.
 class FirstLevelHoldGuideForm final : public GameUIFormLogic {
 public:
+    static void Read(FirstLevelHoldGuideForm& component, platform::FieldReader& reader);
+
     static int UniqueId() {
         return FormTypeOf<FirstLevelHoldGuideForm>("FirstLevelHoldGuideForm", UiDepth::Guide);
     }

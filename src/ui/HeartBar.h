@@ -6,6 +6,10 @@
 #include "platform/framework/EventSubscription.h"
 #include "ui/StaticUIElement.h"
 
+namespace hitch::platform {
+class FieldReader;
+}  // namespace hitch::platform
+
 namespace hitch {
 
 class Heart;
@@ -14,6 +18,8 @@ class Heart;
 /// rightmost whole heart.
 class HeartBar final : public StaticUIElement {
 public:
+    static void Read(HeartBar& component, platform::FieldReader& reader);
+
     std::vector<Heart*> hearts;  ///< left to right
 
     int NextHeartIndex() const { return nextHeartIndex; }
