@@ -76,7 +76,7 @@ void QualitySystem::ApplyQualityLevel(int level) {
     const QualitySetting::QualityConfig& config = sortedConfigs.at(static_cast<size_t>(level));
     ApplyQualityLevel(config);
     if (GameDataSystem* data = GameDataSystem::Current()) data->SetQualityLevel(level);
-    if (auto* events = FrameworkServices::Get<EventService>())
+    if (auto* events = Events())
         events->Fire(this, OnQualityLevelChangedEventArgs::Create(level, config));
 }
 
