@@ -144,7 +144,8 @@ void BM_FireAndDeliverPooledEvent(benchmark::State& state) {
     RuntimeApp runtime;
     EventService* events = FrameworkServices::Get<EventService>();
     DamageListener listener;
-    events->Subscribe(OnCarGetCollisionDamageEventArgs::UniqueId(), {&listener, &DamageListener::OnDamage});
+    const EventSubscription subscription =
+        events->Listen(OnCarGetCollisionDamageEventArgs::UniqueId(), {&listener, &DamageListener::OnDamage});
     const int batch = static_cast<int>(state.range(0));
     // Warm the pool and both queue buffers (the queue swaps them at each delivery).
     for (int round = 0; round < 2; ++round) {
@@ -162,7 +163,6 @@ void BM_FireAndDeliverPooledEvent(benchmark::State& state) {
         benchmark::Counter(fired, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs/event"] = static_cast<double>(allocs) / fired;
     benchmark::DoNotOptimize(listener.total);
-    events->Unsubscribe(OnCarGetCollisionDamageEventArgs::UniqueId(), {&listener, &DamageListener::OnDamage});
 }
 BENCHMARK(BM_FireAndDeliverPooledEvent)->Name("FireAndDeliverPooledEvent")->Arg(1)->Arg(64);
 
