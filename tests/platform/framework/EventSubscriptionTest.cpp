@@ -70,7 +70,9 @@ TEST_F(EventSubscriptionTest, TheHandlerStaysExactlyAsLongAsItsHandle) {
         EXPECT_EQ(counter.calls, 1);
         EXPECT_EQ(other.calls, 2);
         EXPECT_EQ(service->Count(100), 1);
-        if (handle) EXPECT_FALSE(handle->IsSubscribed());
+        if (handle) {
+            EXPECT_FALSE(handle->IsSubscribed());
+        }
     }
 }
 
