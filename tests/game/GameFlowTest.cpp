@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/async/AsyncScheduler.h"
 #include "platform/async/RoutineRunner.h"
+#include "platform/async/UnobservedErrors.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -80,15 +82,9 @@ protected:
         // The analytics stand-ins write into the data folder of the run that made them.
         platform::SocialSdk::Install(nullptr);
         platform::AttributionAnalytics::Install(nullptr);
-        previous = platform::AsyncScheduler::SetUnobservedHandler([this](std::exception_ptr e) {
-            try {
-                std::rethrow_exception(e);
-            } catch (const std::exception& ex) {
-                errors.emplace_back(ex.what());
-            }
-        });
+        unobserved.emplace(errors);
     }
-    void TearDown() override { platform::AsyncScheduler::SetUnobservedHandler(previous); }
+    void TearDown() override { unobserved.reset(); }
 
     std::string NodeName() const {
         ProcedureNodeBase* n = GameProcedure::RunningNode();
@@ -123,7 +119,7 @@ protected:
     }
 
     std::vector<std::string> errors;
-    platform::AsyncScheduler::UnobservedHandler previous;
+    std::optional<platform::test::UnobservedErrors> unobserved;
 };
 
 }  // namespace

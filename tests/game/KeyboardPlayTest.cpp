@@ -125,8 +125,8 @@ TEST(KeyboardPlayTest, KeysAloneWinLevelOneAndCollectTheReward) {
     platform::AsyncScheduler::CancelAll();
     platform::SocialSdk::Install(nullptr);
     platform::AttributionAnalytics::Install(nullptr);
-    platform::test::UnobservedErrors unobserved;
-    const std::vector<std::string>& errors = unobserved.messages;
+    std::vector<std::string> errors;
+    platform::test::UnobservedErrors unobserved(errors);
     platform::AppConfig config;
     config.dataDir = platform::test::UniqueTempDir("hitch-keys");
     std::filesystem::remove_all(config.dataDir);

@@ -43,8 +43,8 @@ TEST(StartSceneTest, TheStartSceneEntersTheGraphAtGameStartUpInitNodeOnTheFirstF
 
 TEST(StartSceneTest, ALaunchWithoutAProcedureRunnerIsPublishedAsAnUnobservedError) {
     platform::test::HeadlessApp app;
-    platform::test::UnobservedErrors unobserved;
-    const std::vector<std::string>& errors = unobserved.messages;
+    std::vector<std::string> errors;
+    platform::test::UnobservedErrors unobserved(errors);
     auto* machine = platform::FrameworkServices::Get<platform::ProcedureMachine>();
     std::vector<std::unique_ptr<platform::ProcedureBase>> procedures;
     procedures.push_back(std::make_unique<ProcedureLaunch>());

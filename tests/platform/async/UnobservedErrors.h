@@ -7,16 +7,16 @@
 
 namespace hitch::platform::test {
 
-/// Collects the messages of faulted tasks that nobody awaited, from its making until Restore
-/// (or its end), then puts the earlier handler back.
+/// Collects into `messages` what faulted tasks that nobody awaited say, from its making until
+/// Restore (or its end), then puts the earlier handler back.
 class UnobservedErrors {
 public:
-    UnobservedErrors() {
+    explicit UnobservedErrors(std::vector<std::string>& messages) : messages_(messages) {
         previous_ = AsyncScheduler::SetUnobservedHandler([this](std::exception_ptr e) {
             try {
                 std::rethrow_exception(e);
             } catch (const std::exception& ex) {
-                messages.emplace_back(ex.what());
+                messages_.emplace_back(ex.what());
             }
         });
     }
@@ -30,9 +30,8 @@ public:
         AsyncScheduler::SetUnobservedHandler(previous_);
     }
 
-    std::vector<std::string> messages;
-
 private:
+    std::vector<std::string>& messages_;
     AsyncScheduler::UnobservedHandler previous_;
     bool restored_ = false;
 };
