@@ -16,7 +16,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Texture.h"
-#include "BenchTempDir.h"
+#include "BenchApp.h"
 
 using namespace hitch::platform;
 
@@ -27,14 +27,10 @@ namespace {
 class LevelScene {
 public:
     explicit LevelScene(RenderBackend backend) {
-        AppConfig config;
-        config.headless = true;
-        config.quiet = true;
+        AppConfig config = hitch::bench::BenchConfig();
         config.width = 270;  // 540 × 960 pixels at two pixels per point
         config.height = 480;
-        config.dataDir = hitch::bench::BenchTempDir("hitch-bench-data");
-        app_ = std::make_unique<Application>(config);
-        app_->Initialise();
+        app_ = hitch::bench::StartBenchApp(config);
         render_ = std::make_unique<RenderSystem>(*app_, backend);
         Build();
         app_->Step();

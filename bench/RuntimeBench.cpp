@@ -22,7 +22,7 @@
 #include "runtime/LightweightMonoBehaviour.h"
 #include "runtime/LightweightMonoManager.h"
 #include "runtime/events/OnCarGetCollisionDamageEventArgs.h"
-#include "BenchTempDir.h"
+#include "BenchApp.h"
 
 using namespace hitch;
 using namespace hitch::platform;
@@ -34,12 +34,7 @@ namespace {
 class RuntimeApp {
 public:
     RuntimeApp() {
-        AppConfig config;
-        config.headless = true;
-        config.quiet = true;
-        config.dataDir = hitch::bench::BenchTempDir("hitch-bench-data");
-        app_ = std::make_unique<Application>(config);
-        app_->Initialise();
+        app_ = hitch::bench::StartBenchApp();
         GameObject::Create("Managers")->AddComponent<LightweightMonoManager>();
     }
     ~RuntimeApp() {
@@ -149,7 +144,8 @@ void BM_FireAndDeliverPooledEvent(benchmark::State& state) {
     RuntimeApp runtime;
     EventService* events = FrameworkServices::Get<EventService>();
     DamageListener listener;
-    events->Subscribe(OnCarGetCollisionDamageEventArgs::UniqueId(), {&listener, &DamageListener::OnDamage});
+    const EventSubscription subscription =
+        events->Listen(OnCarGetCollisionDamageEventArgs::UniqueId(), {&listener, &DamageListener::OnDamage});
     const int batch = static_cast<int>(state.range(0));
     // Warm the pool and both queue buffers (the queue swaps them at each delivery).
     for (int round = 0; round < 2; ++round) {
@@ -167,7 +163,6 @@ void BM_FireAndDeliverPooledEvent(benchmark::State& state) {
         benchmark::Counter(fired, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs/event"] = static_cast<double>(allocs) / fired;
     benchmark::DoNotOptimize(listener.total);
-    events->Unsubscribe(OnCarGetCollisionDamageEventArgs::UniqueId(), {&listener, &DamageListener::OnDamage});
 }
 BENCHMARK(BM_FireAndDeliverPooledEvent)->Name("FireAndDeliverPooledEvent")->Arg(1)->Arg(64);
 

@@ -16,16 +16,13 @@
 #include "runtime/SystemManager.h"
 #include "scene/SceneComponents.h"
 #include "scene/SceneElementSystem.h"
+#include "../BenchApp.h"
 
 using namespace hitch;
 using namespace hitch::platform;
 
 static void BM_LoadLevelScene(benchmark::State& state) {
-    AppConfig config;
-    config.headless = true;
-    config.quiet = true;
-    Application app(config);
-    app.Initialise();
+    const auto app = hitch::bench::StartBenchApp();
     Physics::RegisterComponents();
     RenderSystem::RegisterComponents();
     RegisterSceneComponents();
@@ -40,10 +37,10 @@ static void BM_LoadLevelScene(benchmark::State& state) {
         ObjectLoader::LoadScene(doc, "Assets/Game/Scene/LevelScene/1.scene", *scene);
         state.PauseTiming();
         SceneManager::UnloadScene(scene);
-        app.Step();
+        app->Step();
         state.ResumeTiming();
     }
-    app.Shutdown();
+    app->Shutdown();
 }
 BENCHMARK(BM_LoadLevelScene)->Unit(benchmark::kMicrosecond);
 

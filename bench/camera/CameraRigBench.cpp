@@ -24,7 +24,7 @@
 #include "platform/vcam/CameraBrain.h"
 #include "platform/vcam/VirtualCameraComponents.h"
 #include "runtime/LightweightMonoManager.h"
-#include "../BenchTempDir.h"
+#include "../BenchApp.h"
 
 using namespace hitch;
 using namespace hitch::platform;
@@ -41,12 +41,7 @@ struct CameraRig {
     float angle = 0;
 
     CameraRig() {
-        AppConfig config;
-        config.headless = true;
-        config.quiet = true;
-        config.dataDir = hitch::bench::BenchTempDir("hitch-bench-data");
-        app = std::make_unique<Application>(config);
-        app->Initialise();
+        app = hitch::bench::StartBenchApp();
         Physics::RegisterComponents();
         RenderSystem::RegisterComponents();
         RegisterVirtualCameraComponents();

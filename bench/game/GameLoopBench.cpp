@@ -141,11 +141,12 @@ void BM_AllocationsWhileDriving(benchmark::State& state) {
     for (auto _ : state) {
         Game game{{}};
         game.RunUntil([] { return At<InGameNode>(); }, 2000);
-        const platform::EventService::Handler watch(&OnReleaseGuideComplete);
-        Framework::EventService()->Subscribe(OnCarReleaseGuideCompleteEventArgs::UniqueId(), watch);
         releaseGuideComplete = false;
-        game.RunUntil([] { return releaseGuideComplete; }, 3000);
-        Framework::EventService()->Unsubscribe(OnCarReleaseGuideCompleteEventArgs::UniqueId(), watch);
+        {
+            const platform::EventSubscription watch =
+                platform::Events()->Listen(OnCarReleaseGuideCompleteEventArgs::UniqueId(), &OnReleaseGuideComplete);
+            game.RunUntil([] { return releaseGuideComplete; }, 3000);
+        }
         if (!releaseGuideComplete) {
             state.SkipWithError("the autopilot never completed the release guide");
             return;

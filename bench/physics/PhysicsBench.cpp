@@ -13,7 +13,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "../BenchTempDir.h"
+#include "../BenchApp.h"
 
 using namespace hitch::platform;
 
@@ -27,12 +27,7 @@ struct Level {
     std::vector<Vector3> wheels;
 
     explicit Level(int dynamicProps) {
-        AppConfig config;
-        config.headless = true;
-        config.quiet = true;
-        config.dataDir = hitch::bench::BenchTempDir("hitch-bench-data");
-        app = std::make_unique<Application>(config);
-        app->Initialise();
+        app = hitch::bench::StartBenchApp();
         Physics::ResetSettings();
         // 100 × 100 cells, two triangles each: 20,000 triangles over 200 m, gently rolling.
         const int cells = 100;

@@ -25,6 +25,7 @@
 #include "scene/SceneElementLiftableBollard.h"
 #include "scene/SceneElementLiftingPole.h"
 #include "scene/SceneElementSystem.h"
+#include "../BenchApp.h"
 
 using namespace hitch;
 using namespace hitch::platform;
@@ -39,12 +40,7 @@ struct BarrierLevel {
     std::vector<ElementDangerDistanceDetector*> radars;
 
     explicit BarrierLevel(int radarsWithVehicle) {
-        AppConfig config;
-        config.headless = true;
-        config.quiet = true;
-        config.dataDir = "/tmp/hitch-bench-data";
-        app = std::make_unique<Application>(config);
-        app->Initialise();
+        app = hitch::bench::StartBenchApp();
         Physics::ResetSettings();
         Physics::RegisterComponents();
         RenderSystem::RegisterComponents();

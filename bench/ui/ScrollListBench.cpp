@@ -11,6 +11,7 @@
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/Text.h"
 #include "ui/ScrollListEnhancement.h"
+#include "../BenchApp.h"
 
 using namespace hitch;
 using namespace hitch::platform;
@@ -23,18 +24,10 @@ public:
     int index = -1;
 };
 
-AppConfig Headless() {
-    AppConfig config;
-    config.headless = true;
-    config.quiet = true;
-    return config;
-}
-
 }  // namespace
 
 static void BM_ScrollListOneScreenPerFrame(benchmark::State& state) {
-    Application app(Headless());
-    app.Initialise();
+    const auto app = hitch::bench::StartBenchApp();
     GameObject* canvas = GameObject::Create<RectTransform>("Canvas");
     canvas->AddComponent<Canvas>();
     GameObject* view = GameObject::Create<RectTransform>("View", canvas->GetTransform());
@@ -69,7 +62,7 @@ static void BM_ScrollListOneScreenPerFrame(benchmark::State& state) {
         if (y > bottom) y = bottom, direction = -1;
         if (y < 0) y = 0, direction = 1;
         contentRect->SetAnchoredPosition({0, y});
-        app.Step();  // the list follows the content in its update
+        app->Step();  // the list follows the content in its update
     };
     for (int i = 0; i < 2400; ++i) frame();  // warm: down and back once, every row count seen
     uint64_t allocations = 0;

@@ -15,6 +15,7 @@
 #include "platform/uikit/Image.h"
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/Text.h"
+#include "../BenchApp.h"
 
 using namespace hitch::platform;
 
@@ -42,18 +43,10 @@ Canvas* BuildScreen(int count) {
     return canvas;
 }
 
-AppConfig Headless() {
-    AppConfig config;
-    config.headless = true;
-    config.quiet = true;
-    return config;
-}
-
 }  // namespace
 
 static void BM_EventSystemTwoFingers(benchmark::State& state) {
-    Application app(Headless());
-    app.Initialise();
+    const auto app = hitch::bench::StartBenchApp();
     BuildScreen(static_cast<int>(state.range(0)));
     auto* events = GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     Input::QueuePointer({PointerEventType::Down, 1, {300, 400}});
@@ -73,8 +66,7 @@ static void BM_EventSystemTwoFingers(benchmark::State& state) {
 BENCHMARK(BM_EventSystemTwoFingers)->Arg(16)->Arg(64);
 
 static void BM_UIMeshBuild(benchmark::State& state) {
-    Application app(Headless());
-    app.Initialise();
+    const auto app = hitch::bench::StartBenchApp();
     Canvas* canvas = BuildScreen(static_cast<int>(state.range(0)));
     VertexHelper vh;
     size_t vertices = 0;

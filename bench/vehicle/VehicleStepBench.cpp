@@ -37,7 +37,7 @@
 #include "vehicle/VehicleComponents.h"
 #include "vehicle/VehicleLayers.h"
 #include "vehicle/WheelController.h"
-#include "../BenchTempDir.h"
+#include "../BenchApp.h"
 
 using namespace hitch;
 using namespace hitch::platform;
@@ -76,12 +76,7 @@ struct VehicleTrack {
     LightweightMonoManager* manager = nullptr;
 
     VehicleTrack() {
-        AppConfig config;
-        config.headless = true;
-        config.quiet = true;
-        config.dataDir = hitch::bench::BenchTempDir("hitch-bench-data");
-        app = std::make_unique<Application>(config);
-        app->Initialise();
+        app = hitch::bench::StartBenchApp();
         Physics::ResetSettings();
         Physics::RegisterComponents();
         RenderSystem::RegisterComponents();

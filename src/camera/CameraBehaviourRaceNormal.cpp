@@ -42,19 +42,13 @@ void CameraBehaviourRaceNormal::OnComponentAttach() {
     ownerTyped->AddComponent(MakeLightweightComponent<RaceNormalFollowCameraFovController>());
     ownerTyped->AddComponent(MakeLightweightComponent<RaceNormalCameraNoiseController>());
     ownerTyped->AddComponent(MakeLightweightComponent<RaceNormalCameraMixer>());
-    FrameworkServices::Get<EventService>()->Subscribe(OnLevelEvaluationEventArgs::UniqueId(),
-                                                      {this, &CameraBehaviourRaceNormal::OnLevelEvaluation});
-    subscribed = true;
+    levelEvaluation =
+        Events()->Listen(OnLevelEvaluationEventArgs::UniqueId(), {this, &CameraBehaviourRaceNormal::OnLevelEvaluation});
 }
 
 void CameraBehaviourRaceNormal::OnComponentDetach() {
     CameraBehaviourBase::OnComponentDetach();
-    if (subscribed) {
-        if (auto* events = FrameworkServices::Get<EventService>())
-            events->Unsubscribe(OnLevelEvaluationEventArgs::UniqueId(),
-                                {this, &CameraBehaviourRaceNormal::OnLevelEvaluation});
-        subscribed = false;
-    }
+    levelEvaluation.Reset();
     CameraEntity* owner = ownerTyped;
     if (!owner) return;
     owner->RemoveComponent(RaceNormalFollowCameraBiasController::ClassId());

@@ -32,7 +32,7 @@ private:
     platform::MixingCamera* raceNormalMixingCamera = nullptr;
     platform::VirtualCamera* followCamera = nullptr;
     platform::VirtualCamera* lookDownCamera = nullptr;
-    bool subscribed = false;
+    platform::EventSubscription levelEvaluation;
 };
 
 }  // namespace hitch

@@ -8,8 +8,8 @@
 namespace hitch {
 
 void CameraComponents::Register() {
-    platform::ComponentRegistry::Register<CameraEntity>("CameraEntity", &CameraEntity::ReadFields);
-    platform::ComponentRegistry::Register<GameMainCamera>("GameMainCamera");
+    platform::ComponentRegistry::Register<CameraEntity>();
+    platform::ComponentRegistry::Register<GameMainCamera>();
 }
 
 }  // namespace hitch

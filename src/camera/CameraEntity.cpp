@@ -19,7 +19,7 @@ void CameraEntity::SwitchToVirtualCamera(hitch::CameraType cameraType) {
         switcher->SwitchToVirtualCamera(cameraType);
 }
 
-void CameraEntity::ReadFields(CameraEntity& entity, platform::FieldReader& reader) {
+void CameraEntity::Read(CameraEntity& entity, platform::FieldReader& reader) {
     reader.ReadRef("camera", entity.camera);
     reader.ReadRef("cineBrain", entity.cineBrain);
     platform::ReadAssetReference(reader, "cameraSetting", entity.cameraSetting);

@@ -40,7 +40,7 @@ public:
     void SwitchToVirtualCamera(hitch::CameraType cameraType);
 
     /// Reads the template's fields (the component registry's reader).
-    static void ReadFields(CameraEntity& entity, platform::FieldReader& reader);
+    static void Read(CameraEntity& entity, platform::FieldReader& reader);
 
     platform::Camera* camera = nullptr;
     platform::CameraBrain* cineBrain = nullptr;

@@ -46,29 +46,20 @@ void GameMainCamera::OnEnable() {
                                  " and " + GetGameObject()->Name());
     current = this;
     CheckWillRendering();
-    if (auto* events = FrameworkServices::Get<EventService>()) {
-        events->Subscribe(OnFormOpenedEventArgs::UniqueId(), {this, &GameMainCamera::OnFormChanged});
-        events->Subscribe(OnFormClosedEventArgs::UniqueId(), {this, &GameMainCamera::OnFormChanged});
-        events->Subscribe(OnQualityLevelChangedEventArgs::UniqueId(),
-                          {this, &GameMainCamera::OnQualityLevelChanged});
-        events->Subscribe(OnAdvertisementPlaybackChangedEventArgs::UniqueId(),
-                          {this, &GameMainCamera::OnAdvertisementPlaybackChanged});
-        subscribed = true;
-    }
+    EventService* events = Events();
+    formOpened = events->Listen(OnFormOpenedEventArgs::UniqueId(), {this, &GameMainCamera::OnFormChanged});
+    formClosed = events->Listen(OnFormClosedEventArgs::UniqueId(), {this, &GameMainCamera::OnFormChanged});
+    qualityChanged = events->Listen(OnQualityLevelChangedEventArgs::UniqueId(),
+                                    {this, &GameMainCamera::OnQualityLevelChanged});
+    advertisementPlayback = events->Listen(OnAdvertisementPlaybackChangedEventArgs::UniqueId(),
+                                           {this, &GameMainCamera::OnAdvertisementPlaybackChanged});
 }
 
 void GameMainCamera::OnDisable() {
-    if (subscribed) {
-        if (auto* events = FrameworkServices::Get<EventService>()) {
-            events->Unsubscribe(OnFormOpenedEventArgs::UniqueId(), {this, &GameMainCamera::OnFormChanged});
-            events->Unsubscribe(OnFormClosedEventArgs::UniqueId(), {this, &GameMainCamera::OnFormChanged});
-            events->Unsubscribe(OnQualityLevelChangedEventArgs::UniqueId(),
-                                {this, &GameMainCamera::OnQualityLevelChanged});
-            events->Unsubscribe(OnAdvertisementPlaybackChangedEventArgs::UniqueId(),
-                                {this, &GameMainCamera::OnAdvertisementPlaybackChanged});
-        }
-        subscribed = false;
-    }
+    formOpened.Reset();
+    formClosed.Reset();
+    qualityChanged.Reset();
+    advertisementPlayback.Reset();
     if (current != this) return;  // a refused second camera leaves the current one alone
     InternalEnableRendering(false);
     current = nullptr;

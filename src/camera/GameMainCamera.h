@@ -57,7 +57,10 @@ private:
     bool isRenderingEnabled = false;
     bool disableRenderingByUIForm = false;
     bool disableRenderingManually = false;
-    bool subscribed = false;
+    platform::EventSubscription formOpened;
+    platform::EventSubscription formClosed;
+    platform::EventSubscription qualityChanged;
+    platform::EventSubscription advertisementPlayback;
 };
 
 }  // namespace hitch

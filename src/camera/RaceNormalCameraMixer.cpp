@@ -24,22 +24,16 @@ void RaceNormalCameraMixer::OnComponentAttach() {
     targetMixRatioAccurateArea = 1;
     currentMixRatio = isCarInReversingKnob ? 0.0f : 1.0f;
     WriteWeights();
-    auto* events = FrameworkServices::Get<EventService>();
-    events->Subscribe(OnCarContactAccurateAreaEventArgs::UniqueId(),
-                      {this, &RaceNormalCameraMixer::OnCarContactAccurateArea});
-    events->Subscribe(OnKnobShiftEventArgs::UniqueId(), {this, &RaceNormalCameraMixer::OnKnobShift});
-    subscribed = true;
+    EventService* events = Events();
+    accurateAreaContact = events->Listen(OnCarContactAccurateAreaEventArgs::UniqueId(),
+                                         {this, &RaceNormalCameraMixer::OnCarContactAccurateArea});
+    knobShift = events->Listen(OnKnobShiftEventArgs::UniqueId(), {this, &RaceNormalCameraMixer::OnKnobShift});
 }
 
 void RaceNormalCameraMixer::OnComponentDetach() {
     RaceNormalCameraControllerBase::OnComponentDetach();
-    if (!subscribed) return;
-    if (auto* events = FrameworkServices::Get<EventService>()) {
-        events->Unsubscribe(OnCarContactAccurateAreaEventArgs::UniqueId(),
-                            {this, &RaceNormalCameraMixer::OnCarContactAccurateArea});
-        events->Unsubscribe(OnKnobShiftEventArgs::UniqueId(), {this, &RaceNormalCameraMixer::OnKnobShift});
-    }
-    subscribed = false;
+    accurateAreaContact.Reset();
+    knobShift.Reset();
 }
 
 void RaceNormalCameraMixer::OnCarContactAccurateArea(void*, EventArgs& e) {

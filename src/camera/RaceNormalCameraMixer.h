@@ -32,7 +32,8 @@ private:
     float targetMixRatioAccurateArea = 1;
     float currentMixRatio = 1;
     bool isCarInReversingKnob = false;
-    bool subscribed = false;
+    platform::EventSubscription accurateAreaContact;
+    platform::EventSubscription knobShift;
 };
 
 }  // namespace hitch

@@ -38,19 +38,13 @@ void RaceNormalFollowCameraBiasController::OnComponentAttach() {
     VirtualCamera* follow = behaviour ? behaviour->FollowCamera() : nullptr;
     followCameraTransposer = follow ? follow->GetStage<OrbitalFollow>() : nullptr;
     if (followCameraTransposer) followCameraTransposer->SetHeadingBias(0);
-    FrameworkServices::Get<EventService>()->Subscribe(
-        hitch::OnSteerWheelParameterChanged::UniqueId(),
-        {this, &RaceNormalFollowCameraBiasController::OnSteerWheelParameterChanged});
-    subscribed = true;
+    steerWheelChanged = Events()->Listen(hitch::OnSteerWheelParameterChanged::UniqueId(),
+                                         {this, &RaceNormalFollowCameraBiasController::OnSteerWheelParameterChanged});
 }
 
 void RaceNormalFollowCameraBiasController::OnComponentDetach() {
     RaceNormalCameraControllerBase::OnComponentDetach();
-    if (!subscribed) return;
-    if (auto* events = FrameworkServices::Get<EventService>())
-        events->Unsubscribe(hitch::OnSteerWheelParameterChanged::UniqueId(),
-                            {this, &RaceNormalFollowCameraBiasController::OnSteerWheelParameterChanged});
-    subscribed = false;
+    steerWheelChanged.Reset();
 }
 
 void RaceNormalFollowCameraBiasController::OnSteerWheelParameterChanged(void*, EventArgs& e) {

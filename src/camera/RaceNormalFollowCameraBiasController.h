@@ -32,7 +32,7 @@ private:
     float currentCameraBias = 0;  ///< degrees
     platform::Vector3 currentCameraForward = platform::Vector3::forward();
     float steerWheelRotateAngle = 0;  ///< degrees
-    bool subscribed = false;
+    platform::EventSubscription steerWheelChanged;
 };
 
 }  // namespace hitch

@@ -32,11 +32,8 @@ void UICamera::OnEnable() {
         throw GameLogicException("UICamera无法找到相机" + GetGameObject()->Name());
     }
     CommonUtility::CameraRectAdapte(camera_);
-    if (auto* events = FrameworkServices::Get<EventService>()) {
-        events->Subscribe(OnAdvertisementPlaybackChangedEventArgs::UniqueId(),
-                          {this, &UICamera::OnAdvertisementPlaybackChanged});
-        subscribed_ = true;
-    }
+    advertisementPlayback_ = Events()->Listen(OnAdvertisementPlaybackChangedEventArgs::UniqueId(),
+                                              {this, &UICamera::OnAdvertisementPlaybackChanged});
 }
 
 void UICamera::OnAdvertisementPlaybackChanged(void*, EventArgs& e) {
@@ -44,12 +41,7 @@ void UICamera::OnAdvertisementPlaybackChanged(void*, EventArgs& e) {
 }
 
 void UICamera::OnDisable() {
-    if (subscribed_) {
-        if (auto* events = FrameworkServices::Peek<EventService>())
-            events->Unsubscribe(OnAdvertisementPlaybackChangedEventArgs::UniqueId(),
-                                {this, &UICamera::OnAdvertisementPlaybackChanged});
-        subscribed_ = false;
-    }
+    advertisementPlayback_.Reset();
     if (current == this) current = nullptr;
     CommonUtility::RestoreCameraRect(camera_);
 }

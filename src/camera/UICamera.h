@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/framework/EventService.h"
+#include "platform/framework/EventSubscription.h"
 
 namespace hitch::platform {
 class Camera;
@@ -27,7 +28,7 @@ private:
     void OnAdvertisementPlaybackChanged(void* sender, platform::EventArgs& e);
 
     platform::Camera* camera_ = nullptr;
-    bool subscribed_ = false;
+    platform::EventSubscription advertisementPlayback_;
 };
 
 }  // namespace hitch

@@ -25,7 +25,7 @@ std::vector<uint8_t> DeviceKey() {
 }
 
 void Fire(GameDataSystem* sender, platform::EventArgs* e) {
-    platform::FrameworkServices::Get<platform::EventService>()->Fire(sender, e);
+    platform::Events()->Fire(sender, e);
 }
 
 }  // namespace

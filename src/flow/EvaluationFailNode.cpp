@@ -30,7 +30,7 @@ void EvaluationFailNode::OnEnter(NodeTransitionParameter* parameter) {
 }
 
 Task<void> EvaluationFailNode::EvaluateAsync(std::shared_ptr<EvaluationFailNode> self) {
-    Framework::EventService()->Fire(self.get(), OnLevelEvaluationEventArgs::Create(false));
+    platform::Events()->Fire(self.get(), OnLevelEvaluationEventArgs::Create(false));
     co_await Delay(FailFormDelay, true);
     auto completed = std::make_shared<bool>(false);
     FailForm::OpenParameter parameter;

@@ -32,7 +32,7 @@ void EvaluationWinNode::OnEnter(NodeTransitionParameter* parameter) {
 }
 
 Task<void> EvaluationWinNode::EvaluateAsync(std::shared_ptr<EvaluationWinNode> self) {
-    Framework::EventService()->Fire(self.get(), OnLevelEvaluationEventArgs::Create(true));
+    platform::Events()->Fire(self.get(), OnLevelEvaluationEventArgs::Create(true));
     co_await Delay(WinFormDelay, true);
     auto completed = std::make_shared<bool>(false);
     VictoryForm::OpenParameter parameter;

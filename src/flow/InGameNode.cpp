@@ -66,13 +66,12 @@ void InGameNode::StartGame() {
     trailer->RemoveComponent(TrailerFixedBeforeStart::ClassId());
     trailer->AddComponent(MakeLightweightComponent<TrailerCollisionDetector>());
 
-    EventService* events = Framework::EventService();
-    events->Subscribe(OnCarEnterLevelCompleteAreaEventArgs::UniqueId(),
-                      EventService::Handler(this, &InGameNode::OnLevelComplete));
-    events->Subscribe(OnCarCrashedEventArgs::UniqueId(),
-                      EventService::Handler(this, &InGameNode::OnCarCrashed));
-    events->Subscribe(OnCarTouchReleaseGuideAreaEventArgs::UniqueId(),
-                      EventService::Handler(this, &InGameNode::OnCarTouchReleaseGuideArea));
+    EventService* events = Events();
+    levelComplete = events->Listen(OnCarEnterLevelCompleteAreaEventArgs::UniqueId(),
+                                   EventService::Handler(this, &InGameNode::OnLevelComplete));
+    carCrashed = events->Listen(OnCarCrashedEventArgs::UniqueId(), EventService::Handler(this, &InGameNode::OnCarCrashed));
+    releaseGuideArea = events->Listen(OnCarTouchReleaseGuideAreaEventArgs::UniqueId(),
+                                      EventService::Handler(this, &InGameNode::OnCarTouchReleaseGuideArea));
     ProcedureNodeBase::Require<ReportEventSystem>().ReportGameStart();
 }
 
@@ -100,9 +99,7 @@ void InGameNode::OnLevelEnd(bool isWin, const char* failReason) {
 
 void InGameNode::OnCarTouchReleaseGuideArea(void*, EventArgs&) {
     // The guide runs once per play.
-    ExtensionUtility::TryUnSubscribe(Framework::EventService(),
-                                     OnCarTouchReleaseGuideAreaEventArgs::UniqueId(),
-                                     EventService::Handler(this, &InGameNode::OnCarTouchReleaseGuideArea));
+    releaseGuideArea.Reset();
     ReleaseGuideAsync().Forget();
 }
 
@@ -114,14 +111,9 @@ Task<void> InGameNode::ReleaseGuideAsync() {
 
 void InGameNode::OnExit() {
     ProcedureNodeBase::OnExit();
-    ExtensionUtility::TryUnSubscribe(Framework::EventService(),
-                                     OnCarEnterLevelCompleteAreaEventArgs::UniqueId(),
-                                     EventService::Handler(this, &InGameNode::OnLevelComplete));
-    ExtensionUtility::TryUnSubscribe(Framework::EventService(), OnCarCrashedEventArgs::UniqueId(),
-                                     EventService::Handler(this, &InGameNode::OnCarCrashed));
-    ExtensionUtility::TryUnSubscribe(Framework::EventService(),
-                                     OnCarTouchReleaseGuideAreaEventArgs::UniqueId(),
-                                     EventService::Handler(this, &InGameNode::OnCarTouchReleaseGuideArea));
+    levelComplete.Reset();
+    carCrashed.Reset();
+    releaseGuideArea.Reset();
 }
 
 }  // namespace hitch

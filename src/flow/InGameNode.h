@@ -3,6 +3,7 @@
 
 #include "flow/ProcedureNodeBase.h"
 #include "platform/async/Task.h"
+#include "platform/framework/EventSubscription.h"
 
 namespace hitch::platform {
 class EventArgs;
@@ -33,6 +34,10 @@ private:
     void OnCarCrashed(void* sender, platform::EventArgs& e);
     void OnCarTouchReleaseGuideArea(void* sender, platform::EventArgs& e);
     static platform::Task<void> ReleaseGuideAsync();
+
+    platform::EventSubscription levelComplete;
+    platform::EventSubscription carCrashed;
+    platform::EventSubscription releaseGuideArea;
 };
 
 }  // namespace hitch

@@ -2,7 +2,6 @@
 
 #include "platform/core/Time.h"
 #include "platform/framework/EventService.h"
-#include "platform/framework/FrameworkServices.h"
 #include "runtime/events/OnHoldDownSteerWheelEventArgs.h"
 #include "runtime/events/OnLoosenSteerWheelEventArgs.h"
 #include "services/ReportEventSystem.h"
@@ -13,28 +12,19 @@ namespace {
 
 using Handler = platform::EventService::Handler;
 
-platform::EventService* Events() {
-    return platform::FrameworkServices::Get<platform::EventService>();
-}
-
-void UnsubscribeIfSubscribed(int eventId, const Handler& handler) {
-    if (Events()->Check(eventId, handler)) Events()->Unsubscribe(eventId, handler);
-}
-
 }  // namespace
 
 void LevelPlayerOperationReportSystem::OnSystemAttached() {
-    Events()->Subscribe(OnHoldDownSteerWheelEventArgs::UniqueId(),
-                        Handler(this, &LevelPlayerOperationReportSystem::OnHoldDownSteerWheel));
-    Events()->Subscribe(OnLoosenSteerWheelEventArgs::UniqueId(),
-                        Handler(this, &LevelPlayerOperationReportSystem::OnLoosenSteerWheel));
+    platform::EventService* events = platform::Events();
+    holdDown = events->Listen(OnHoldDownSteerWheelEventArgs::UniqueId(),
+                              Handler(this, &LevelPlayerOperationReportSystem::OnHoldDownSteerWheel));
+    loosen = events->Listen(OnLoosenSteerWheelEventArgs::UniqueId(),
+                            Handler(this, &LevelPlayerOperationReportSystem::OnLoosenSteerWheel));
 }
 
 void LevelPlayerOperationReportSystem::OnSystemDetached() {
-    UnsubscribeIfSubscribed(OnHoldDownSteerWheelEventArgs::UniqueId(),
-                            Handler(this, &LevelPlayerOperationReportSystem::OnHoldDownSteerWheel));
-    UnsubscribeIfSubscribed(OnLoosenSteerWheelEventArgs::UniqueId(),
-                            Handler(this, &LevelPlayerOperationReportSystem::OnLoosenSteerWheel));
+    holdDown.Reset();
+    loosen.Reset();
 }
 
 void LevelPlayerOperationReportSystem::OnHoldDownSteerWheel(void* /*sender*/, platform::EventArgs& e) {

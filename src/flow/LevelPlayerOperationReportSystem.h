@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/framework/EventSubscription.h"
 #include "runtime/SystemBase.h"
 
 namespace hitch::platform {
@@ -27,6 +28,8 @@ private:
 
     int actionTimes = 0;      ///< presses so far in this level
     float startHoldTime = 0;  ///< unscaled seconds at the last press
+    platform::EventSubscription holdDown;
+    platform::EventSubscription loosen;
 };
 
 }  // namespace hitch

@@ -28,8 +28,8 @@ void WaitGameStartNode::OnEnter(NodeTransitionParameter* parameter) {
     ProcedureNodeBase::OnEnter(parameter);
     if (Require<GameDataSystem>().VirtualLevel() == 1)
         UIUtility::OpenForm(FirstLevelHoldGuideForm::UniqueId());
-    Framework::EventService()->Subscribe(OnPlayerTouchDownEventArgs::UniqueId(),
-                                         EventService::Handler(this, &WaitGameStartNode::OnPlayerTouchDown));
+    touchDown = Events()->Listen(OnPlayerTouchDownEventArgs::UniqueId(),
+                                 EventService::Handler(this, &WaitGameStartNode::OnPlayerTouchDown));
 }
 
 void WaitGameStartNode::OnPlayerTouchDown(void*, EventArgs&) {
@@ -40,8 +40,7 @@ void WaitGameStartNode::OnPlayerTouchDown(void*, EventArgs&) {
 
 void WaitGameStartNode::OnExit() {
     ProcedureNodeBase::OnExit();
-    ExtensionUtility::TryUnSubscribe(Framework::EventService(), OnPlayerTouchDownEventArgs::UniqueId(),
-                                     EventService::Handler(this, &WaitGameStartNode::OnPlayerTouchDown));
+    touchDown.Reset();
 }
 
 }  // namespace hitch

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "flow/ProcedureNodeBase.h"
+#include "platform/framework/EventSubscription.h"
 
 namespace hitch::platform {
 class EventArgs;
@@ -24,6 +25,8 @@ public:
 
 private:
     void OnPlayerTouchDown(void* sender, platform::EventArgs& e);
+
+    platform::EventSubscription touchDown;
 };
 
 }  // namespace hitch

@@ -34,6 +34,7 @@
 #include "ui/CustomUIFormHelper.h"
 #include "ui/GameFormComponents.h"
 #include "ui/UIComponents.h"
+#include "util/GameLayers.h"
 #include "util/TakeScreenShot.h"
 #include "util/TakeTransparentScreenShot.h"
 #include "vehicle/VehicleComponents.h"
@@ -44,7 +45,7 @@ using namespace platform;
 
 namespace {
 
-constexpr int kUILayer = 5;
+constexpr int kUILayer = GameLayers::kUI;
 
 const char* const kUsage =
     "usage: hitch [--headless] [--frames N] [--seed S] [--frame-time SECONDS] [--size WxH]\n"
@@ -75,9 +76,8 @@ void RegisterGameComponents() {
     VehicleComponents::Register();       // wheel controllers, truck and trailer logic
     UIComponents::Register();            // the UI kit, the shell forms and the widgets
     GameFormComponents::Register();      // the result, rating and guide forms
-    ComponentRegistry::Register<TakeScreenShot>("TakeScreenShot", &TakeScreenShot::Read);
-    ComponentRegistry::Register<TakeTransparentScreenShot>("TakeTransparentScreenShot",
-                                                          &TakeTransparentScreenShot::Read);
+    ComponentRegistry::Register<TakeScreenShot>();
+    ComponentRegistry::Register<TakeTransparentScreenShot>();
 }
 
 // The order is fixed here and nowhere else. Each object is created (and its Awake run) in

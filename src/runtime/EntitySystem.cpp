@@ -17,9 +17,6 @@ namespace {
 EntityService* Service() {
     return FrameworkServices::Get<EntityService>();
 }
-EventService* Events() {
-    return FrameworkServices::Get<EventService>();
-}
 }  // namespace
 
 void EntitySystem::ShowEntityCallbacks::Clear() {
@@ -32,19 +29,16 @@ void EntitySystem::ShowEntityCallbacks::Clear() {
 
 void EntitySystem::OnSystemAttached() {
     Service()->SetHelper(std::make_unique<CustomEntityHelper>());
-    Events()->Subscribe(ShowEntitySuccessEventArgs::EventId(),
-                        EventService::Handler(this, &EntitySystem::OnShowEntitySuccess));
-    Events()->Subscribe(ShowEntityFailureEventArgs::EventId(),
-                        EventService::Handler(this, &EntitySystem::OnShowEntityFailure));
+    EventService* events = Events();
+    showSuccess_ = events->Listen(ShowEntitySuccessEventArgs::EventId(),
+                                  EventService::Handler(this, &EntitySystem::OnShowEntitySuccess));
+    showFailure_ = events->Listen(ShowEntityFailureEventArgs::EventId(),
+                                  EventService::Handler(this, &EntitySystem::OnShowEntityFailure));
 }
 
 void EntitySystem::OnSystemDetached() {
-    if (EventService* events = FrameworkServices::Peek<EventService>()) {
-        events->Unsubscribe(ShowEntitySuccessEventArgs::EventId(),
-                            EventService::Handler(this, &EntitySystem::OnShowEntitySuccess));
-        events->Unsubscribe(ShowEntityFailureEventArgs::EventId(),
-                            EventService::Handler(this, &EntitySystem::OnShowEntityFailure));
-    }
+    showSuccess_.Reset();
+    showFailure_.Reset();
 }
 
 std::shared_ptr<EntityLoadResult> EntitySystem::ShowEntity(

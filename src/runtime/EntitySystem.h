@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/framework/EventArgs.h"
+#include "platform/framework/EventSubscription.h"
 #include "platform/framework/ReferencePool.h"
 #include "runtime/EntityLoadResult.h"
 #include "runtime/SystemBase.h"
@@ -54,6 +55,8 @@ private:
     void OnShowEntityFailure(void* sender, platform::EventArgs& e);
 
     int entityId_ = 0;
+    platform::EventSubscription showSuccess_;
+    platform::EventSubscription showFailure_;
 };
 
 }  // namespace hitch

@@ -95,6 +95,8 @@ public:
     /// Overrides call the base.
     virtual void OnComponentAttach() { available_ = true; }
     virtual void OnComponentDetach() { available_ = false; }
+    /// The passes for game logic; when to use which way of running per-frame code:
+    /// docs/per-frame-code.md.
     virtual void OnUpdate(float /*elapseSeconds*/, float /*realElapseSeconds*/) {}
     virtual void OnLateUpdate(float /*elapseSeconds*/, float /*realElapseSeconds*/) {}
     virtual void OnFixedUpdate(float /*elapseSeconds*/, float /*realElapseSeconds*/) {}

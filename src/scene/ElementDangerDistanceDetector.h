@@ -23,7 +23,6 @@ class ElementDangerDistanceDetector : public SceneElement,
                                       public ISceneElementOnSceneReset,
                                       public platform::CollisionListener {
 public:
-    static constexpr int kVehicleLayer = 7;  ///< the truck's and the trailer's colliders
 
     float showWarningDistanceFromCenter = 0.5f;
     RangeFloat warningLevelRange{0, 1};

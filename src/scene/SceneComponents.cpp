@@ -16,21 +16,16 @@ namespace hitch {
 
 void RegisterSceneComponents() {
     using platform::ComponentRegistry;
-    ComponentRegistry::Register<SceneParametersLevel>("SceneParametersLevel", &SceneParametersLevel::Read);
-    ComponentRegistry::Register<ElementInteractiveItem>("ElementInteractiveItem",
-                                                        &ElementInteractiveItem::Read);
-    ComponentRegistry::Register<ElementInteractiveItemGroup>("ElementInteractiveItemGroup",
-                                                             &ElementInteractiveItemGroup::Read);
-    ComponentRegistry::Register<StreetLight>("StreetLight", &StreetLight::Read);
-    ComponentRegistry::Register<BuildingLight>("BuildingLight", &BuildingLight::Read);
-    ComponentRegistry::Register<TransformRotate>("TransformRotate", &TransformRotate::Read);
-    ComponentRegistry::Register<SceneElementLiftableBollard>("SceneElementLiftableBollard",
-                                                             &SceneElementLiftableBollard::Read);
-    ComponentRegistry::Register<SceneElementLiftingPole>("SceneElementLiftingPole", &SceneElementLiftingPole::Read);
-    ComponentRegistry::Register<SceneElementLiftingPoleByTrigger>("SceneElementLiftingPoleByTrigger",
-                                                                  &SceneElementLiftingPoleByTrigger::Read);
-    ComponentRegistry::Register<ElementDangerDistanceDetector>("ElementDangerDistanceDetector",
-                                                               &ElementDangerDistanceDetector::Read);
+    ComponentRegistry::Register<SceneParametersLevel>();
+    ComponentRegistry::Register<ElementInteractiveItem>();
+    ComponentRegistry::Register<ElementInteractiveItemGroup>();
+    ComponentRegistry::Register<StreetLight>();
+    ComponentRegistry::Register<BuildingLight>();
+    ComponentRegistry::Register<TransformRotate>();
+    ComponentRegistry::Register<SceneElementLiftableBollard>();
+    ComponentRegistry::Register<SceneElementLiftingPole>();
+    ComponentRegistry::Register<SceneElementLiftingPoleByTrigger>();
+    ComponentRegistry::Register<ElementDangerDistanceDetector>();
 }
 
 }  // namespace hitch

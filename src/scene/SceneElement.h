@@ -2,6 +2,7 @@
 #include <string>
 
 #include "runtime/LightweightMonoBehaviour.h"
+#include "util/GameLayers.h"
 
 namespace hitch::platform {
 class Collider;
@@ -23,7 +24,7 @@ public:
     bool IsOwnScene(const std::string& sceneName) const { return sceneName == SceneName(); }
 
     /// Layer of the truck's and the trailer's colliders.
-    static constexpr int kVehicleLayer = 7;
+    static constexpr int kVehicleLayer = GameLayers::kVehicle;
     /// Only the vehicle sets a prop off: the ground, kerbs and other props touching a trigger do not.
     static bool IsVehicle(const platform::Collider* other);
 };

@@ -25,12 +25,9 @@ void SceneElementLiftingPoleByTrigger::OnAfterSceneLoad(const std::string& scene
     if (!IsOwnScene(sceneName)) return;
     // Only for the kinematic body; the arm does not react to contacts.
     arm_.Bind(liftingPole.Get(), {this, &SceneElementLiftingPoleByTrigger::OnArmCollision});
-    if (!subscribed_)
-        if (platform::EventService* events = FrameworkServices::Get<platform::EventService>()) {
-            events->Subscribe(OnCarReleaseGuideCompleteEventArgs::UniqueId(),
-                              {this, &SceneElementLiftingPoleByTrigger::OnCarReleaseGuideComplete});
-            subscribed_ = true;
-        }
+    if (!releaseGuideComplete_.IsSubscribed())
+        releaseGuideComplete_ = Events()->Listen(OnCarReleaseGuideCompleteEventArgs::UniqueId(),
+                                                 {this, &SceneElementLiftingPoleByTrigger::OnCarReleaseGuideComplete});
     if (const Transform* arm = liftingPole.Get()) initialRotation_ = arm->Rotation();
     StandOpenWithoutGuide();
 }
@@ -55,11 +52,7 @@ void SceneElementLiftingPoleByTrigger::OnBeforeSceneUnload(const std::string& sc
 }
 
 void SceneElementLiftingPoleByTrigger::Unsubscribe() {
-    if (!subscribed_) return;
-    subscribed_ = false;
-    if (platform::EventService* events = FrameworkServices::Get<platform::EventService>())
-        events->Unsubscribe(OnCarReleaseGuideCompleteEventArgs::UniqueId(),
-                            {this, &SceneElementLiftingPoleByTrigger::OnCarReleaseGuideComplete});
+    releaseGuideComplete_.Reset();
 }
 
 void SceneElementLiftingPoleByTrigger::OnCarReleaseGuideComplete(void*, EventArgs&) {

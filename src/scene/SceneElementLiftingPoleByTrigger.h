@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Object.h"
+#include "platform/framework/EventSubscription.h"
 #include "platform/math/AnimationCurve.h"
 #include "platform/math/Quaternion.h"
 #include "platform/tween/Tween.h"
@@ -39,7 +40,7 @@ public:
     void OnCarReleaseGuideComplete(void* sender, platform::EventArgs& e);
 
     bool IsMoving() const { return moveTween_.IsActive(); }
-    bool IsSubscribed() const { return subscribed_; }
+    bool IsSubscribed() const { return releaseGuideComplete_.IsSubscribed(); }
     platform::Quaternion InitialRotation() const { return initialRotation_; }
 
     /// Whether the release guide runs in this play.
@@ -54,7 +55,7 @@ private:
     MovingBarrierPart arm_;
     platform::TweenHandle moveTween_;
     platform::Quaternion initialRotation_;
-    bool subscribed_ = false;
+    platform::EventSubscription releaseGuideComplete_;
 };
 
 }  // namespace hitch

@@ -58,6 +58,9 @@ private:
     };
     static std::vector<Probe>& Interfaces();
     const std::vector<platform::Ref<SceneElement>>* ListFor(std::type_index type) const;
+    /// Calls `f` with each live element of `list` as a T; one that is not a T is a fault.
+    template <class T, class F>
+    static void ForEachAs(const std::vector<platform::Ref<SceneElement>>& list, F&& f);
 
     std::unordered_map<std::type_index, std::vector<platform::Ref<SceneElement>>> eventToElementMap_;
     bool haveElementNeedRemove_ = false;
@@ -70,16 +73,8 @@ void SceneElementSystem::FilterElementByInterface(const std::function<void(T*)>&
     const auto* list = system->ListFor(typeid(T));
     if (!list) return;
     // A copy: an action may register or destroy elements.
-    std::vector<platform::Ref<SceneElement>> entries = *list;
-    for (auto& entry : entries) {
-        SceneElement* element = entry.Get();
-        if (!element) continue;
-        T* typed = dynamic_cast<T*>(element);
-        if (!typed)
-            throw GameLogicException("类型" + platform::DemangledName(typeid(*element)) + "没有继承自接口" +
-                                     platform::TypeName<T>());
-        action(typed);
-    }
+    const std::vector<platform::Ref<SceneElement>> entries = *list;
+    ForEachAs<T>(entries, action);
 }
 
 template <class T>
@@ -89,14 +84,19 @@ void SceneElementSystem::FilterElementByInterfaceNonAlloc(std::vector<T*>& resul
     if (!system) return;
     const auto* list = system->ListFor(typeid(T));
     if (!list) return;
-    for (auto& entry : *list) {
+    ForEachAs<T>(*list, [&results](T* typed) { results.push_back(typed); });
+}
+
+template <class T, class F>
+void SceneElementSystem::ForEachAs(const std::vector<platform::Ref<SceneElement>>& list, F&& f) {
+    for (const auto& entry : list) {
         SceneElement* element = entry.Get();
         if (!element) continue;
         T* typed = dynamic_cast<T*>(element);
         if (!typed)
             throw GameLogicException("类型" + platform::DemangledName(typeid(*element)) + "没有继承自接口" +
                                      platform::TypeName<T>());
-        results.push_back(typed);
+        f(typed);
     }
 }
 

@@ -16,10 +16,6 @@ using namespace platform;
 
 namespace {
 
-EventService* Events() {
-    return FrameworkServices::Get<EventService>();
-}
-
 template <class Record, class Args>
 Record* RecordOf(EventArgs& e, Args*& args) {
     args = dynamic_cast<Args*>(&e);
@@ -43,31 +39,19 @@ void SceneSystem::UnloadSceneCallbacks::Clear() {
 
 void SceneSystem::OnSystemAttached() {
     EventService* events = Events();
-    events->Subscribe(LoadSceneSuccessEventArgs::EventId(),
-                      EventService::Handler(this, &SceneSystem::OnLoadSceneComplete));
-    events->Subscribe(LoadSceneFailureEventArgs::EventId(),
-                      EventService::Handler(this, &SceneSystem::OnLoadSceneFailure));
-    events->Subscribe(LoadSceneUpdateEventArgs::EventId(),
-                      EventService::Handler(this, &SceneSystem::OnLoadSceneUpdate));
-    events->Subscribe(UnloadSceneSuccessEventArgs::EventId(),
-                      EventService::Handler(this, &SceneSystem::OnUnloadSceneSuccess));
-    events->Subscribe(UnloadSceneFailureEventArgs::EventId(),
-                      EventService::Handler(this, &SceneSystem::OnUnloadSceneFailure));
+    subscriptions_ = {
+        events->Listen(LoadSceneSuccessEventArgs::EventId(), EventService::Handler(this, &SceneSystem::OnLoadSceneComplete)),
+        events->Listen(LoadSceneFailureEventArgs::EventId(), EventService::Handler(this, &SceneSystem::OnLoadSceneFailure)),
+        events->Listen(LoadSceneUpdateEventArgs::EventId(), EventService::Handler(this, &SceneSystem::OnLoadSceneUpdate)),
+        events->Listen(UnloadSceneSuccessEventArgs::EventId(),
+                       EventService::Handler(this, &SceneSystem::OnUnloadSceneSuccess)),
+        events->Listen(UnloadSceneFailureEventArgs::EventId(),
+                       EventService::Handler(this, &SceneSystem::OnUnloadSceneFailure)),
+    };
 }
 
 void SceneSystem::OnSystemDetached() {
-    EventService* events = FrameworkServices::Peek<EventService>();
-    if (!events) return;
-    events->Unsubscribe(LoadSceneSuccessEventArgs::EventId(),
-                        EventService::Handler(this, &SceneSystem::OnLoadSceneComplete));
-    events->Unsubscribe(LoadSceneFailureEventArgs::EventId(),
-                        EventService::Handler(this, &SceneSystem::OnLoadSceneFailure));
-    events->Unsubscribe(LoadSceneUpdateEventArgs::EventId(),
-                        EventService::Handler(this, &SceneSystem::OnLoadSceneUpdate));
-    events->Unsubscribe(UnloadSceneSuccessEventArgs::EventId(),
-                        EventService::Handler(this, &SceneSystem::OnUnloadSceneSuccess));
-    events->Unsubscribe(UnloadSceneFailureEventArgs::EventId(),
-                        EventService::Handler(this, &SceneSystem::OnUnloadSceneFailure));
+    for (EventSubscription& subscription : subscriptions_) subscription.Reset();
 }
 
 void SceneSystem::LoadScene(const std::string& sceneName, std::function<void()> onLoadComplete,

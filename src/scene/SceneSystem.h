@@ -1,9 +1,11 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <string>
 
 #include "platform/async/Task.h"
 #include "platform/framework/EventArgs.h"
+#include "platform/framework/EventSubscription.h"
 #include "platform/framework/ReferencePool.h"
 #include "runtime/SystemBase.h"
 
@@ -49,6 +51,8 @@ private:
     void OnLoadSceneUpdate(void* sender, platform::EventArgs& e);
     void OnUnloadSceneSuccess(void* sender, platform::EventArgs& e);
     void OnUnloadSceneFailure(void* sender, platform::EventArgs& e);
+
+    std::array<platform::EventSubscription, 5> subscriptions_;  ///< scene loads and unloads
 };
 
 }  // namespace hitch

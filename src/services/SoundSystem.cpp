@@ -28,21 +28,15 @@ void SoundSystem::OnSystemAttached() {
     holder = platform::GameObject::Create(HolderName(0));
     playingGameAudioSourcesEntities.reserve(16);
     freeGameAudioSourceEntities.reserve(16);
-    platform::FrameworkServices::Get<platform::EventService>()->Subscribe(
-        OnAudioStatusChangedEventArgs::UniqueId(), StatusHandler(this, &SoundSystem::OnSoundStatusChanged));
+    statusChanged = platform::Events()->Listen(OnAudioStatusChangedEventArgs::UniqueId(),
+                                               StatusHandler(this, &SoundSystem::OnSoundStatusChanged));
     // The saved switch holds from the start.
     if (GameDataSystem* data = GameDataSystem::Current())
         platform::AudioMixer::SetMasterVolume(data->SoundOn() ? 1.0f : 0.0f);
 }
 
 void SoundSystem::OnSystemDetached() {
-    // At shutdown the framework may already be gone; asking for a service would make it anew.
-    if (platform::FrameworkServices::IsActive()) {
-        auto* events = platform::FrameworkServices::Get<platform::EventService>();
-        const auto handler = StatusHandler(this, &SoundSystem::OnSoundStatusChanged);
-        if (events->Check(OnAudioStatusChangedEventArgs::UniqueId(), handler))
-            events->Unsubscribe(OnAudioStatusChangedEventArgs::UniqueId(), handler);
-    }
+    statusChanged.Reset();  // harmless when the framework has already gone at shutdown
     for (auto& entity : allEntities) entity->KillFade();
     platform::Object::Destroy(holder.Get());
     holder.Reset();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/framework/EventSubscription.h"
 #include "runtime/SystemBase.h"
 #include "services/GameAudioSourceEntity.h"
 
@@ -55,6 +56,7 @@ private:
     std::vector<GameAudioSourceEntity*> freeGameAudioSourceEntities;  // last in, first out
     std::vector<GameAudioSourceEntity*> playingGameAudioSourcesEntities;
     std::unordered_set<GameAudioSourceEntity*> obtainedGameAudioSourcesEntities;
+    platform::EventSubscription statusChanged;
 };
 
 }  // namespace hitch

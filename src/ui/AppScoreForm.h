@@ -9,6 +9,7 @@
 #include "ui/UiDepth.h"
 
 namespace hitch::platform {
+class FieldReader;
 class Image;
 class RectTransform;
 class Text;
@@ -20,6 +21,8 @@ namespace hitch {
 /// and cancelling, only close the form. Opened by its form type with no user data.
 class AppScoreForm final : public GameUIFormLogic {
 public:
+    static void Read(AppScoreForm& component, platform::FieldReader& reader);
+
     static int UniqueId() { return FormTypeOf<AppScoreForm>("AppScoreForm", UiDepth::Common); }
     int FormType() const override { return UniqueId(); }
 

@@ -33,9 +33,7 @@ void BattleForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     if (steerWheel->IsTouching()) type = reverse ? CarControlType::Reverse : CarControlType::Drive;
     const float angle = steerWheel->AccumulateRotateAngle();
     const float limit = steerWheel->SteerWheelRotateAngleLimit();
-    platform::EventService* events = Framework::EventService()
-                                         ? Framework::EventService()
-                                         : FrameworkServices::Get<platform::EventService>();
+    platform::EventService* events = platform::Events();
     events->Fire(this,
                  OnSteerWheelParameterChanged::Create(type, reverse, angle, limit != 0 ? angle / limit : 0));
 }

@@ -4,6 +4,7 @@
 #include "ui/UiDepth.h"
 
 namespace hitch::platform {
+class FieldReader;
 class Text;
 }
 
@@ -16,6 +17,8 @@ class SteerWheel;
 /// frame it sends the controls' state as one OnSteerWheelParameterChanged.
 class BattleForm final : public GameUIFormLogic {
 public:
+    static void Read(BattleForm& component, platform::FieldReader& reader);
+
     static int UniqueId() { return FormTypeOf<BattleForm>("BattleForm", UiDepth::Control); }
     int FormType() const override { return UniqueId(); }
 

@@ -4,6 +4,7 @@
 #include "ui/UiDepth.h"
 
 namespace hitch::platform {
+class FieldReader;
 class Image;
 }
 
@@ -13,6 +14,8 @@ namespace hitch {
 /// input. Opened once at start-up and left open.
 class BlackForm final : public GameUIFormLogic {
 public:
+    static void Read(BlackForm& component, platform::FieldReader& reader);
+
     static int UniqueId() { return FormTypeOf<BlackForm>("BlackForm", UiDepth::Highest); }
     int FormType() const override { return UniqueId(); }
 

@@ -3,11 +3,17 @@
 #include "platform/uikit/PointerEventData.h"
 #include "services/SoundUtility.h"
 
+namespace hitch::platform {
+class FieldReader;
+}  // namespace hitch::platform
+
 namespace hitch {
 
 /// Plays its sound (SoundUtility ids) when its object is clicked.
 class ClickAudioPlayer final : public platform::Component, public platform::IEventSystemHandler {
 public:
+    static void Read(ClickAudioPlayer& component, platform::FieldReader& reader);
+
     int soundId = 0;
     bool HandlesEvent(platform::EventTriggerType type) const override {
         return type == platform::EventTriggerType::PointerClick;

@@ -17,13 +17,6 @@ namespace hitch {
 
 using namespace platform;
 
-namespace {
-platform::EventService* Events() {
-    return Framework::EventService() ? Framework::EventService()
-                                     : FrameworkServices::Get<platform::EventService>();
-}
-}  // namespace
-
 CommonForm::CommonForm() = default;
 CommonForm::~CommonForm() = default;
 
@@ -34,23 +27,16 @@ void CommonForm::OnInit(const std::any& userData) {
 
 void CommonForm::OnOpen(const std::any& userData) {
     GameUIFormLogic::OnOpen(userData);
-    if (!subscribed_) {
-        Events()->Subscribe(OnCoinCountChangedEventArgs::UniqueId(),
-                            EventService::Handler(this, &CommonForm::OnCoinCountChanged));
-        subscribed_ = true;
-    }
+    if (!coinCountChanged_.IsSubscribed())
+        coinCountChanged_ = platform::Events()->Listen(OnCoinCountChangedEventArgs::UniqueId(),
+                                                       EventService::Handler(this, &CommonForm::OnCoinCountChanged));
     GameDataSystem* data = GameDataSystem::Current();
     if (coinCountText) coinCountText->SetText(std::to_string(data ? data->Coin() : 0));
 }
 
 void CommonForm::OnClose(bool isShutdown, const std::any& userData) {
     GameUIFormLogic::OnClose(isShutdown, userData);
-    if (subscribed_) {
-        if (platform::EventService* e = Events())
-            e->Unsubscribe(OnCoinCountChangedEventArgs::UniqueId(),
-                           EventService::Handler(this, &CommonForm::OnCoinCountChanged));
-        subscribed_ = false;
-    }
+    coinCountChanged_.Reset();
 }
 
 void CommonForm::OnCoinCountChanged(void* /*sender*/, EventArgs& e) {

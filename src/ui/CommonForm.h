@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "platform/framework/EventPool.h"
+#include "platform/framework/EventSubscription.h"
 #include "platform/math/Vector3.h"
 #include "ui/FormRegistration.h"
 #include "ui/GameUIFormLogic.h"
 #include "ui/UiDepth.h"
 
 namespace hitch::platform {
+class FieldReader;
 class RectTransform;
 class Text;
 }  // namespace hitch::platform
@@ -21,6 +23,8 @@ class BurstItemAnimator;
 /// when coins are awarded.
 class CommonForm final : public GameUIFormLogic {
 public:
+    static void Read(CommonForm& component, platform::FieldReader& reader);
+
     static int UniqueId() { return FormTypeOf<CommonForm>("CommonForm", UiDepth::Coin); }
     int FormType() const override { return UniqueId(); }
     CommonForm();
@@ -51,7 +55,7 @@ public:
 private:
     void OnCoinCountChanged(void* sender, platform::EventArgs& e);
     std::unique_ptr<BurstItemAnimator> burstCoinAnimator;
-    bool subscribed_ = false;
+    platform::EventSubscription coinCountChanged_;
 };
 
 }  // namespace hitch

@@ -7,6 +7,7 @@
 #include "ui/UiDepth.h"
 
 namespace hitch::platform {
+class FieldReader;
 class Button;
 class RectTransform;
 }  // namespace hitch::platform
@@ -16,6 +17,8 @@ namespace hitch {
 /// Ends a failed level: a title and the retry button, which reports back and closes.
 class FailForm final : public GameUIFormLogic {
 public:
+    static void Read(FailForm& component, platform::FieldReader& reader);
+
     struct OpenParameter {
         std::function<void()> onComplete;  ///< when retry is pressed
     };

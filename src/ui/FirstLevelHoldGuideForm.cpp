@@ -29,9 +29,8 @@ void FirstLevelHoldGuideForm::OnOpen(const std::any& userData) {
     ExtensionUtility::SetAlpha(handImage, 1);
     ShowContentUnlessHomeIsUp();
     // A hold before this point is not seen: the guide listens from its opening on.
-    UIUtility::Events()->Subscribe(
-        OnHoldDownSteerWheelEventArgs::UniqueId(),
-        EventService::Handler(this, &FirstLevelHoldGuideForm::OnHoldDownSteerWheel));
+    holdDown = platform::Events()->Listen(OnHoldDownSteerWheelEventArgs::UniqueId(),
+                                          EventService::Handler(this, &FirstLevelHoldGuideForm::OnHoldDownSteerWheel));
 }
 
 void FirstLevelHoldGuideForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
@@ -46,9 +45,7 @@ void FirstLevelHoldGuideForm::ShowContentUnlessHomeIsUp() {
 }
 
 void FirstLevelHoldGuideForm::OnHoldDownSteerWheel(void*, EventArgs&) {
-    ExtensionUtility::TryUnSubscribe(
-        UIUtility::Events(), OnHoldDownSteerWheelEventArgs::UniqueId(),
-        EventService::Handler(this, &FirstLevelHoldGuideForm::OnHoldDownSteerWheel));
+    holdDown.Reset();
     if (handRoot) Tweens::Kill(handRoot);
     CoroutineUtility::StopCoroutine(closeCoroutine);
     closeCoroutine = CoroutineUtility::StartCoroutine(CloseRoutine());
@@ -71,9 +68,7 @@ Routine FirstLevelHoldGuideForm::CloseRoutine() {
 
 void FirstLevelHoldGuideForm::OnClose(bool isShutdown, const std::any& userData) {
     GameUIFormLogic::OnClose(isShutdown, userData);
-    ExtensionUtility::TryUnSubscribe(
-        UIUtility::Events(), OnHoldDownSteerWheelEventArgs::UniqueId(),
-        EventService::Handler(this, &FirstLevelHoldGuideForm::OnHoldDownSteerWheel));
+    holdDown.Reset();
     CoroutineUtility::StopCoroutine(closeCoroutine);
     closeCoroutine = {};
 }

@@ -1,11 +1,13 @@
 #pragma once
 #include "platform/async/RoutineRunner.h"
+#include "platform/framework/EventSubscription.h"
 #include "platform/math/Vector3.h"
 #include "ui/FormRegistration.h"
 #include "ui/GameUIFormLogic.h"
 #include "ui/UiDepth.h"
 
 namespace hitch::platform {
+class FieldReader;
 class EventArgs;
 class GameObject;
 class Image;
@@ -18,6 +20,8 @@ namespace hitch {
 /// form is up its own hint and hand ask the same, so the guide's prompt and hand wait hidden.
 class FirstLevelHoldGuideForm final : public GameUIFormLogic {
 public:
+    static void Read(FirstLevelHoldGuideForm& component, platform::FieldReader& reader);
+
     static int UniqueId() {
         return FormTypeOf<FirstLevelHoldGuideForm>("FirstLevelHoldGuideForm", UiDepth::Guide);
     }
@@ -40,6 +44,8 @@ private:
     void OnHoldDownSteerWheel(void* sender, platform::EventArgs& e);
     platform::Routine CloseRoutine();
     void ShowContentUnlessHomeIsUp();
+
+    platform::EventSubscription holdDown;
 };
 
 }  // namespace hitch

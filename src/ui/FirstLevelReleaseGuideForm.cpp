@@ -35,19 +35,19 @@ Task<void> FirstLevelReleaseGuideForm::StartReleaseGuideAsync() {
     if (IsSteerWheelHeld()) {
         Time::SetTimeScale(0);
         released_ = false;
-        const EventService::Handler handler(this, &FirstLevelReleaseGuideForm::OnLoosenSteerWheel);
-        Framework::EventService()->Subscribe(OnLoosenSteerWheelEventArgs::UniqueId(), handler);
+        // Held for the wait only: the handle lets go however the wait ends.
+        const EventSubscription loosen = Events()->Listen(
+            OnLoosenSteerWheelEventArgs::UniqueId(),
+            EventService::Handler(this, &FirstLevelReleaseGuideForm::OnLoosenSteerWheel));
         // The event service and the frame loop keep running while time is frozen.
         // A named awaitable: GCC 12 destroys some temporaries of a co_await twice.
         WaitUntil untilReleased([this, alive] { return !alive.Alive() || released_; });
         co_await untilReleased;
         Time::SetTimeScale(1);
         if (!alive.Alive()) co_return;  // the form went away with the game: time is restored all the same
-        ExtensionUtility::TryUnSubscribe(Framework::EventService(), OnLoosenSteerWheelEventArgs::UniqueId(),
-                                         handler);
     }
     Time::SetTimeScale(1);
-    Framework::EventService()->Fire(this, OnCarReleaseGuideCompleteEventArgs::Create());
+    Events()->Fire(this, OnCarReleaseGuideCompleteEventArgs::Create());
     CloseSelf();
 }
 

@@ -7,6 +7,7 @@
 
 namespace hitch::platform {
 class EventArgs;
+class FieldReader;
 class Image;
 }  // namespace hitch::platform
 
@@ -17,6 +18,8 @@ namespace hitch {
 /// complete and closes.
 class FirstLevelReleaseGuideForm final : public GameUIFormLogic {
 public:
+    static void Read(FirstLevelReleaseGuideForm& component, platform::FieldReader& reader);
+
     static int UniqueId() {
         return FormTypeOf<FirstLevelReleaseGuideForm>("FirstLevelReleaseGuideForm", UiDepth::Guide);
     }

@@ -18,19 +18,30 @@ using namespace platform;
 
 namespace {
 
-void ReadVictory(VictoryForm& f, FieldReader& r) {
+template <class Guide>
+void ReadGuide(Guide& f, FieldReader& r) {
+    r.ReadRefList("allStaticElements", f.allStaticElements);
+    r.ReadRef("handRoot", f.handRoot);
+    r.ReadRef("handImage", f.handImage);
+}
+
+}  // namespace
+
+void VictoryForm::Read(VictoryForm& f, FieldReader& r) {
     r.ReadRefList("allStaticElements", f.allStaticElements);
     r.ReadRef("titleRoot", f.titleRoot);
     r.ReadRef("coinRoot", f.coinRoot);
     r.ReadRef("gainCoinButton", f.gainCoinButton);
     r.ReadRef("gainCoinButtonText", f.gainCoinButtonText);
 }
-void ReadFail(FailForm& f, FieldReader& r) {
+
+void FailForm::Read(FailForm& f, FieldReader& r) {
     r.ReadRefList("allStaticElements", f.allStaticElements);
     r.ReadRef("titleRoot", f.titleRoot);
     r.ReadRef("retryButton", f.retryButton);
 }
-void ReadAppScore(AppScoreForm& f, FieldReader& r) {
+
+void AppScoreForm::Read(AppScoreForm& f, FieldReader& r) {
     r.ReadRefList("allStaticElements", f.allStaticElements);
     r.ReadRef("windowRoot", f.windowRoot);
     r.ReadRefList("starImages", f.starImages);
@@ -39,28 +50,22 @@ void ReadAppScore(AppScoreForm& f, FieldReader& r) {
     r.Read("deActiveStarColor", f.deActiveStarColor);
     r.Read("activeStarColor", f.activeStarColor);
 }
-template <class Guide>
-void ReadGuide(Guide& f, FieldReader& r) {
-    r.ReadRefList("allStaticElements", f.allStaticElements);
-    r.ReadRef("handRoot", f.handRoot);
-    r.ReadRef("handImage", f.handImage);
-}
 
-void ReadHoldGuide(FirstLevelHoldGuideForm& f, FieldReader& r) {
+void FirstLevelHoldGuideForm::Read(FirstLevelHoldGuideForm& f, FieldReader& r) {
     ReadGuide(f, r);
     r.ReadRef("contentRoot", f.contentRoot);
 }
 
-}  // namespace
+void FirstLevelReleaseGuideForm::Read(FirstLevelReleaseGuideForm& f, FieldReader& r) {
+    ReadGuide(f, r);
+}
 
 void GameFormComponents::Register() {
-    ComponentRegistry::Register<VictoryForm>("VictoryForm", &ReadVictory);
-    ComponentRegistry::Register<FailForm>("FailForm", &ReadFail);
-    ComponentRegistry::Register<AppScoreForm>("AppScoreForm", &ReadAppScore);
-    ComponentRegistry::Register<FirstLevelHoldGuideForm>("FirstLevelHoldGuideForm",
-                                                         &ReadHoldGuide);
-    ComponentRegistry::Register<FirstLevelReleaseGuideForm>("FirstLevelReleaseGuideForm",
-                                                            &ReadGuide<FirstLevelReleaseGuideForm>);
+    ComponentRegistry::Register<VictoryForm>();
+    ComponentRegistry::Register<FailForm>();
+    ComponentRegistry::Register<AppScoreForm>();
+    ComponentRegistry::Register<FirstLevelHoldGuideForm>();
+    ComponentRegistry::Register<FirstLevelReleaseGuideForm>();
 }
 
 }  // namespace hitch

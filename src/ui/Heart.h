@@ -2,6 +2,7 @@
 #include "platform/core/Component.h"
 
 namespace hitch::platform {
+class FieldReader;
 class Image;
 class ParticleSystem;
 }  // namespace hitch::platform
@@ -11,6 +12,8 @@ namespace hitch {
 /// One heart of the heart bar: a red image while whole, a burst of particles when it breaks.
 class Heart final : public platform::Component {
 public:
+    static void Read(Heart& component, platform::FieldReader& reader);
+
     platform::Image* redHeartImage = nullptr;
     platform::ParticleSystem* breakFx = nullptr;
 

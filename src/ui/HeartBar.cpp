@@ -22,10 +22,6 @@ std::function<int()>& Source() {
     static std::function<int()> source;
     return source;
 }
-platform::EventService* Events() {
-    return Framework::EventService() ? Framework::EventService()
-                                     : FrameworkServices::Get<platform::EventService>();
-}
 }  // namespace
 
 void HeartBar::SetTruckInitialHpSource(std::function<int()> source) {
@@ -53,21 +49,14 @@ void HeartBar::OnOpen(const std::any& userData) {
     for (Heart* h : hearts)
         if (h) h->Reset();
     nextHeartIndex = count - 1;
-    if (!subscribed_) {
-        Events()->Subscribe(OnCarGetCollisionDamageEventArgs::UniqueId(),
-                            EventService::Handler(this, &HeartBar::OnCarGetCollisionDamage));
-        subscribed_ = true;
-    }
+    if (!collisionDamage_.IsSubscribed())
+        collisionDamage_ = platform::Events()->Listen(OnCarGetCollisionDamageEventArgs::UniqueId(),
+                                                      EventService::Handler(this, &HeartBar::OnCarGetCollisionDamage));
 }
 
 void HeartBar::OnClose() {
     StaticUIElement::OnClose();
-    if (subscribed_) {
-        if (platform::EventService* e = Events())
-            e->Unsubscribe(OnCarGetCollisionDamageEventArgs::UniqueId(),
-                           EventService::Handler(this, &HeartBar::OnCarGetCollisionDamage));
-        subscribed_ = false;
-    }
+    collisionDamage_.Reset();
 }
 
 void HeartBar::OnCarGetCollisionDamage(void* /*sender*/, EventArgs& /*e*/) {

@@ -3,7 +3,12 @@
 #include <vector>
 
 #include "platform/framework/EventPool.h"
+#include "platform/framework/EventSubscription.h"
 #include "ui/StaticUIElement.h"
+
+namespace hitch::platform {
+class FieldReader;
+}  // namespace hitch::platform
 
 namespace hitch {
 
@@ -13,6 +18,8 @@ class Heart;
 /// rightmost whole heart.
 class HeartBar final : public StaticUIElement {
 public:
+    static void Read(HeartBar& component, platform::FieldReader& reader);
+
     std::vector<Heart*> hearts;  ///< left to right
 
     int NextHeartIndex() const { return nextHeartIndex; }
@@ -33,7 +40,7 @@ public:
 private:
     void OnCarGetCollisionDamage(void* sender, platform::EventArgs& e);
     int32_t nextHeartIndex = 0;
-    bool subscribed_ = false;
+    platform::EventSubscription collisionDamage_;
 };
 
 }  // namespace hitch

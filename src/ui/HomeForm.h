@@ -4,6 +4,7 @@
 #include "ui/UiDepth.h"
 
 namespace hitch::platform {
+class FieldReader;
 class RectTransform;
 }
 
@@ -15,6 +16,8 @@ class ToggleButton;
 /// the sound switch and, on the first screen of a desktop run, the driving keys.
 class HomeForm final : public GameUIFormLogic {
 public:
+    static void Read(HomeForm& component, platform::FieldReader& reader);
+
     static int UniqueId() { return FormTypeOf<HomeForm>("HomeForm", UiDepth::Common); }
     int FormType() const override { return UniqueId(); }
 

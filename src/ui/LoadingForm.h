@@ -4,6 +4,7 @@
 #include "ui/UiDepth.h"
 
 namespace hitch::platform {
+class FieldReader;
 class Text;
 }
 
@@ -12,6 +13,8 @@ namespace hitch {
 /// Shows the loading percentage while a level loads.
 class LoadingForm final : public GameUIFormLogic {
 public:
+    static void Read(LoadingForm& component, platform::FieldReader& reader);
+
     static int UniqueId() { return FormTypeOf<LoadingForm>("LoadingForm", UiDepth::Loading); }
     int FormType() const override { return UniqueId(); }
 

@@ -6,6 +6,7 @@
 #include "platform/tween/Ease.h"
 
 namespace hitch::platform {
+class FieldReader;
 class RectTransform;
 }
 
@@ -14,6 +15,8 @@ namespace hitch {
 /// Slides a panel in from an outside marker to an inside marker, and back out.
 class MoveInAndOutPanel final : public platform::Component {
 public:
+    static void Read(MoveInAndOutPanel& component, platform::FieldReader& reader);
+
     platform::RectTransform* rootTransform = nullptr;
     platform::RectTransform* insidePoint = nullptr;
     platform::RectTransform* outsidePoint = nullptr;

@@ -3,12 +3,18 @@
 #include "platform/uikit/PointerEventData.h"
 #include "platform/uikit/UIEvent.h"
 
+namespace hitch::platform {
+class FieldReader;
+}  // namespace hitch::platform
+
 namespace hitch {
 
 /// Fires its click event only after `validClickTimes` clicks, each within
 /// `validClickInterval` seconds (unscaled) of the one before.
 class MultiClickInvoker final : public platform::Component, public platform::IEventSystemHandler {
 public:
+    static void Read(MultiClickInvoker& component, platform::FieldReader& reader);
+
     int validClickTimes = 2;
     float validClickInterval = 1;  ///< seconds
 

@@ -39,9 +39,7 @@ void ShiftKnob::OnClick() {
     RectTransform* slot = controlType == CarControlType::Drive ? driveSlotTransform : reverseSlotTransform;
     if (knobTransform && slot)
         knobTween = Tweens::MoveAnchored(knobTransform, slot->AnchoredPosition(), shiftAnimationDuration);
-    platform::EventService* events = Framework::EventService()
-                                         ? Framework::EventService()
-                                         : FrameworkServices::Get<platform::EventService>();
+    platform::EventService* events = platform::Events();
     events->Fire(this, OnKnobShiftEventArgs::Create(controlType));
 }
 

@@ -4,6 +4,7 @@
 #include "ui/StaticUIElement.h"
 
 namespace hitch::platform {
+class FieldReader;
 class GameObject;
 class RectTransform;
 }  // namespace hitch::platform
@@ -13,6 +14,8 @@ namespace hitch {
 /// The gear knob: a click toggles drive and reverse and slides the knob to its slot.
 class ShiftKnob final : public StaticUIElement {
 public:
+    static void Read(ShiftKnob& component, platform::FieldReader& reader);
+
     platform::GameObject* clickArea = nullptr;
     platform::RectTransform* driveSlotTransform = nullptr;
     platform::RectTransform* reverseSlotTransform = nullptr;

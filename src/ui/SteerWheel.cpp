@@ -21,13 +21,6 @@ namespace hitch {
 
 using namespace platform;
 
-namespace {
-platform::EventService* Events() {
-    return Framework::EventService() ? Framework::EventService()
-                                     : FrameworkServices::Get<platform::EventService>();
-}
-}  // namespace
-
 void SteerWheel::OnInit(const std::any& userData) {
     StaticUIElement::OnInit(userData);
     desktopPointer = std::make_shared<PointerEventData>();

@@ -7,6 +7,7 @@
 #include "ui/StaticUIElement.h"
 
 namespace hitch::platform {
+class FieldReader;
 class GameObject;
 class PointerEventData;
 class RectTransform;
@@ -18,6 +19,8 @@ namespace hitch {
 /// (clockwise positive, clamped to the limit); released, it springs back to centre.
 class SteerWheel final : public StaticUIElement {
 public:
+    static void Read(SteerWheel& component, platform::FieldReader& reader);
+
     platform::GameObject* touchArea = nullptr;
     platform::RectTransform* wheelRectTransform = nullptr;
     float steerWheelResetRotateSpeed = 90;   ///< degrees per second back to centre when released

@@ -5,6 +5,7 @@
 #include "platform/uikit/UIEvent.h"
 
 namespace hitch::platform {
+class FieldReader;
 class Button;
 class Image;
 struct Sprite;
@@ -15,6 +16,8 @@ namespace hitch {
 /// A button that shows an on or an off icon.
 class ToggleButton final : public platform::Component {
 public:
+    static void Read(ToggleButton& component, platform::FieldReader& reader);
+
     platform::Button* button = nullptr;
     platform::Image* toggleIconImage = nullptr;
     std::shared_ptr<platform::Sprite> onSprite, offSprite;

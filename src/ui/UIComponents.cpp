@@ -45,27 +45,41 @@ void ReadForm(GameUIFormLogic& f, FieldReader& r) {
     r.ReadRefList("allStaticElements", f.allStaticElements);
 }
 
-void ReadBattle(BattleForm& f, FieldReader& r) {
+std::shared_ptr<Sprite> ReadSprite(FieldReader& r, const char* field) {
+    std::string name;
+    if (!r.Read(field, name) || name.empty()) return nullptr;
+    auto s = Sprite::FromProceduralName(name);
+    if (!s) r.Fail(field, "expected a procedural sprite name (circle, ring, roundedRect, heart, hand)");
+    return *s;
+}
+
+}  // namespace
+
+void BattleForm::Read(BattleForm& f, FieldReader& r) {
     ReadForm(f, r);
     r.ReadRef("steerWheel", f.steerWheel);
     r.ReadRef("shiftKnob", f.shiftKnob);
     r.ReadRef("levelText", f.levelText);
 }
-void ReadBlack(BlackForm& f, FieldReader& r) {
+
+void BlackForm::Read(BlackForm& f, FieldReader& r) {
     ReadForm(f, r);
     r.ReadRef("blackImage", f.blackImage);
     r.ReadRef("block", f.block);
 }
-void ReadLoading(LoadingForm& f, FieldReader& r) {
+
+void LoadingForm::Read(LoadingForm& f, FieldReader& r) {
     ReadForm(f, r);
     r.ReadRef("progressText", f.progressText);
 }
-void ReadHome(HomeForm& f, FieldReader& r) {
+
+void HomeForm::Read(HomeForm& f, FieldReader& r) {
     ReadForm(f, r);
     r.ReadRef("soundToggle", f.soundToggle);
     r.ReadRef("keyHelpRoot", f.keyHelpRoot);
 }
-void ReadCommon(CommonForm& f, FieldReader& r) {
+
+void CommonForm::Read(CommonForm& f, FieldReader& r) {
     ReadForm(f, r);
     r.ReadRef("coinCountText", f.coinCountText);
     r.Read("scaleDownWhenCoinCountChanged", f.scaleDownWhenCoinCountChanged);
@@ -80,76 +94,79 @@ void ReadCommon(CommonForm& f, FieldReader& r) {
     r.Read("burstCoinEndRange", f.burstCoinEndRange);
     r.Read("burstCoinEndControlPointRange", f.burstCoinEndControlPointRange);
 }
-void ReadSteerWheel(SteerWheel& s, FieldReader& r) {
+
+void SteerWheel::Read(SteerWheel& s, FieldReader& r) {
     r.ReadRef("touchArea", s.touchArea);
     r.ReadRef("wheelRectTransform", s.wheelRectTransform);
     r.Read("steerWheelResetRotateSpeed", s.steerWheelResetRotateSpeed);
     r.Read("steerWheelRotateAngleLimit", s.steerWheelRotateAngleLimit);
 }
-void ReadShiftKnob(ShiftKnob& k, FieldReader& r) {
+
+void ShiftKnob::Read(ShiftKnob& k, FieldReader& r) {
     r.ReadRef("clickArea", k.clickArea);
     r.ReadRef("driveSlotTransform", k.driveSlotTransform);
     r.ReadRef("reverseSlotTransform", k.reverseSlotTransform);
     r.ReadRef("knobTransform", k.knobTransform);
     r.Read("shiftAnimationDuration", k.shiftAnimationDuration);
 }
-void ReadHeartBar(HeartBar& b, FieldReader& r) {
+
+void HeartBar::Read(HeartBar& b, FieldReader& r) {
     r.ReadRefList("hearts", b.hearts);
 }
-void ReadHeart(Heart& h, FieldReader& r) {
+
+void Heart::Read(Heart& h, FieldReader& r) {
     r.ReadRef("redHeartImage", h.redHeartImage);
     r.ReadRef("breakFx", h.breakFx);
 }
-std::shared_ptr<Sprite> ReadSprite(FieldReader& r, const char* field) {
-    std::string name;
-    if (!r.Read(field, name) || name.empty()) return nullptr;
-    auto s = Sprite::FromProceduralName(name);
-    if (!s) r.Fail(field, "expected a procedural sprite name (circle, ring, roundedRect, heart, hand)");
-    return *s;
-}
-void ReadToggle(ToggleButton& t, FieldReader& r) {
+
+void ToggleButton::Read(ToggleButton& t, FieldReader& r) {
     r.ReadRef("button", t.button);
     r.ReadRef("toggleIconImage", t.toggleIconImage);
     if (auto s = ReadSprite(r, "onSprite")) t.onSprite = s;
     if (auto s = ReadSprite(r, "offSprite")) t.offSprite = s;
 }
-void ReadGrayHandler(UIGrayHandler& g, FieldReader& r) {
+
+void UIGrayHandler::Read(UIGrayHandler& g, FieldReader& r) {
     r.ReadRefList("images", g.images);
     r.ReadRefList("tmpTexts", g.tmpTexts);
 }
-void ReadMultiClick(MultiClickInvoker& m, FieldReader& r) {
+
+void MultiClickInvoker::Read(MultiClickInvoker& m, FieldReader& r) {
     r.Read("validClickTimes", m.validClickTimes);
     r.Read("validClickInterval", m.validClickInterval);
 }
-void ReadClickAudio(ClickAudioPlayer& c, FieldReader& r) {
+
+void ClickAudioPlayer::Read(ClickAudioPlayer& c, FieldReader& r) {
     r.Read("soundId", c.soundId);
 }
-void ReadPanel(MoveInAndOutPanel& p, FieldReader& r) {
+
+void MoveInAndOutPanel::Read(MoveInAndOutPanel& p, FieldReader& r) {
     r.ReadRef("rootTransform", p.rootTransform);
     r.ReadRef("insidePoint", p.insidePoint);
     r.ReadRef("outsidePoint", p.outsidePoint);
     r.Read("moveInTime", p.moveInTime);
     r.Read("moveOutTime", p.moveOutTime);
 }
-void ReadPropagate(PropagateEventTrigger& t, FieldReader& r) {
+
+void PropagateEventTrigger::Read(PropagateEventTrigger& t, FieldReader& r) {
     r.Read("isStopAllEventPropagate", t.isStopAllEventPropagate);
 }
-void ReadImageUV2(ImageWithUV2& img, FieldReader& r) {
+
+void ImageWithUV2::Read(ImageWithUV2& img, FieldReader& r) {
     Color c = img.GetColor();
     if (r.Read("color", c)) img.SetColor(c);
     if (auto s = ReadSprite(r, "sprite")) img.SetSprite(s);
 }
-void ReadPerspectiveCamera(UIPerspectiveCamera& c, FieldReader& r) {
+void UIPerspectiveCamera::Read(UIPerspectiveCamera& c, FieldReader& r) {
     r.ReadRef("formCanvas", c.formCanvas);
     r.ReadRef("camera", c.camera);
     r.ReadRef("renderTargetImage", c.renderTargetImage);
 }
-void ReadEmptyButton(EmptyButton& b, FieldReader& r) {
+
+void EmptyButton::Read(EmptyButton& b, FieldReader& r) {
     bool raycast = true;
     if (r.Read("raycastTarget", raycast)) b.SetRaycastTarget(raycast);
 }
-
-}  // namespace
 
 void UIComponents::Register() {
     UIKit::RegisterComponents();
@@ -161,26 +178,13 @@ void UIComponents::Register() {
             return std::static_pointer_cast<Object>(
                 Material::FromJson(std::string(bytes.begin(), bytes.end()), path, AssetDatabase::Root()));
         });
-    ComponentRegistry::Register<UICamera>("UICamera");
-    ComponentRegistry::Register<BattleForm>("BattleForm", &ReadBattle);
-    ComponentRegistry::Register<BlackForm>("BlackForm", &ReadBlack);
-    ComponentRegistry::Register<LoadingForm>("LoadingForm", &ReadLoading);
-    ComponentRegistry::Register<HomeForm>("HomeForm", &ReadHome);
-    ComponentRegistry::Register<CommonForm>("CommonForm", &ReadCommon);
-    ComponentRegistry::Register<SteerWheel>("SteerWheel", &ReadSteerWheel);
-    ComponentRegistry::Register<ShiftKnob>("ShiftKnob", &ReadShiftKnob);
-    ComponentRegistry::Register<HeartBar>("HeartBar", &ReadHeartBar);
-    ComponentRegistry::Register<Heart>("Heart", &ReadHeart);
-    ComponentRegistry::Register<ToggleButton>("ToggleButton", &ReadToggle);
-    ComponentRegistry::Register<UIGrayHandler>("UIGrayHandler", &ReadGrayHandler);
-    ComponentRegistry::Register<MultiClickInvoker>("MultiClickInvoker", &ReadMultiClick);
-    ComponentRegistry::Register<ClickAudioPlayer>("ClickAudioPlayer", &ReadClickAudio);
-    ComponentRegistry::Register<MoveInAndOutPanel>("MoveInAndOutPanel", &ReadPanel);
-    ComponentRegistry::Register<RectTransformNotchAdapter>("RectTransformNotchAdapter");
-    ComponentRegistry::Register<PropagateEventTrigger>("PropagateEventTrigger", &ReadPropagate);
-    ComponentRegistry::Register<ImageWithUV2>("ImageWithUV2", &ReadImageUV2);
-    ComponentRegistry::Register<EmptyButton>("EmptyButton", &ReadEmptyButton);
-    ComponentRegistry::Register<UIPerspectiveCamera>("UIPerspectiveCamera", &ReadPerspectiveCamera);
+void UIPerspectiveCamera::Read(UIPerspectiveCamera& c, FieldReader& r) {
+    r.ReadRef("formCanvas", c.formCanvas);
+    r.ReadRef("camera", c.camera);
+    r.ReadRef("renderTargetImage", c.renderTargetImage);
+}
+
+void EmptyButton::Read(EmptyButton& b, FieldReader& r) {
 }
 
 }  // namespace hitch

@@ -5,6 +5,7 @@
 #include "platform/math/Color.h"
 
 namespace hitch::platform {
+class FieldReader;
 class Image;
 class Text;
 }  // namespace hitch::platform
@@ -15,6 +16,8 @@ namespace hitch {
 /// luma), and restores them.
 class UIGrayHandler final : public platform::Component {
 public:
+    static void Read(UIGrayHandler& component, platform::FieldReader& reader);
+
     std::vector<platform::Image*> images;
     std::vector<platform::Text*> tmpTexts;
     const std::vector<platform::Image*>& Images() const { return images; }

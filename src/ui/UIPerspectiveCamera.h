@@ -4,6 +4,7 @@
 #include "ui/StaticUIElement.h"
 
 namespace hitch::platform {
+class FieldReader;
 class Camera;
 class Canvas;
 class RawImage;
@@ -16,6 +17,8 @@ namespace hitch {
 /// raw image of the form; the view is fitted so the image's height fills it at its depth.
 class UIPerspectiveCamera final : public StaticUIElement {
 public:
+    static void Read(UIPerspectiveCamera& component, platform::FieldReader& reader);
+
     platform::Camera* Camera() const { return camera; }
     platform::RawImage* RenderTargetImage() const { return renderTargetImage; }
     platform::RenderTexture* RenderTexture() const { return renderTexture.get(); }

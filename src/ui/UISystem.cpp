@@ -30,10 +30,6 @@ namespace {
 FormService* Forms() {
     return FrameworkServices::Get<FormService>();
 }
-platform::EventService* Events() {
-    return Framework::EventService() ? Framework::EventService()
-                                     : FrameworkServices::Get<platform::EventService>();
-}
 OpenFormData* AsOpenFormData(const std::any& userData) {
     if (auto* p = std::any_cast<OpenFormData*>(&userData)) return *p;
     return nullptr;
@@ -63,8 +59,8 @@ void UISystem::OnSystemAttached() {
         UISystem* s = Current();
         return s && s->HaveFullScreenCoverFormOpened();
     });
-    if (auto* events = FrameworkServices::Get<EventService>())
-        events->Subscribe(OnFullScreenUIBlockRequestedEventArgs::UniqueId(), {this, &UISystem::OnUIBlockRequested});
+    uiBlockRequested_ = Events()->Listen(OnFullScreenUIBlockRequestedEventArgs::UniqueId(),
+                                         {this, &UISystem::OnUIBlockRequested});
 }
 
 void UISystem::OnUIBlockRequested(void*, EventArgs& e) {
@@ -76,8 +72,7 @@ void UISystem::OnSystemDetached() {
     if (f) f->RemoveListener(listener_);
     listener_ = 0;
     GameMainCamera::SetFullScreenCoverQuery(nullptr);
-    if (auto* events = FrameworkServices::Peek<EventService>())
-        events->Unsubscribe(OnFullScreenUIBlockRequestedEventArgs::UniqueId(), {this, &UISystem::OnUIBlockRequested});
+    uiBlockRequested_.Reset();
     // Loads still under way are cancelled; their records go back to the pool.
     for (auto& [type, data] : pendingData_) {
         if (f)

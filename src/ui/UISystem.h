@@ -10,6 +10,7 @@
 
 #include "platform/async/Task.h"
 #include "platform/framework/EventArgs.h"
+#include "platform/framework/EventSubscription.h"
 #include "runtime/SystemBase.h"
 
 namespace hitch::platform {
@@ -93,6 +94,7 @@ private:
     /// Open requests not yet answered; given back to the pool if the system goes first.
     std::unordered_map<int, OpenFormData*> pendingData_;  ///< form type → the form service's serial id
     int listener_ = 0;
+    platform::EventSubscription uiBlockRequested_;
 };
 
 }  // namespace hitch

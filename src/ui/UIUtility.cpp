@@ -45,11 +45,6 @@ void UIUtility::CloseForm(int formType) {
     if (UISystem* s = UISystem::Current()) s->CloseForm(formType);
 }
 
-platform::EventService* UIUtility::Events() {
-    return Framework::EventService() ? Framework::EventService()
-                                     : platform::FrameworkServices::Get<platform::EventService>();
-}
-
 bool UIUtility::IsFormOpened(int formType) {
     UISystem* s = UISystem::Current();
     return s && s->IsFormOpened(formType);

@@ -45,9 +45,6 @@ public:
     static bool IsFormOpened(int formType);
     static bool IsFormOpenedOrOpening(int formType);
     static GameUIFormLogic* GetForm(int formType);
-    /// The framework's event service, or the services' own while no framework runs (a form
-    /// opened by itself).
-    static platform::EventService* Events();
     template <class T>
     static T* GetForm(int formType) {
         return dynamic_cast<T*>(GetForm(formType));

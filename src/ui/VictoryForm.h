@@ -7,6 +7,7 @@
 #include "ui/UiDepth.h"
 
 namespace hitch::platform {
+class FieldReader;
 class Button;
 class RectTransform;
 class Text;
@@ -18,6 +19,8 @@ namespace hitch {
 /// flies the coins into the coin counter (which credits them), then reports back and closes.
 class VictoryForm final : public GameUIFormLogic {
 public:
+    static void Read(VictoryForm& component, platform::FieldReader& reader);
+
     struct OpenParameter {
         int gainCoinCount = 0;
         std::function<void()> onComplete;  ///< after the coins have been credited

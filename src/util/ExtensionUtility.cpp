@@ -108,12 +108,6 @@ Vector3 ExtensionUtility::GetAverageCenterPosition(const std::vector<Collider*>*
     return count > 0 ? sum / static_cast<float>(count) : Vector3::zero();
 }
 
-void ExtensionUtility::TryUnSubscribe(EventService* eventComponent, int eventId,
-                                      const EventService::Handler& handler) {
-    if (eventComponent && eventComponent->Check(eventId, handler))
-        eventComponent->Unsubscribe(eventId, handler);
-}
-
 namespace {
 
 template <class F>

@@ -94,10 +94,6 @@ public:
     }
     static platform::Vector4 ToPositionVector4(platform::Vector3 p) { return {p.x, p.y, p.z, 1}; }
 
-    /// Unsubscribes only when the handler is subscribed, so detaching twice is harmless.
-    static void TryUnSubscribe(platform::EventService* eventComponent, int eventId,
-                               const platform::EventService::Handler& handler);
-
     /// Particle batches, each effect with its children; missing lists and entries are skipped.
     static void Play(const std::vector<platform::ParticleSystem*>* fxs);
     static void Play(const std::vector<platform::ParticleSystem*>& fxs) { Play(&fxs); }

@@ -1,6 +1,10 @@
 #pragma once
 #include "platform/uikit/EventTrigger.h"
 
+namespace hitch::platform {
+class FieldReader;
+}  // namespace hitch::platform
+
 namespace hitch {
 
 /// An event trigger that handles only the kinds it has entries for and passes every other
@@ -8,6 +12,8 @@ namespace hitch {
 /// clicks while drags reach the scroll view. `isStopAllEventPropagate` drops them instead.
 class PropagateEventTrigger final : public platform::EventTrigger {
 public:
+    static void Read(PropagateEventTrigger& component, platform::FieldReader& reader);
+
     bool isStopAllEventPropagate = false;
 
     void OnEvent(platform::EventTriggerType type, platform::PointerEventData& data) override;

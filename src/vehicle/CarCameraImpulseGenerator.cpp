@@ -16,17 +16,13 @@ int CarCameraImpulseGenerator::ClassId() {
 
 void CarCameraImpulseGenerator::OnComponentAttach() {
     SpecificLightweightComponent<CarEntity>::OnComponentAttach();
-    platform::FrameworkServices::Get<platform::EventService>()->Subscribe(
-        OnCarGetCollisionDamageEventArgs::UniqueId(),
-        {this, &CarCameraImpulseGenerator::OnCarGetCollisionDamage});
+    damaged = platform::Events()->Listen(OnCarGetCollisionDamageEventArgs::UniqueId(),
+                                         {this, &CarCameraImpulseGenerator::OnCarGetCollisionDamage});
 }
 
 void CarCameraImpulseGenerator::OnComponentDetach() {
     SpecificLightweightComponent<CarEntity>::OnComponentDetach();
-    auto* events = platform::FrameworkServices::Get<platform::EventService>();
-    const platform::EventService::Handler handler{this, &CarCameraImpulseGenerator::OnCarGetCollisionDamage};
-    if (events->Check(OnCarGetCollisionDamageEventArgs::UniqueId(), handler))
-        events->Unsubscribe(OnCarGetCollisionDamageEventArgs::UniqueId(), handler);
+    damaged.Reset();
 }
 
 void CarCameraImpulseGenerator::OnCarGetCollisionDamage(void*, platform::EventArgs&) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/framework/EventArgs.h"
+#include "platform/framework/EventSubscription.h"
 #include "runtime/SpecificLightweightComponent.h"
 
 namespace hitch {
@@ -16,6 +17,8 @@ public:
 
 private:
     void OnCarGetCollisionDamage(void* sender, platform::EventArgs& e);
+
+    platform::EventSubscription damaged;
 };
 
 }  // namespace hitch

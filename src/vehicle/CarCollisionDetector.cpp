@@ -29,7 +29,7 @@ void CarCollisionDetector::OnComponentDetach() {
 void CarCollisionDetector::OnCollisionEnter(platform::Rigidbody*, const platform::Collision& collision) {
     platform::GameObject* other = collision.GetGameObject();
     const int layer = other ? other->Layer() : 0;
-    platform::FrameworkServices::Get<platform::EventService>()->Fire(
+    platform::Events()->Fire(
         this, OnTruckCollisionEventArgs::Create(layer, collision.RelativeVelocity().magnitude(), other));
 }
 

@@ -10,7 +10,7 @@
 
 namespace hitch {
 
-void CarEntity::ReadFields(CarEntity& car, platform::FieldReader& reader) {
+void CarEntity::Read(CarEntity& car, platform::FieldReader& reader) {
     reader.ReadRef("rigidbody", car.rigidbody);
     reader.Read("centerOfMassOffset", car.centerOfMassOffset);
     platform::ReadAssetReference(reader, "carSetting", car.carSetting);

@@ -39,7 +39,7 @@ public:
     static CarEntity* Shown();
 
     /// Reads the template's fields (the component registry's reader).
-    static void ReadFields(CarEntity& car, platform::FieldReader& reader);
+    static void Read(CarEntity& car, platform::FieldReader& reader);
 
     platform::Rigidbody* rigidbody = nullptr;
     platform::Vector3 centerOfMassOffset;  ///< m, body-local, added once at initialisation

@@ -21,17 +21,13 @@ int CarFxEffectFirework::ClassId() {
 
 void CarFxEffectFirework::OnComponentAttach() {
     SpecificLightweightComponent<CarEntity>::OnComponentAttach();
-    platform::FrameworkServices::Get<platform::EventService>()->Subscribe(
-        OnCarEnterLevelCompleteAreaEventArgs::UniqueId(),
-        {this, &CarFxEffectFirework::OnCarEnterLevelCompleteArea});
+    levelComplete = platform::Events()->Listen(OnCarEnterLevelCompleteAreaEventArgs::UniqueId(),
+                                               {this, &CarFxEffectFirework::OnCarEnterLevelCompleteArea});
 }
 
 void CarFxEffectFirework::OnComponentDetach() {
     SpecificLightweightComponent<CarEntity>::OnComponentDetach();
-    auto* events = platform::FrameworkServices::Get<platform::EventService>();
-    const platform::EventService::Handler handler{this, &CarFxEffectFirework::OnCarEnterLevelCompleteArea};
-    if (events->Check(OnCarEnterLevelCompleteAreaEventArgs::UniqueId(), handler))
-        events->Unsubscribe(OnCarEnterLevelCompleteAreaEventArgs::UniqueId(), handler);
+    levelComplete.Reset();
     StopPlayRoutine();
     for (ParticleSystem* fx : OwnerTyped()->FireworkFx())
         if (fx) fx->Stop(true, platform::ParticleSystemStopBehavior::StopEmittingAndClear);

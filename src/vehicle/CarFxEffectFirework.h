@@ -2,6 +2,7 @@
 #include "platform/async/Routine.h"
 #include "platform/async/RoutineRunner.h"
 #include "platform/framework/EventArgs.h"
+#include "platform/framework/EventSubscription.h"
 #include "runtime/SpecificLightweightComponent.h"
 
 namespace hitch {
@@ -26,6 +27,7 @@ private:
     static platform::Routine DelayedPlay(CarFxEffectFirework* self, float delay);
 
     platform::RoutineHandle _playCoroutine;
+    platform::EventSubscription levelComplete;
 };
 
 }  // namespace hitch

@@ -32,10 +32,10 @@ void CarHealth::OnComponentAttach() {
     canGetCollisionDamageTimer = collision.CollisionDamageInterval();
     propsThatCostAPoint.clear();
     propsThatCostAPoint.reserve(static_cast<size_t>(std::max(hp, 0)));
-    auto* events = platform::FrameworkServices::Get<platform::EventService>();
-    events->Subscribe(OnTruckCollisionEventArgs::UniqueId(), {this, &CarHealth::OnTruckTrailerCollision});
-    events->Subscribe(OnTrailerCollisionEventArgs::UniqueId(), {this, &CarHealth::OnTruckTrailerCollision});
-    subscribed = true;
+    platform::EventService* events = platform::Events();
+    truckCollision = events->Listen(OnTruckCollisionEventArgs::UniqueId(), {this, &CarHealth::OnTruckTrailerCollision});
+    trailerCollision =
+        events->Listen(OnTrailerCollisionEventArgs::UniqueId(), {this, &CarHealth::OnTruckTrailerCollision});
 }
 
 void CarHealth::OnComponentDetach() {
@@ -44,14 +44,8 @@ void CarHealth::OnComponentDetach() {
 }
 
 void CarHealth::Unsubscribe() {
-    if (!subscribed) return;
-    auto* events = platform::FrameworkServices::Get<platform::EventService>();
-    const platform::EventService::Handler handler{this, &CarHealth::OnTruckTrailerCollision};
-    if (events->Check(OnTruckCollisionEventArgs::UniqueId(), handler))
-        events->Unsubscribe(OnTruckCollisionEventArgs::UniqueId(), handler);
-    if (events->Check(OnTrailerCollisionEventArgs::UniqueId(), handler))
-        events->Unsubscribe(OnTrailerCollisionEventArgs::UniqueId(), handler);
-    subscribed = false;
+    truckCollision.Reset();
+    trailerCollision.Reset();
 }
 
 platform::GameObject* CarHealth::PropOf(platform::GameObject* other) {
@@ -84,7 +78,7 @@ void CarHealth::OnTruckTrailerCollision(void*, platform::EventArgs& e) {
     canGetCollisionDamageTimer = parameter.CollisionDamageInterval();
     if (ReportEventSystem* report = ReportEventSystem::Current())
         report->ReportCarHit(OwnerTyped()->GetTransform()->Position());
-    auto* events = platform::FrameworkServices::Get<platform::EventService>();
+    platform::EventService* events = platform::Events();
     events->Fire(this, OnCarGetCollisionDamageEventArgs::Create(hp));
     if (hp > 0) return;
     events->Fire(this, OnCarCrashedEventArgs::Create());

@@ -5,7 +5,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/framework/EventArgs.h"
+#include "platform/framework/EventSubscription.h"
 #include "runtime/SpecificLightweightComponent.h"
+#include "util/GameLayers.h"
 
 namespace hitch {
 
@@ -29,7 +31,7 @@ public:
     float CanGetCollisionDamageTimer() const { return canGetCollisionDamageTimer; }
 
     /// Layers whose contacts never cost health (ground, roads, kerbs).
-    static bool IsHarmlessLayer(int layer) { return layer == 6 || layer == 10; }
+    static bool IsHarmlessLayer(int layer) { return layer == GameLayers::kGround || layer == GameLayers::kKerb; }
     /// The prop a contact with `other` touched: the nearest object at or above it that is a
     /// knock-over item or a breakable group; null for anything else.
     static platform::GameObject* PropOf(platform::GameObject* other);
@@ -40,7 +42,8 @@ private:
 
     int32_t hp = 0;
     float canGetCollisionDamageTimer = 0;  ///< seconds of immunity left
-    bool subscribed = false;
+    platform::EventSubscription truckCollision;
+    platform::EventSubscription trailerCollision;
     /// Props that have cost a point this play; at most one per point, so never grows past hp.
     std::vector<platform::Ref<platform::GameObject>> propsThatCostAPoint;
 };

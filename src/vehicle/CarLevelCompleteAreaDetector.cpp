@@ -29,7 +29,7 @@ void CarLevelCompleteAreaDetector::OnComponentDetach() {
 
 void CarLevelCompleteAreaDetector::OnTriggerEnter(platform::Rigidbody*, platform::Collider* other) {
     if (!Available() || !other || other->GetGameObject()->Layer() != kLevelCompleteLayer) return;
-    platform::FrameworkServices::Get<platform::EventService>()->Fire(
+    platform::Events()->Fire(
         this, OnCarEnterLevelCompleteAreaEventArgs::Create());
     RemoveSelf();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "runtime/SpecificLightweightComponent.h"
+#include "util/GameLayers.h"
 
 namespace hitch::platform {
 class Collider;
@@ -14,7 +15,7 @@ class CarEntity;
 /// event and the detector removes itself.
 class CarLevelCompleteAreaDetector final : public SpecificLightweightComponent<CarEntity> {
 public:
-    static constexpr int kLevelCompleteLayer = 8;
+    static constexpr int kLevelCompleteLayer = GameLayers::kLevelComplete;
     static int ClassId();
     int ID() const override { return ClassId(); }
     void OnComponentAttach() override;

@@ -98,7 +98,7 @@ void CarPlayableAreaDetector::OnUpdate(float elapseSeconds, float) {
     }
     if (!end) return;
     ended = true;
-    FrameworkServices::Get<EventService>()->Fire(this, OnCarCrashedEventArgs::Create(reason));
+    Events()->Fire(this, OnCarCrashedEventArgs::Create(reason));
 }
 
 }  // namespace hitch

@@ -15,14 +15,13 @@ int CarPlayerInput::ClassId() {
 
 void CarPlayerInput::OnComponentAttach() {
     SpecificLightweightComponent<CarEntity>::OnComponentAttach();
-    platform::FrameworkServices::Get<platform::EventService>()->Subscribe(
-        OnSteerWheelParameterChanged::UniqueId(), {this, &CarPlayerInput::OnSteerWheelParameterChanged});
+    steerWheelChanged = platform::Events()->Listen(OnSteerWheelParameterChanged::UniqueId(),
+                                                   {this, &CarPlayerInput::OnSteerWheelParameterChanged});
 }
 
 void CarPlayerInput::OnComponentDetach() {
     SpecificLightweightComponent<CarEntity>::OnComponentDetach();
-    platform::FrameworkServices::Get<platform::EventService>()->Unsubscribe(
-        OnSteerWheelParameterChanged::UniqueId(), {this, &CarPlayerInput::OnSteerWheelParameterChanged});
+    steerWheelChanged.Reset();
 }
 
 void CarPlayerInput::OnSteerWheelParameterChanged(void*, platform::EventArgs& e) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/framework/EventArgs.h"
+#include "platform/framework/EventSubscription.h"
 #include "runtime/SpecificLightweightComponent.h"
 #include "runtime/events/CarControlType.h"
 
@@ -26,6 +27,7 @@ private:
     float steerNormalized = 0;  ///< -1 … 1
     hitch::CarControlType controlType = hitch::CarControlType::None;
     bool isInReverseGear = false;
+    platform::EventSubscription steerWheelChanged;
 };
 
 }  // namespace hitch

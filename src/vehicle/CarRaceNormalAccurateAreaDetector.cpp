@@ -40,7 +40,7 @@ float CarRaceNormalAccurateAreaDetector::MeasureDistance() const {
 
 void CarRaceNormalAccurateAreaDetector::OnFixedUpdate(float, float) {
     const float distance = MeasureDistance();
-    platform::FrameworkServices::Get<platform::EventService>()->Fire(
+    platform::Events()->Fire(
         this, OnCarContactAccurateAreaEventArgs::Create(distance, DetectSphereRadius()));
 }
 

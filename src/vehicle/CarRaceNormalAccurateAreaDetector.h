@@ -2,6 +2,7 @@
 #include <array>
 
 #include "runtime/SpecificLightweightComponent.h"
+#include "util/GameLayers.h"
 
 namespace hitch::platform {
 class Collider;
@@ -16,7 +17,7 @@ class CarEntity;
 /// with it. The largest float stands for "no area near".
 class CarRaceNormalAccurateAreaDetector final : public SpecificLightweightComponent<CarEntity> {
 public:
-    static constexpr int kAccurateAreaLayerMask = 512;
+    static constexpr int kAccurateAreaLayerMask = 1 << GameLayers::kAccurateArea;
     static constexpr float kNoAreaDistance = 3.4028235e38f;
     static int ClassId();
     int ID() const override { return ClassId(); }

@@ -36,7 +36,7 @@ void CarReleaseGuideAreaDetector::OnComponentDetach() {
 
 void CarReleaseGuideAreaDetector::OnTriggerEnter(platform::Rigidbody*, platform::Collider* other) {
     if (!Available() || !other || !other->GetGameObject()->CompareTag(kReleaseGuideAreaTag)) return;
-    platform::FrameworkServices::Get<platform::EventService>()->Fire(
+    platform::Events()->Fire(
         this, OnCarTouchReleaseGuideAreaEventArgs::Create());
     RemoveSelf();
 }

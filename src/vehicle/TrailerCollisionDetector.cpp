@@ -30,7 +30,7 @@ void TrailerCollisionDetector::OnComponentDetach() {
 void TrailerCollisionDetector::OnCollisionEnter(platform::Rigidbody*, const platform::Collision& collision) {
     platform::GameObject* other = collision.GetGameObject();
     const int layer = other ? other->Layer() : 0;
-    platform::FrameworkServices::Get<platform::EventService>()->Fire(
+    platform::Events()->Fire(
         this, OnTrailerCollisionEventArgs::Create(layer, collision.RelativeVelocity().magnitude(), other));
 }
 

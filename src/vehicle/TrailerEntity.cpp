@@ -8,7 +8,7 @@
 
 namespace hitch {
 
-void TrailerEntity::ReadFields(TrailerEntity& trailer, platform::FieldReader& reader) {
+void TrailerEntity::Read(TrailerEntity& trailer, platform::FieldReader& reader) {
     reader.ReadRef("rigidbody", trailer.rigidbody);
     reader.Read("centerOfMassOffset", trailer.centerOfMassOffset);
     platform::ReadAssetReference(reader, "wheelSetting", trailer.wheelSetting);

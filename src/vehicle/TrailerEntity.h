@@ -28,7 +28,7 @@ public:
     /// The joint on the trailer's object that couples it to the truck.
     platform::ConfigurableJoint* Joint() const;
 
-    static void ReadFields(TrailerEntity& trailer, platform::FieldReader& reader);
+    static void Read(TrailerEntity& trailer, platform::FieldReader& reader);
 
     platform::Rigidbody* rigidbody = nullptr;
     platform::Vector3 centerOfMassOffset;  ///< m, body-local

@@ -10,9 +10,7 @@
 
 namespace hitch {
 
-namespace {
-
-void ReadWheelController(WheelController& wheel, platform::FieldReader& reader) {
+void WheelController::Read(WheelController& wheel, platform::FieldReader& reader) {
     reader.ReadRef("parentRigidbody", wheel.parentRigidbody);
     reader.ReadObject("wheel", [&wheel](platform::FieldReader& r) {
         r.Read("mass", wheel.wheel.mass);
@@ -35,12 +33,10 @@ void ReadWheelController(WheelController& wheel, platform::FieldReader& reader) 
         reader.Fail("suspension", "the suspension setting needs a positive springMaxLength");
 }
 
-}  // namespace
-
 void VehicleComponents::Register() {
-    platform::ComponentRegistry::Register<WheelController>("WheelController", &ReadWheelController);
-    platform::ComponentRegistry::Register<CarEntity>("CarEntity", &CarEntity::ReadFields);
-    platform::ComponentRegistry::Register<TrailerEntity>("TrailerEntity", &TrailerEntity::ReadFields);
+    platform::ComponentRegistry::Register<WheelController>();
+    platform::ComponentRegistry::Register<CarEntity>();
+    platform::ComponentRegistry::Register<TrailerEntity>();
 }
 
 }  // namespace hitch

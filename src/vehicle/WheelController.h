@@ -11,6 +11,7 @@
 #include "vehicle/Wheel.h"
 
 namespace hitch::platform {
+class FieldReader;
 class Rigidbody;
 class Transform;
 }  // namespace hitch::platform
@@ -23,6 +24,8 @@ namespace hitch {
 /// averaged ground normal at the mount point. Friction, drive and visuals read its results.
 class WheelController : public platform::Component {
 public:
+    static void Read(WheelController& component, platform::FieldReader& reader);
+
     /// Replaces applying the suspension force to the body: (apply point, force).
     using ForceApplyOverride = std::function<void(platform::Vector3, platform::Vector3)>;
 

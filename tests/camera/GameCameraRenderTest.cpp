@@ -12,6 +12,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTestSupport.h"
 #include "platform/render/Texture.h"
 #include "runtime/events/OnLevelEvaluationEventArgs.h"
 
@@ -74,14 +75,7 @@ protected:
         levelObjects.push_back(sun);
     }
     std::vector<uint8_t> Shot(const char* name) {
-        std::vector<uint8_t> pixels;
-        render->ReadScreen(pixels);
-        if (const char* dir = std::getenv("HITCH_RENDER_OUT")) {
-            auto texture = std::make_shared<platform::Texture2D>(0, 0);
-            texture->SetRawData(pixels, render->ScreenWidth(), render->ScreenHeight());
-            texture->SaveToPNG(std::string(dir) + "/" + name + ".png");
-        }
-        return pixels;
+        return platform::test::ReadScreenAndKeep(*render, name);
     }
     /// Where the cab's red and the trailer's blue show: share of the picture and their centre
     /// (0..1 of the width and height, from the bottom left).

@@ -108,13 +108,13 @@ TEST_F(GameDataSystemTest, ItsEventsCarryThePlayerDataAsTheirSender) {
     SenderLog log;
     const int ids[] = {OnCoinCountChangedEventArgs::UniqueId(), OnAudioStatusChangedEventArgs::UniqueId(),
                        OnGameFocusChangedEventArgs::UniqueId()};
-    for (int id : ids) events->Subscribe(id, {&log, &SenderLog::On});
+    std::vector<platform::EventSubscription> subscriptions;
+    for (int id : ids) subscriptions.push_back(events->Listen(id, {&log, &SenderLog::On}));
     data->IncreaseCoin(5);
     data->SetAudioEnable(false);
     app->App().SetFocus(false);
     Frames(1);
     EXPECT_EQ(log.senders, (std::vector<void*>{data, data, data}));
-    for (int id : ids) events->Unsubscribe(id, {&log, &SenderLog::On});
 }
 
 TEST_F(GameDataSystemTest, LevelsCycleThroughTheTable) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/async/AsyncScheduler.h"
 #include "platform/async/RoutineRunner.h"
+#include "platform/async/UnobservedErrors.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -80,15 +82,9 @@ protected:
         // The analytics stand-ins write into the data folder of the run that made them.
         platform::SocialSdk::Install(nullptr);
         platform::AttributionAnalytics::Install(nullptr);
-        previous = platform::AsyncScheduler::SetUnobservedHandler([this](std::exception_ptr e) {
-            try {
-                std::rethrow_exception(e);
-            } catch (const std::exception& ex) {
-                errors.emplace_back(ex.what());
-            }
-        });
+        unobserved.emplace(errors);
     }
-    void TearDown() override { platform::AsyncScheduler::SetUnobservedHandler(previous); }
+    void TearDown() override { unobserved.reset(); }
 
     std::string NodeName() const {
         ProcedureNodeBase* n = GameProcedure::RunningNode();
@@ -123,7 +119,7 @@ protected:
     }
 
     std::vector<std::string> errors;
-    platform::AsyncScheduler::UnobservedHandler previous;
+    std::optional<platform::test::UnobservedErrors> unobserved;
 };
 
 }  // namespace
@@ -292,8 +288,8 @@ TEST_F(GameFlowTest, TheAutopilotWinsLevelOneAndTheRewardIsCreditedAndSaved) {
     ASSERT_TRUE(RunUntil(
         app, [] { return At<InGameNode>(); }, 900));
     GuideWatch watch;
-    Framework::EventService()->Subscribe(OnCarReleaseGuideCompleteEventArgs::UniqueId(),
-                                         {&watch, &GuideWatch::OnComplete});
+    const platform::EventSubscription guided = platform::Events()->Listen(
+        OnCarReleaseGuideCompleteEventArgs::UniqueId(), {&watch, &GuideWatch::OnComplete});
     bool froze = false;
     ASSERT_TRUE(RunUntil(
         app,
@@ -329,8 +325,6 @@ TEST_F(GameFlowTest, TheAutopilotWinsLevelOneAndTheRewardIsCreditedAndSaved) {
     EXPECT_EQ(record.value("virtualLevel", 0), 2);
     EXPECT_EQ(record.value("coin", 0), coins + 60);
 
-    Framework::EventService()->Unsubscribe(OnCarReleaseGuideCompleteEventArgs::UniqueId(),
-                                           {&watch, &GuideWatch::OnComplete});
     for (auto& e : errors) ADD_FAILURE() << e;
 }
 
@@ -380,10 +374,12 @@ TEST_F(GameFlowTest, EveryWinOfAFiveLevelRunHappensInsideTheAreaAndTheRetryGuide
     // First try of level 1: the guide fires, then the level is failed.
     ASSERT_TRUE(RunUntil(app, [] { return At<InGameNode>(); }, 900));
     RunWatch watch;
-    platform::EventService* events = Framework::EventService();
-    events->Subscribe(OnCarTouchReleaseGuideAreaEventArgs::UniqueId(), {&watch, &RunWatch::OnGuideTouch});
-    events->Subscribe(OnCarEnterLevelCompleteAreaEventArgs::UniqueId(), {&watch, &RunWatch::OnEnterComplete});
-    events->Subscribe(OnCarReleaseGuideCompleteEventArgs::UniqueId(), {&watch, &RunWatch::OnGuideComplete});
+    platform::EventService* events = platform::Events();
+    const platform::EventSubscription subscriptions[] = {
+        events->Listen(OnCarTouchReleaseGuideAreaEventArgs::UniqueId(), {&watch, &RunWatch::OnGuideTouch}),
+        events->Listen(OnCarEnterLevelCompleteAreaEventArgs::UniqueId(), {&watch, &RunWatch::OnEnterComplete}),
+        events->Listen(OnCarReleaseGuideCompleteEventArgs::UniqueId(), {&watch, &RunWatch::OnGuideComplete}),
+    };
     ASSERT_TRUE(RunUntil(app, [&] { return watch.guideTouches.size() == 1; }, 3000));
     ASSERT_TRUE(RunUntil(app, [&] { return watch.guideCompletions == 1; }, 600)) << "the wheel is let go";
     events->Fire(nullptr, OnCarCrashedEventArgs::Create());
@@ -409,9 +405,6 @@ TEST_F(GameFlowTest, EveryWinOfAFiveLevelRunHappensInsideTheAreaAndTheRetryGuide
         EXPECT_TRUE(reach.Intersects(win.area))
             << win.scene << ": truck up to z " << win.truck.max().z << ", area from z " << win.area.min().z;
     }
-    events->Unsubscribe(OnCarTouchReleaseGuideAreaEventArgs::UniqueId(), {&watch, &RunWatch::OnGuideTouch});
-    events->Unsubscribe(OnCarEnterLevelCompleteAreaEventArgs::UniqueId(), {&watch, &RunWatch::OnEnterComplete});
-    events->Unsubscribe(OnCarReleaseGuideCompleteEventArgs::UniqueId(), {&watch, &RunWatch::OnGuideComplete});
     for (auto& e : errors) ADD_FAILURE() << e;
 }
 

@@ -14,6 +14,7 @@
 #include "flow/UnloadLevelNode.h"
 #include "game/GameMain.h"
 #include "platform/async/AsyncScheduler.h"
+#include "platform/async/UnobservedErrors.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -125,13 +126,7 @@ TEST(KeyboardPlayTest, KeysAloneWinLevelOneAndCollectTheReward) {
     platform::SocialSdk::Install(nullptr);
     platform::AttributionAnalytics::Install(nullptr);
     std::vector<std::string> errors;
-    auto previous = platform::AsyncScheduler::SetUnobservedHandler([&](std::exception_ptr e) {
-        try {
-            std::rethrow_exception(e);
-        } catch (const std::exception& ex) {
-            errors.emplace_back(ex.what());
-        }
-    });
+    platform::test::UnobservedErrors unobserved(errors);
     platform::AppConfig config;
     config.dataDir = platform::test::UniqueTempDir("hitch-keys");
     std::filesystem::remove_all(config.dataDir);
@@ -168,6 +163,6 @@ TEST(KeyboardPlayTest, KeysAloneWinLevelOneAndCollectTheReward) {
     ASSERT_TRUE(run([] { return UIUtility::IsFormOpened(HomeForm::UniqueId()); }, 900));
     EXPECT_FALSE(home->keyHelpRoot->GetGameObject()->ActiveSelf());
     Input::Reset();
-    platform::AsyncScheduler::SetUnobservedHandler(previous);
+    unobserved.Restore();
     for (auto& e : errors) ADD_FAILURE() << e;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "flow/WaitGameStartNode.h"
 #include "game/GameMain.h"
 #include "platform/async/AsyncScheduler.h"
+#include "platform/async/UnobservedErrors.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -56,16 +58,10 @@ struct Watch : platform::Trackable {
         reason = static_cast<OnCarCrashedEventArgs&>(e).Reason();
     }
     void OnGuide(void*, platform::EventArgs&) { ++guideCompletions; }
-    Watch() {
-        Framework::EventService()->Subscribe(OnCarCrashedEventArgs::UniqueId(), {this, &Watch::OnCrash});
-        Framework::EventService()->Subscribe(OnCarReleaseGuideCompleteEventArgs::UniqueId(),
-                                             {this, &Watch::OnGuide});
-    }
-    ~Watch() {
-        Framework::EventService()->Unsubscribe(OnCarCrashedEventArgs::UniqueId(), {this, &Watch::OnCrash});
-        Framework::EventService()->Unsubscribe(OnCarReleaseGuideCompleteEventArgs::UniqueId(),
-                                               {this, &Watch::OnGuide});
-    }
+    platform::EventSubscription crashed =
+        platform::Events()->Listen(OnCarCrashedEventArgs::UniqueId(), {this, &Watch::OnCrash});
+    platform::EventSubscription guided =
+        platform::Events()->Listen(OnCarReleaseGuideCompleteEventArgs::UniqueId(), {this, &Watch::OnGuide});
 };
 
 class ScriptedPlayTest : public ::testing::Test {
@@ -75,17 +71,11 @@ protected:
         platform::SocialSdk::Install(nullptr);
         platform::AttributionAnalytics::Install(nullptr);
         platform::Input::Reset();
-        previous = platform::AsyncScheduler::SetUnobservedHandler([this](std::exception_ptr e) {
-            try {
-                std::rethrow_exception(e);
-            } catch (const std::exception& ex) {
-                errors.emplace_back(ex.what());
-            }
-        });
+        unobserved.emplace(errors);
     }
     void TearDown() override {
         for (auto& e : errors) ADD_FAILURE() << e;
-        platform::AsyncScheduler::SetUnobservedHandler(previous);
+        unobserved.reset();
     }
 
     // A fresh data folder with the editor's plain-text save; `level` > 1 starts there.
@@ -146,7 +136,7 @@ protected:
     }
 
     std::vector<std::string> errors;
-    platform::AsyncScheduler::UnobservedHandler previous;
+    std::optional<platform::test::UnobservedErrors> unobserved;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "flow/ProcedureLaunch.h"
 #include "game/GameMain.h"
 #include "platform/async/AsyncScheduler.h"
+#include "platform/async/UnobservedErrors.h"
 #include "platform/core/CoreTestSupport.h"
 #include "platform/framework/EventService.h"
 #include "platform/framework/FrameworkServices.h"
@@ -43,19 +44,13 @@ TEST(StartSceneTest, TheStartSceneEntersTheGraphAtGameStartUpInitNodeOnTheFirstF
 TEST(StartSceneTest, ALaunchWithoutAProcedureRunnerIsPublishedAsAnUnobservedError) {
     platform::test::HeadlessApp app;
     std::vector<std::string> errors;
-    auto previous = platform::AsyncScheduler::SetUnobservedHandler([&](std::exception_ptr e) {
-        try {
-            std::rethrow_exception(e);
-        } catch (const std::exception& ex) {
-            errors.emplace_back(ex.what());
-        }
-    });
+    platform::test::UnobservedErrors unobserved(errors);
     auto* machine = platform::FrameworkServices::Get<platform::ProcedureMachine>();
     std::vector<std::unique_ptr<platform::ProcedureBase>> procedures;
     procedures.push_back(std::make_unique<ProcedureLaunch>());
     machine->Initialize(std::move(procedures));
     machine->StartProcedure<ProcedureLaunch>();  // no GameProcedure exists
-    platform::AsyncScheduler::SetUnobservedHandler(previous);
+    unobserved.Restore();
     platform::FrameworkServices::Shutdown();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("GameProcedure"), std::string::npos);

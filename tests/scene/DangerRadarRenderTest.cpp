@@ -6,6 +6,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderTestSupport.h"
 #include "platform/render/Texture.h"
 #include "scene/ElementDangerDistanceDetector.h"
 
@@ -28,14 +29,7 @@ protected:
         SceneFixture::TearDown();
     }
     std::vector<uint8_t> Shot(const std::string& name) {
-        std::vector<uint8_t> pixels;
-        render->ReadScreen(pixels);
-        if (const char* dir = std::getenv("HITCH_RENDER_OUT")) {
-            auto texture = std::make_shared<platform::Texture2D>(0, 0);
-            texture->SetRawData(pixels, render->ScreenWidth(), render->ScreenHeight());
-            texture->SaveToPNG(std::string(dir) + "/" + name + ".png");
-        }
-        return pixels;
+        return platform::test::ReadScreenAndKeep(*render, name);
     }
     static double Share(const std::vector<uint8_t>& pixels, Color c) {
         size_t n = 0;

@@ -83,12 +83,8 @@ protected:
 template <class E>
 class EventRecorder : public platform::Trackable {
 public:
-    explicit EventRecorder(platform::EventService* service) : service_(service) {
-        service_->Subscribe(E::UniqueId(), platform::EventService::Handler(this, &EventRecorder::On));
-    }
-    ~EventRecorder() {
-        service_->Unsubscribe(E::UniqueId(), platform::EventService::Handler(this, &EventRecorder::On));
-    }
+    explicit EventRecorder(platform::EventService* service)
+        : subscription_(service->Listen(E::UniqueId(), platform::EventService::Handler(this, &EventRecorder::On))) {}
     std::vector<std::function<void(const E&)>> onEach;
     int count = 0;
     std::function<void(const E&)> inspect;
@@ -98,7 +94,7 @@ private:
         ++count;
         if (inspect) inspect(static_cast<const E&>(e));
     }
-    platform::EventService* service_;
+    platform::EventSubscription subscription_;
 };
 
 }  // namespace hitch::test

@@ -166,17 +166,6 @@ TEST_F(HierarchyTest, CoroutinesGoThroughTheCoroutineSystemWhenItExists) {
     EXPECT_FALSE(CoroutineUtility::StartCoroutine(Ticks(&m)));
 }
 
-TEST_F(HierarchyTest, TryUnSubscribeIsHarmlessTwice) {
-    struct L : Trackable {
-        void On(void*, EventArgs&) {}
-    } l;
-    auto* events = FrameworkServices::Get<EventService>();
-    events->Subscribe(5, {&l, &L::On});
-    ExtensionUtility::TryUnSubscribe(events, 5, {&l, &L::On});
-    ExtensionUtility::TryUnSubscribe(events, 5, {&l, &L::On});
-    EXPECT_EQ(events->Count(5), 0);
-}
-
 namespace {
 
 struct Counted {

@@ -19,14 +19,8 @@ using platform::Vector3;
 // The crash events as the fail flow sees them.
 struct CrashWatch : platform::Trackable {
     std::vector<CarCrashReason> reasons;
-    CrashWatch() {
-        platform::FrameworkServices::Get<platform::EventService>()->Subscribe(
-            OnCarCrashedEventArgs::UniqueId(), {this, &CrashWatch::On});
-    }
-    ~CrashWatch() {
-        platform::FrameworkServices::Get<platform::EventService>()->Unsubscribe(
-            OnCarCrashedEventArgs::UniqueId(), {this, &CrashWatch::On});
-    }
+    platform::EventSubscription crashed =
+        platform::Events()->Listen(OnCarCrashedEventArgs::UniqueId(), {this, &CrashWatch::On});
     void On(void*, platform::EventArgs& e) {
         reasons.push_back(static_cast<OnCarCrashedEventArgs&>(e).Reason());
     }

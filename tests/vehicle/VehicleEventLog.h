@@ -25,10 +25,6 @@ public:
     void Listen() {
         (Subscribe(E::UniqueId()), ...);
     }
-    ~VehicleEventLog() {
-        if (auto* events = platform::FrameworkServices::Peek<platform::EventService>())
-            for (int id : ids_) events->Unsubscribe(id, {this, &VehicleEventLog::On});
-    }
     int Count(int id) const {
         int n = 0;
         for (const Entry& e : entries) n += e.id == id;
@@ -43,9 +39,7 @@ public:
 
 private:
     void Subscribe(int id) {
-        ids_.push_back(id);
-        platform::FrameworkServices::Get<platform::EventService>()->Subscribe(id,
-                                                                              {this, &VehicleEventLog::On});
+        subscriptions_.push_back(platform::Events()->Listen(id, {this, &VehicleEventLog::On}));
     }
     void On(void*, platform::EventArgs& e) {
         Entry entry;
@@ -61,7 +55,7 @@ private:
         }
         entries.push_back(entry);
     }
-    std::vector<int> ids_;
+    std::vector<platform::EventSubscription> subscriptions_;
 };
 
 }  // namespace hitch::test

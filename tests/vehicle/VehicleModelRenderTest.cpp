@@ -8,6 +8,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTestSupport.h"
 #include "platform/render/Texture.h"
 
 namespace hitch::test {
@@ -28,14 +29,7 @@ protected:
         VehicleFixture::TearDown();
     }
     std::vector<uint8_t> Shot(const char* name) {
-        std::vector<uint8_t> pixels;
-        render->ReadScreen(pixels);
-        if (const char* dir = std::getenv("HITCH_RENDER_OUT")) {
-            auto texture = std::make_shared<platform::Texture2D>(0, 0);
-            texture->SetRawData(pixels, render->ScreenWidth(), render->ScreenHeight());
-            texture->SaveToPNG(std::string(dir) + "/" + name + ".png");
-        }
-        return pixels;
+        return platform::test::ReadScreenAndKeep(*render, name);
     }
     /// Share of the picture's pixels close to a colour.
     double Share(const std::vector<uint8_t>& pixels, Color c, float tolerance) const {

@@ -14,7 +14,9 @@ void ReadUnit(FieldReader& r, const char* field, float& out) {
     if (r.Read(field, out) && !(out >= 0 && out <= 1)) r.Fail(field, "must be within 0..1");
 }
 
-void ReadAudioSource(AudioSource& s, FieldReader& r) {
+}  // namespace
+
+void AudioSource::Read(AudioSource& s, FieldReader& r) {
     std::shared_ptr<AudioClip> clip;
     if (ReadAssetReference(r, "clip", clip)) s.SetClip(std::move(clip));
     float volume = s.Volume();
@@ -38,12 +40,10 @@ void ReadAudioSource(AudioSource& s, FieldReader& r) {
     }
 }
 
-}  // namespace
-
 void Audio::RegisterComponents() {
     AudioClipLoader::Register();
-    ComponentRegistry::Register<AudioSource>("AudioSource", &ReadAudioSource);
-    ComponentRegistry::Register<AudioListener>("AudioListener");
+    ComponentRegistry::Register<AudioSource>();
+    ComponentRegistry::Register<AudioListener>();
 }
 
 }  // namespace hitch::platform

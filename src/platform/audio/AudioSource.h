@@ -7,12 +7,16 @@
 
 namespace hitch::platform {
 
+class FieldReader;
+
 /// Plays one clip at a time on its game object. Two-dimensional at spatial blend 0; towards
 /// 1 the sound fades with the distance to the active AudioListener (full up to minDistance,
 /// then minDistance / distance, silent beyond maxDistance) and pans to its side. Stops when
 /// disabled; with playOnAwake it starts whenever it is enabled with a clip.
 class AudioSource final : public Component {
 public:
+    static void Read(AudioSource& component, FieldReader& reader);
+
     ~AudioSource() override;
 
     const std::shared_ptr<AudioClip>& Clip() const { return clip_; }

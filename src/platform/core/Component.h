@@ -44,6 +44,8 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
+    /// For code bound to a scene object; game logic goes in lightweight components
+    /// (docs/per-frame-code.md).
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void FixedUpdate() {}

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include "platform/core/FieldReader.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/TypeName.h"
 
 namespace hitch::platform {
 
@@ -24,7 +25,21 @@ public:
         ReadFn read;
     };
 
-    /// Registers T under typeName with a field reader `read(T&, FieldReader&)` (may be null).
+    /// The way a component class is registered: under its own class name (what asset files
+    /// call it), read by its static `Read(T&, FieldReader&)` when it declares one.
+    template <class T>
+    static void Register() {
+        if constexpr (requires { &T::Read; }) {
+            static_assert(std::is_same_v<decltype(&T::Read), void (*)(T&, FieldReader&)>,
+                          "a component's reader is `static void Read(T&, FieldReader&)` on the class itself");
+            Register<T>(ClassName<T>(), &T::Read);
+        } else {
+            Register<T>(ClassName<T>(), nullptr);
+        }
+    }
+
+    /// Registers T under typeName with a field reader `read(T&, FieldReader&)` (may be null);
+    /// for test doubles that stand in for a class of another name.
     /// Registering a name twice replaces the entry only when it is for the same type.
     template <class T>
     static void Register(const std::string& typeName, void (*read)(T&, FieldReader&) = nullptr) {

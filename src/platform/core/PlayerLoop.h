@@ -29,7 +29,8 @@ enum class LoopStage {
 class PlayerLoop {
 public:
     using Hook = std::function<void()>;
-    /// Returns an id for RemoveHook.
+    /// For engine modules and framework services only, never game code
+    /// (docs/per-frame-code.md). Returns an id for RemoveHook.
     static int AddHook(LoopStage stage, std::string name, Hook hook);
     static void RemoveHook(int id);
     static void Run(LoopStage stage);

@@ -13,4 +13,15 @@ const std::string& TypeName() {
     return name;
 }
 
+/// The class's own name, without its namespaces, e.g. "GameDataSystem".
+template <class T>
+const std::string& ClassName() {
+    static const std::string name = [] {
+        const std::string& full = TypeName<T>();
+        const size_t colon = full.rfind("::");
+        return colon == std::string::npos ? full : full.substr(colon + 2);
+    }();
+    return name;
+}
+
 }  // namespace hitch::platform

@@ -87,7 +87,7 @@ void EntityService::HideEntity(int entityId, std::any userData) {
     if (GameObject* go = instance.gameObject.Get()) go->SetActive(false);
     instance.inUse = false;
     instance.lastUseTime = Time::RealtimeSinceStartupAsDouble();
-    Notify([&](EntityServiceListener& l) {
+    listeners_.Notify([&](EntityServiceListener& l) {
         if (l.hideComplete) l.hideComplete(entityId, assetPath, group->Name(), userData);
     });
 }
@@ -121,34 +121,17 @@ Entity* EntityService::GetEntity(int entityId) const {
 }
 
 int EntityService::AddListener(EntityServiceListener listener) {
-    listeners_.emplace_back(nextListener_, std::move(listener));
-    return nextListener_++;
+    return listeners_.Add(std::move(listener));
 }
 
 void EntityService::RemoveListener(int id) {
-    for (auto it = listeners_.begin(); it != listeners_.end(); ++it)
-        if (it->first == id) {
-            listeners_.erase(it);
-            return;
-        }
-}
-
-template <class F>
-void EntityService::Notify(F&& f) {
-    auto listeners = listeners_;
-    for (auto& [id, listener] : listeners) {
-        try {
-            f(listener);
-        } catch (const std::exception& e) {
-            Debug::LogException(e, "EntityService listener");
-        }
-    }
+    listeners_.Remove(id);
 }
 
 void EntityService::CarryOut(Request& r) {
     EntityGroup* group = GetEntityGroup(r.groupName);
     auto fail = [&](const std::string& error) {
-        Notify([&](EntityServiceListener& l) {
+        listeners_.Notify([&](EntityServiceListener& l) {
             if (l.showFailure) l.showFailure(r.entityId, r.assetPath, r.groupName, error, r.userData);
         });
         if (EventService* events = FrameworkServices::Peek<EventService>())
@@ -203,7 +186,7 @@ void EntityService::CarryOut(Request& r) {
         Debug::LogException(e, "Entity show of " + r.assetPath);
     }
     float duration = static_cast<float>(Time::RealtimeSinceStartupAsDouble() - r.startTime);
-    Notify([&](EntityServiceListener& l) {
+    listeners_.Notify([&](EntityServiceListener& l) {
         if (l.showSuccess) l.showSuccess(entity, duration, r.userData);
     });
     // At once, so the shower hears of it in the frame the instance became ready.

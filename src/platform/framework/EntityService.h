@@ -11,6 +11,7 @@
 #include "platform/framework/EntityGroup.h"
 #include "platform/framework/EntityHelper.h"
 #include "platform/framework/FrameworkService.h"
+#include "platform/framework/ListenerList.h"
 
 namespace hitch::platform {
 
@@ -87,16 +88,13 @@ private:
 
     void CarryOut(Request& request);
     void ReleaseUnused(EntityGroup& group, bool all);
-    template <class F>
-    void Notify(F&& f);
 
     std::unique_ptr<EntityHelper> helper_;
     Ref<GameObject> root_;
     std::vector<std::unique_ptr<EntityGroup>> groups_;
     std::deque<Request> pending_;
     std::map<int, Shown> shown_;
-    std::vector<std::pair<int, EntityServiceListener>> listeners_;
-    int nextListener_ = 1;
+    ListenerList<EntityServiceListener> listeners_{"EntityService listener"};
     int tick_ = 0;
     bool shutDown_ = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/framework/EventService.h"
 
 #include "platform/core/PlayerLoop.h"
+#include "platform/framework/FrameworkServices.h"
 
 namespace hitch::platform {
 
@@ -11,6 +12,10 @@ EventService::EventService() : pool_(kEventPoolAllowNoHandler | kEventPoolAllowM
 
 EventService::~EventService() {
     PlayerLoop::RemoveHook(hookId_);
+}
+
+EventService* Events() {
+    return FrameworkServices::Get<EventService>();
 }
 
 }  // namespace hitch::platform

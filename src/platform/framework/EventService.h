@@ -1,5 +1,8 @@
 #pragma once
+#include <memory>
+
 #include "platform/framework/EventPool.h"
+#include "platform/framework/EventSubscription.h"
 #include "platform/framework/FrameworkService.h"
 
 namespace hitch::platform {
@@ -19,6 +22,11 @@ public:
     bool Check(int id, const Handler& handler) const { return pool_.Check(id, handler); }
     void Subscribe(int id, const Handler& handler) { pool_.Subscribe(id, handler); }
     void Unsubscribe(int id, const Handler& handler) { pool_.Unsubscribe(id, handler); }
+    /// Subscribes for as long as the returned handle lives.
+    [[nodiscard]] EventSubscription Listen(int id, const Handler& handler) {
+        pool_.Subscribe(id, handler);
+        return EventSubscription(self_, id, handler);
+    }
     void Fire(void* sender, EventArgs* e) { pool_.Fire(sender, e); }
     void FireNow(void* sender, EventArgs* e) { pool_.FireNow(sender, e); }
     /// Delivers what was fired before this call (the loop hook calls it once per frame).
@@ -29,6 +37,10 @@ public:
 private:
     EventPool pool_;
     int hookId_ = 0;
+    std::shared_ptr<EventService*> self_ = std::make_shared<EventService*>(this);  // watched by handles
 };
+
+/// The event service of the framework, made on first use: the one way game code reaches it.
+EventService* Events();
 
 }  // namespace hitch::platform

@@ -62,7 +62,7 @@ int FormService::OpenUIForm(const std::string& assetPath, const std::string& gro
 void FormService::CarryOut(Request& r) {
     UIGroup* group = GetUIGroup(r.groupName);
     auto fail = [&](const std::string& error) {
-        Notify([&](FormServiceListener& l) {
+        listeners_.Notify([&](FormServiceListener& l) {
             if (l.openFailure)
                 l.openFailure(r.serialId, r.assetPath, r.groupName, r.pauseCovered, error, r.userData);
         });
@@ -100,7 +100,7 @@ void FormService::Open(int serialId, const std::string& assetPath, UIGroup& grou
         // A broken instance never goes back to the pool.
         std::erase_if(instances_, [go](const Instance& i) { return i.gameObject.Get() == go; });
         helper_->ReleaseUIForm(go);
-        Notify([&](FormServiceListener& l) {
+        listeners_.Notify([&](FormServiceListener& l) {
             if (l.openFailure)
                 l.openFailure(serialId, assetPath, group.Name(), pauseCovered, error, userData);
         });
@@ -117,7 +117,7 @@ void FormService::Open(int serialId, const std::string& assetPath, UIGroup& grou
     group.Refresh();
     if (!alive) return;
     const float duration = static_cast<float>(Time::RealtimeSinceStartupAsDouble() - startTime);
-    Notify([&](FormServiceListener& l) {
+    listeners_.Notify([&](FormServiceListener& l) {
         if (l.openSuccess && alive) l.openSuccess(alive.Get(), duration, userData);
     });
 }
@@ -156,7 +156,7 @@ void FormService::CloseUIForm(UIForm* form, std::any userData) {
             i.releasedAt = ++releaseCounter_;
         }
     if (go && !go->IsDestroyed()) go->SetActive(false);
-    Notify([&](FormServiceListener& l) {
+    listeners_.Notify([&](FormServiceListener& l) {
         if (l.closeComplete) l.closeComplete(serialId, assetPath, group->Name(), userData);
     });
     TrimPool();
@@ -213,24 +213,11 @@ void FormService::TrimPool() {
 }
 
 int FormService::AddListener(FormServiceListener listener) {
-    listeners_.emplace_back(nextListener_, std::move(listener));
-    return nextListener_++;
+    return listeners_.Add(std::move(listener));
 }
 
 void FormService::RemoveListener(int id) {
-    std::erase_if(listeners_, [id](auto& l) { return l.first == id; });
-}
-
-template <class F>
-void FormService::Notify(F&& f) {
-    auto listeners = listeners_;
-    for (auto& [id, listener] : listeners) {
-        try {
-            f(listener);
-        } catch (const std::exception& e) {
-            Debug::LogException(e, "FormService listener");
-        }
-    }
+    listeners_.Remove(id);
 }
 
 void FormService::Update(float elapseSeconds, float realElapseSeconds) {
@@ -253,7 +240,7 @@ void FormService::Shutdown() {
     shutDown_ = true;
     pending_.clear();
     CloseAllLoadedUIForms();
-    listeners_.clear();
+    listeners_.Clear();
 }
 
 }  // namespace hitch::platform

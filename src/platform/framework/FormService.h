@@ -9,6 +9,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/framework/FrameworkService.h"
+#include "platform/framework/ListenerList.h"
 #include "platform/framework/UIForm.h"
 #include "platform/framework/UIFormHelper.h"
 #include "platform/framework/UIGroup.h"
@@ -100,16 +101,13 @@ private:
     void Open(int serialId, const std::string& assetPath, UIGroup& group, bool pauseCovered,
               Instance& instance, bool isNew, const std::any& userData, double startTime);
     void TrimPool();
-    template <class F>
-    void Notify(F&& f);
 
     std::unique_ptr<UIFormHelper> helper_;
     Ref<GameObject> root_;
     std::vector<std::unique_ptr<UIGroup>> groups_;
     std::deque<Request> pending_;
     std::vector<Instance> instances_;
-    std::vector<std::pair<int, FormServiceListener>> listeners_;
-    int nextListener_ = 1;
+    ListenerList<FormServiceListener> listeners_{"FormService listener"};
     int serial_ = 0;
     int tick_ = 0;
     uint64_t releaseCounter_ = 0;

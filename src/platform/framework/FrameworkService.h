@@ -10,6 +10,7 @@ public:
     virtual ~FrameworkService() = default;
     /// Lower runs earlier in the frame's service update and shuts down later.
     virtual int UpdateOrder() const { return 0; }
+    /// Runs from the loop's FrameworkUpdate stage (docs/per-frame-code.md).
     virtual void Update(float /*elapseSeconds*/, float /*realElapseSeconds*/) {}
     /// Called before the service is deleted, in reverse update order.
     virtual void Shutdown() {}

@@ -58,29 +58,11 @@ Scene* SceneService::GetScene(const std::string& path) const {
 }
 
 int SceneService::AddListener(SceneServiceListener listener) {
-    listeners_.emplace_back(nextListener_, std::move(listener));
-    return nextListener_++;
+    return listeners_.Add(std::move(listener));
 }
 
 void SceneService::RemoveListener(int id) {
-    for (auto it = listeners_.begin(); it != listeners_.end(); ++it)
-        if (it->first == id) {
-            listeners_.erase(it);
-            return;
-        }
-}
-
-template <class F>
-void SceneService::Notify(F&& f) {
-    // A copy: a listener may remove itself while being told.
-    auto listeners = listeners_;
-    for (auto& [id, listener] : listeners) {
-        try {
-            f(listener);
-        } catch (const std::exception& e) {
-            Debug::LogException(e, "SceneService listener");
-        }
-    }
+    listeners_.Remove(id);
 }
 
 namespace {
@@ -115,7 +97,7 @@ void SceneService::Update() {
                 }
             }
             if (!scene) {
-                Notify([&](SceneServiceListener& l) {
+                listeners_.Notify([&](SceneServiceListener& l) {
                     if (l.loadFailure) l.loadFailure(r.path, error, r.userData);
                 });
                 FireEvent(LoadSceneFailureEventArgs::Create(r.path, error, r.userData));
@@ -123,11 +105,11 @@ void SceneService::Update() {
             }
             loaded_[r.path] = scene;
             float duration = static_cast<float>(Time::RealtimeSinceStartupAsDouble() - r.startTime);
-            Notify([&](SceneServiceListener& l) {
+            listeners_.Notify([&](SceneServiceListener& l) {
                 if (l.loadUpdate) l.loadUpdate(r.path, 1.0f, r.userData);
             });
             FireEvent(LoadSceneUpdateEventArgs::Create(r.path, 1.0f, r.userData));
-            Notify([&](SceneServiceListener& l) {
+            listeners_.Notify([&](SceneServiceListener& l) {
                 if (l.loadSuccess) l.loadSuccess(r.path, duration, r.userData);
             });
             FireEvent(LoadSceneSuccessEventArgs::Create(r.path, duration, r.userData));
@@ -135,7 +117,7 @@ void SceneService::Update() {
             auto it = loaded_.find(r.path);
             if (it == loaded_.end()) {
                 Debug::LogWarning("SceneService: " + r.path + " is not loaded and cannot be unloaded");
-                Notify([&](SceneServiceListener& l) {
+                listeners_.Notify([&](SceneServiceListener& l) {
                     if (l.unloadFailure) l.unloadFailure(r.path, r.userData);
                 });
                 FireEvent(UnloadSceneFailureEventArgs::Create(r.path, r.userData));
@@ -149,7 +131,7 @@ void SceneService::Update() {
                     SceneManager::UnloadScene(scene);
                     break;
                 }
-            Notify([&](SceneServiceListener& l) {
+            listeners_.Notify([&](SceneServiceListener& l) {
                 if (l.unloadSuccess) l.unloadSuccess(r.path, r.userData);
             });
             FireEvent(UnloadSceneSuccessEventArgs::Create(r.path, r.userData));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/framework/FrameworkService.h"
+#include "platform/framework/ListenerList.h"
 
 namespace hitch::platform {
 
@@ -68,13 +69,10 @@ private:
         /// The scene file, read and parsed on a worker thread while the frame goes on.
         std::shared_future<nlohmann::json> document;
     };
-    template <class F>
-    void Notify(F&& f);
 
     std::deque<Request> pending_;
     std::map<std::string, Scene*> loaded_;
-    std::vector<std::pair<int, SceneServiceListener>> listeners_;
-    int nextListener_ = 1;
+    ListenerList<SceneServiceListener> listeners_{"SceneService listener"};
     int tick_ = 0;  ///< count of updates so far
 };
 

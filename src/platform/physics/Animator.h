@@ -4,6 +4,8 @@
 
 namespace hitch::platform {
 
+class FieldReader;
+
 class Animator;
 
 /// Components that take over an animator's root motion inherit this; the animator of their object
@@ -22,6 +24,8 @@ enum class AnimatorUpdateMode { Normal, UnscaledTime };
 /// `applyRootMotion`, the delta moves the transform.
 class Animator : public Component {
 public:
+    static void Read(Animator& component, FieldReader& reader);
+
     float Speed() const { return speed_; }
     void SetSpeed(float speed) { speed_ = speed; }
     bool ApplyRootMotion() const { return applyRootMotion_; }

@@ -3,9 +3,13 @@
 
 namespace hitch::platform {
 
+class FieldReader;
+
 /// Box collider: `size` is the full size in local units, centred on `center`.
 class BoxCollider : public Collider {
 public:
+    static void Read(BoxCollider& component, FieldReader& reader);
+
     Vector3 Center() const { return center_; }
     void SetCenter(Vector3 center);
     Vector3 Size() const { return size_; }

@@ -3,10 +3,14 @@
 
 namespace hitch::platform {
 
+class FieldReader;
+
 /// Capsule collider: `height` is the full length including both caps, along the local axis
 /// `direction` (0 = x, 1 = y, 2 = z). A height below twice the radius gives a sphere.
 class CapsuleCollider : public Collider {
 public:
+    static void Read(CapsuleCollider& component, FieldReader& reader);
+
     Vector3 Center() const { return center_; }
     void SetCenter(Vector3 center);
     float Radius() const { return radius_; }

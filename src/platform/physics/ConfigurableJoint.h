@@ -9,6 +9,8 @@ class btGeneric6DofSpring2Constraint;
 
 namespace hitch::platform {
 
+class FieldReader;
+
 class Rigidbody;
 
 enum class ConfigurableJointMotion { Locked, Limited, Free };
@@ -44,6 +46,8 @@ struct JointDrive {
 /// high limit, y and z are symmetric (keep y within ±90°).
 class ConfigurableJoint : public Component {
 public:
+    static void Read(ConfigurableJoint& component, FieldReader& reader);
+
     ConfigurableJoint();
     ~ConfigurableJoint() override;
 

@@ -8,12 +8,16 @@
 
 namespace hitch::platform {
 
+class FieldReader;
+
 /// Collider from triangle data. With `convex` the collider is the convex hull of the vertices and
 /// may move with a dynamic body; without, it is an exact triangle mesh for static level geometry
 /// (or kinematic bodies). A triangle mesh is two-sided for contacts; rays report the face's own
 /// normal even when they hit its back.
 class MeshCollider : public Collider {
 public:
+    static void Read(MeshCollider& component, FieldReader& reader);
+
     ~MeshCollider() override;
     const std::shared_ptr<const CollisionMesh>& SharedMesh() const { return mesh_; }
     void SetSharedMesh(std::shared_ptr<const CollisionMesh> mesh);

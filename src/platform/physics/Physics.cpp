@@ -202,7 +202,40 @@ void ReadColliderFields(Collider& c, FieldReader& r) {
     });
 }
 
-void ReadRigidbody(Rigidbody& b, FieldReader& r) {
+// A radius or length no level can hold, or a negative one, is never meant.
+void CheckExtent(FieldReader& r, const char* field, float value) {
+    if (value < 0) r.Fail(field, "must not be negative");
+    if (value > Physics::MaxShapeExtent)
+        r.Fail(field, "must be at most " + std::to_string(static_cast<int>(Physics::MaxShapeExtent)) +
+                          " m, larger than any level");
+}
+
+void ReadLimit(FieldReader& r, const char* field, SoftJointLimit& limit) {
+    r.ReadObject(field, [&](FieldReader& l) {
+        l.Read("limit", limit.limit);
+        l.Read("bounciness", limit.bounciness);
+        l.Read("contactDistance", limit.contactDistance);
+    });
+}
+
+void ReadSpring(FieldReader& r, const char* field, SoftJointLimitSpring& spring) {
+    r.ReadObject(field, [&](FieldReader& l) {
+        l.Read("spring", spring.spring);
+        l.Read("damper", spring.damper);
+    });
+}
+
+void ReadDrive(FieldReader& r, const char* field, JointDrive& drive) {
+    r.ReadObject(field, [&](FieldReader& l) {
+        l.Read("positionSpring", drive.positionSpring);
+        l.Read("positionDamper", drive.positionDamper);
+        l.Read("maximumForce", drive.maximumForce);
+    });
+}
+
+}  // namespace
+
+void Rigidbody::Read(Rigidbody& b, FieldReader& r) {
     float f = 0;
     bool flag = false;
     if (r.Read("mass", f)) {
@@ -227,22 +260,14 @@ void ReadRigidbody(Rigidbody& b, FieldReader& r) {
     if (r.Read("centerOfMass", center)) b.SetCenterOfMass(center);
 }
 
-// A radius or length no level can hold, or a negative one, is never meant.
-void CheckExtent(FieldReader& r, const char* field, float value) {
-    if (value < 0) r.Fail(field, "must not be negative");
-    if (value > Physics::MaxShapeExtent)
-        r.Fail(field, "must be at most " + std::to_string(static_cast<int>(Physics::MaxShapeExtent)) +
-                          " m, larger than any level");
-}
-
-void ReadBox(BoxCollider& c, FieldReader& r) {
+void BoxCollider::Read(BoxCollider& c, FieldReader& r) {
     ReadColliderFields(c, r);
     Vector3 v;
     if (r.Read("center", v)) c.SetCenter(v);
     if (r.Read("size", v)) c.SetSize(v);
 }
 
-void ReadSphere(SphereCollider& c, FieldReader& r) {
+void SphereCollider::Read(SphereCollider& c, FieldReader& r) {
     ReadColliderFields(c, r);
     Vector3 v;
     float f = 0;
@@ -253,7 +278,7 @@ void ReadSphere(SphereCollider& c, FieldReader& r) {
     }
 }
 
-void ReadCapsule(CapsuleCollider& c, FieldReader& r) {
+void CapsuleCollider::Read(CapsuleCollider& c, FieldReader& r) {
     ReadColliderFields(c, r);
     Vector3 v;
     float f = 0;
@@ -273,7 +298,7 @@ void ReadCapsule(CapsuleCollider& c, FieldReader& r) {
     }
 }
 
-void ReadMesh(MeshCollider& c, FieldReader& r) {
+void MeshCollider::Read(MeshCollider& c, FieldReader& r) {
     ReadColliderFields(c, r);
     bool convex = false;
     if (r.Read("convex", convex)) c.SetConvex(convex);
@@ -304,30 +329,7 @@ void ReadMesh(MeshCollider& c, FieldReader& r) {
     }
 }
 
-void ReadLimit(FieldReader& r, const char* field, SoftJointLimit& limit) {
-    r.ReadObject(field, [&](FieldReader& l) {
-        l.Read("limit", limit.limit);
-        l.Read("bounciness", limit.bounciness);
-        l.Read("contactDistance", limit.contactDistance);
-    });
-}
-
-void ReadSpring(FieldReader& r, const char* field, SoftJointLimitSpring& spring) {
-    r.ReadObject(field, [&](FieldReader& l) {
-        l.Read("spring", spring.spring);
-        l.Read("damper", spring.damper);
-    });
-}
-
-void ReadDrive(FieldReader& r, const char* field, JointDrive& drive) {
-    r.ReadObject(field, [&](FieldReader& l) {
-        l.Read("positionSpring", drive.positionSpring);
-        l.Read("positionDamper", drive.positionDamper);
-        l.Read("maximumForce", drive.maximumForce);
-    });
-}
-
-void ReadJoint(ConfigurableJoint& j, FieldReader& r) {
+void ConfigurableJoint::Read(ConfigurableJoint& j, FieldReader& r) {
     Vector3 v;
     bool flag = false;
     if (r.Read("anchor", v)) j.SetAnchor(v);
@@ -373,7 +375,7 @@ void ReadJoint(ConfigurableJoint& j, FieldReader& r) {
     j.ApplySettings();
 }
 
-void ReadAnimator(Animator& a, FieldReader& r) {
+void Animator::Read(Animator& a, FieldReader& r) {
     float f = 0;
     bool flag = false;
     if (r.Read("speed", f)) a.SetSpeed(f);
@@ -385,16 +387,14 @@ void ReadAnimator(Animator& a, FieldReader& r) {
     if (r.Read("rootAngularVelocity", v)) a.SetRootAngularVelocity(v);
 }
 
-}  // namespace
-
 void Physics::RegisterComponents() {
-    ComponentRegistry::Register<Rigidbody>("Rigidbody", &ReadRigidbody);
-    ComponentRegistry::Register<BoxCollider>("BoxCollider", &ReadBox);
-    ComponentRegistry::Register<SphereCollider>("SphereCollider", &ReadSphere);
-    ComponentRegistry::Register<CapsuleCollider>("CapsuleCollider", &ReadCapsule);
-    ComponentRegistry::Register<MeshCollider>("MeshCollider", &ReadMesh);
-    ComponentRegistry::Register<ConfigurableJoint>("ConfigurableJoint", &ReadJoint);
-    ComponentRegistry::Register<Animator>("Animator", &ReadAnimator);
+    ComponentRegistry::Register<Rigidbody>();
+    ComponentRegistry::Register<BoxCollider>();
+    ComponentRegistry::Register<SphereCollider>();
+    ComponentRegistry::Register<CapsuleCollider>();
+    ComponentRegistry::Register<MeshCollider>();
+    ComponentRegistry::Register<ConfigurableJoint>();
+    ComponentRegistry::Register<Animator>();
 }
 
 }  // namespace hitch::platform

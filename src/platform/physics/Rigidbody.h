@@ -13,6 +13,8 @@ struct btDefaultMotionState;
 
 namespace hitch::platform {
 
+class FieldReader;
+
 class ConfigurableJoint;
 
 enum class ForceMode {
@@ -51,6 +53,8 @@ enum RigidbodyConstraints : int {
 /// centre of mass and inertia; SetCenterOfMass overrides the centre (inertia follows it).
 class Rigidbody : public Component {
 public:
+    static void Read(Rigidbody& component, FieldReader& reader);
+
     Rigidbody();
     ~Rigidbody() override;
     /// A body has no enabled switch: it simulates while its object is active.

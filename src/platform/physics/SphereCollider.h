@@ -3,10 +3,14 @@
 
 namespace hitch::platform {
 
+class FieldReader;
+
 /// Sphere collider. `Radius` is the collider's own value; the shape scales it by the largest
 /// axis of the transform's scale (`WorldRadius`).
 class SphereCollider : public Collider {
 public:
+    static void Read(SphereCollider& component, FieldReader& reader);
+
     Vector3 Center() const { return center_; }
     void SetCenter(Vector3 center);
     float Radius() const { return radius_; }

@@ -10,6 +10,8 @@
 
 namespace hitch::platform {
 
+class FieldReader;
+
 class RenderTexture;
 class ScriptableRendererFeature;
 
@@ -35,6 +37,8 @@ struct Ray {
 /// viewport points are 0..1 over the camera's rect; z is the distance in front of the camera.
 class Camera final : public Component {
 public:
+    static void Read(Camera& component, FieldReader& reader);
+
     Camera();
     ~Camera() override;
 

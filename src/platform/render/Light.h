@@ -6,6 +6,8 @@
 
 namespace hitch::platform {
 
+class FieldReader;
+
 enum class LightType { Directional, Point };
 enum class LightShadows { None, Hard, Soft };
 
@@ -14,6 +16,8 @@ enum class LightShadows { None, Hard, Soft };
 /// Props switch lights with SetEnabled.
 class Light final : public Component {
 public:
+    static void Read(Light& component, FieldReader& reader);
+
     Light() = default;
     ~Light() override;
 

@@ -6,9 +6,13 @@
 
 namespace hitch::platform {
 
+class FieldReader;
+
 /// Holds the mesh that the MeshRenderer on the same object draws.
 class MeshFilter final : public Component {
 public:
+    static void Read(MeshFilter& component, FieldReader& reader);
+
     MeshFilter() = default;
     ~MeshFilter() override;
     bool CanBeDisabled() const override { return false; }

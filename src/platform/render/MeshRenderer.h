@@ -3,12 +3,16 @@
 
 namespace hitch::platform {
 
+class FieldReader;
+
 class MeshFilter;
 
 /// Draws the MeshFilter's mesh on the same object, sub-mesh i with material i (the last
 /// material repeats when there are fewer materials than sub-meshes).
 class MeshRenderer final : public Renderer {
 public:
+    static void Read(MeshRenderer& component, FieldReader& reader);
+
     MeshRenderer() = default;
     ~MeshRenderer() override;
 

@@ -8,6 +8,8 @@
 
 namespace hitch::platform {
 
+class FieldReader;
+
 class Mesh;
 
 enum class ParticleSimulationSpace { Local, World };
@@ -39,6 +41,8 @@ struct RandomRange {
 /// Play, Stop and Clear reach the child systems too unless told otherwise.
 class ParticleSystem final : public Renderer {
 public:
+    static void Read(ParticleSystem& component, FieldReader& reader);
+
     struct Burst {
         float time = 0;  ///< seconds into the cycle
         int count = 10;

@@ -17,28 +17,6 @@ namespace hitch::platform {
 
 namespace {
 
-void ReadCamera(Camera& c, FieldReader& r) {
-    float f = 0;
-    if (r.Read("fieldOfView", f)) c.SetFieldOfView(f);
-    if (r.Read("nearClipPlane", f)) c.SetNearClipPlane(f);
-    if (r.Read("farClipPlane", f)) c.SetFarClipPlane(f);
-    if (r.Read("depth", f)) c.SetDepth(f);
-    Rect rect;
-    if (r.Read("rect", rect)) c.SetRect(rect);
-    CameraClearFlags flags = c.ClearFlags();
-    if (r.ReadEnum("clearFlags", flags, {"Skybox", "SolidColor", "Depth", "Nothing"})) c.SetClearFlags(flags);
-    Color color;
-    if (r.Read("backgroundColor", color)) c.SetBackgroundColor(color);
-    int64_t mask = 0;
-    if (r.Read("cullingMask", mask)) c.SetCullingMask(static_cast<unsigned>(mask));
-    CameraRenderType type = c.RenderType();
-    if (r.ReadEnum("renderType", type, {"Base", "Overlay"})) c.SetRenderType(type);
-    bool b = false;
-    if (r.Read("allowHDR", b)) c.SetAllowHDR(b);
-    std::vector<Camera*> stack;
-    if (r.ReadRefList("cameraStack", stack)) c.SetStack(stack);
-}
-
 std::shared_ptr<Mesh> ReadMesh(FieldReader& r, const char* field) {
     const nlohmann::json& j = r.Json()[field];
     std::string name;
@@ -95,10 +73,6 @@ std::shared_ptr<Mesh> ReadMesh(FieldReader& r, const char* field) {
     return mesh;
 }
 
-void ReadMeshFilter(MeshFilter& f, FieldReader& r) {
-    if (r.Has("mesh")) f.SetSharedMesh(ReadMesh(r, "mesh"));
-}
-
 void ReadRendererCommon(Renderer& renderer, FieldReader& r) {
     // A material is written in place (an object) or named by asset path ("Assets/Game/...mat").
     std::vector<std::shared_ptr<Material>> materials;
@@ -132,25 +106,6 @@ void ReadRendererCommon(Renderer& renderer, FieldReader& r) {
     if (r.Read("receiveShadows", b)) renderer.SetReceiveShadows(b);
 }
 
-void ReadMeshRenderer(MeshRenderer& m, FieldReader& r) {
-    ReadRendererCommon(m, r);
-}
-
-void ReadLight(Light& l, FieldReader& r) {
-    LightType type = l.Type();
-    if (r.ReadEnum("type", type, {"Directional", "Point"})) l.SetType(type);
-    Color c;
-    if (r.Read("color", c)) l.SetColor(c);
-    float f = 0;
-    if (r.Read("intensity", f)) l.SetIntensity(f);
-    if (r.Read("range", f)) l.SetRange(f);
-    if (r.Read("shadowStrength", f)) l.SetShadowStrength(f);
-    LightShadows shadows = l.Shadows();
-    if (r.ReadEnum("shadows", shadows, {"None", "Hard", "Soft"})) l.SetShadows(shadows);
-    int64_t mask = 0;
-    if (r.Read("cullingMask", mask)) l.SetCullingMask(static_cast<unsigned>(mask));
-}
-
 void ReadRange(FieldReader& r, const char* field, RandomRange& out) {
     if (!r.Has(field)) return;
     if (r.Json()[field].is_array()) {
@@ -165,7 +120,54 @@ void ReadRange(FieldReader& r, const char* field, RandomRange& out) {
     }
 }
 
-void ReadParticleSystem(ParticleSystem& p, FieldReader& r) {
+}  // namespace
+
+void Camera::Read(Camera& c, FieldReader& r) {
+    float f = 0;
+    if (r.Read("fieldOfView", f)) c.SetFieldOfView(f);
+    if (r.Read("nearClipPlane", f)) c.SetNearClipPlane(f);
+    if (r.Read("farClipPlane", f)) c.SetFarClipPlane(f);
+    if (r.Read("depth", f)) c.SetDepth(f);
+    Rect rect;
+    if (r.Read("rect", rect)) c.SetRect(rect);
+    CameraClearFlags flags = c.ClearFlags();
+    if (r.ReadEnum("clearFlags", flags, {"Skybox", "SolidColor", "Depth", "Nothing"})) c.SetClearFlags(flags);
+    Color color;
+    if (r.Read("backgroundColor", color)) c.SetBackgroundColor(color);
+    int64_t mask = 0;
+    if (r.Read("cullingMask", mask)) c.SetCullingMask(static_cast<unsigned>(mask));
+    CameraRenderType type = c.RenderType();
+    if (r.ReadEnum("renderType", type, {"Base", "Overlay"})) c.SetRenderType(type);
+    bool b = false;
+    if (r.Read("allowHDR", b)) c.SetAllowHDR(b);
+    std::vector<Camera*> stack;
+    if (r.ReadRefList("cameraStack", stack)) c.SetStack(stack);
+}
+
+void MeshFilter::Read(MeshFilter& f, FieldReader& r) {
+    if (r.Has("mesh")) f.SetSharedMesh(ReadMesh(r, "mesh"));
+}
+
+void MeshRenderer::Read(MeshRenderer& m, FieldReader& r) {
+    ReadRendererCommon(m, r);
+}
+
+void Light::Read(Light& l, FieldReader& r) {
+    LightType type = l.Type();
+    if (r.ReadEnum("type", type, {"Directional", "Point"})) l.SetType(type);
+    Color c;
+    if (r.Read("color", c)) l.SetColor(c);
+    float f = 0;
+    if (r.Read("intensity", f)) l.SetIntensity(f);
+    if (r.Read("range", f)) l.SetRange(f);
+    if (r.Read("shadowStrength", f)) l.SetShadowStrength(f);
+    LightShadows shadows = l.Shadows();
+    if (r.ReadEnum("shadows", shadows, {"None", "Hard", "Soft"})) l.SetShadows(shadows);
+    int64_t mask = 0;
+    if (r.Read("cullingMask", mask)) l.SetCullingMask(static_cast<unsigned>(mask));
+}
+
+void ParticleSystem::Read(ParticleSystem& p, FieldReader& r) {
     ParticleSystem::Settings& s = p.settings;
     r.Read("duration", s.duration);
     r.Read("looping", s.looping);
@@ -204,16 +206,14 @@ void ReadParticleSystem(ParticleSystem& p, FieldReader& r) {
     ReadRendererCommon(p, r);
 }
 
-}  // namespace
-
 void RenderSystem::RegisterComponents() {
     static std::once_flag once;
     std::call_once(once, [] {
-        ComponentRegistry::Register<Camera>("Camera", ReadCamera);
-        ComponentRegistry::Register<MeshFilter>("MeshFilter", ReadMeshFilter);
-        ComponentRegistry::Register<MeshRenderer>("MeshRenderer", ReadMeshRenderer);
-        ComponentRegistry::Register<Light>("Light", ReadLight);
-        ComponentRegistry::Register<ParticleSystem>("ParticleSystem", ReadParticleSystem);
+        ComponentRegistry::Register<Camera>();
+        ComponentRegistry::Register<MeshFilter>();
+        ComponentRegistry::Register<MeshRenderer>();
+        ComponentRegistry::Register<Light>();
+        ComponentRegistry::Register<ParticleSystem>();
         AssetDatabase::RegisterLoader(
             typeid(Material), TypeName<Material>(), [](const std::string& assetPath) {
                 const std::vector<uint8_t> bytes = AssetDatabase::ReadBytes(assetPath);

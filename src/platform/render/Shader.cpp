@@ -4,22 +4,14 @@
 #include <mutex>
 
 #include "platform/render/RenderDevice.h"
+#include "platform/render/ShaderPrelude.h"
 
 namespace hitch::platform {
 
 namespace {
 
-// Shared vertex stage of the built-in shaders. Inputs: position, normal, tangent, uv0, uv1,
-// colour and the instance's model matrix (locations 6-9).
-const char* const kVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 3) in vec2 aUV0;
-layout(location = 5) in vec4 aColor;
-layout(location = 6) in mat4 aModel;
-uniform mat4 uViewProj;
-uniform vec4 uBaseMapST;
-out vec3 vWorldPos;
+// Shared vertex stage of the built-in shaders.
+const std::string kVertex = std::string(kShaderVertexInputs) + R"(out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
@@ -137,13 +129,7 @@ void main() {
 }
 )";
 
-const char* const kParticleFragment = R"(
-in vec2 vUV;
-in vec4 vColor;
-layout(location = 0) out vec4 fragColor;
-uniform vec4 uBaseColor;
-uniform sampler2D uBaseMap;
-uniform float uAlphaCutoff;
+const std::string kParticleFragment = std::string(kShaderFlatFragmentInputs) + R"(uniform float uAlphaCutoff;
 void main() {
     vec4 c = uBaseColor * texture(uBaseMap, vUV) * vColor;
     if (c.a < uAlphaCutoff) discard;
@@ -151,13 +137,7 @@ void main() {
 }
 )";
 
-const char* const kUIGrayFragment = R"(
-in vec2 vUV;
-in vec4 vColor;
-layout(location = 0) out vec4 fragColor;
-uniform vec4 uBaseColor;
-uniform sampler2D uBaseMap;
-void main() {
+const std::string kUIGrayFragment = std::string(kShaderFlatFragmentInputs) + R"(void main() {
     vec4 c = uBaseColor * texture(uBaseMap, vUV) * vColor;
     float g = dot(c.rgb, vec3(0.299, 0.587, 0.114));
     fragColor = vec4(g, g, g, c.a);

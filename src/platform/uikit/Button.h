@@ -6,12 +6,16 @@
 
 namespace hitch::platform {
 
+class FieldReader;
+
 class Graphic;
 
 /// A clickable control. Tints its target graphic while pressed or not interactable
 /// (the tint multiplies the graphic's own colour when drawn).
 class Button : public Component, public IEventSystemHandler {
 public:
+    static void Read(Button& component, FieldReader& reader);
+
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool on) { interactable_ = on; }
     UIEvent<>& OnClick() { return onClick_; }

@@ -6,6 +6,8 @@
 
 namespace hitch::platform {
 
+class FieldReader;
+
 class Camera;
 class Graphic;
 class RectTransform;
@@ -20,6 +22,8 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 /// Known limitation: a camera's viewport is taken against the screen, not its target texture.
 class Canvas final : public Component {
 public:
+    static void Read(Canvas& component, FieldReader& reader);
+
     Canvas();
     ~Canvas() override;
 

@@ -4,6 +4,8 @@
 
 namespace hitch::platform {
 
+class FieldReader;
+
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 /// How ScaleWithScreenSize fits the reference resolution: blend the two ratios, or expand the
 /// canvas so the whole reference area shows (the smaller ratio wins).
@@ -14,6 +16,8 @@ enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
 /// ratios logarithmically: match 0 follows the width, 1 the height.
 class CanvasScaler final : public Component {
 public:
+    static void Read(CanvasScaler& component, FieldReader& reader);
+
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     Vector2 referenceResolution{1080, 1920};  ///< canvas units

@@ -19,18 +19,21 @@ Canvas* Graphic::GetCanvas() const {
 void Graphic::OnPopulateMesh(VertexHelper& vh) {
     RectTransform* rt = GetRectTransform();
     if (!rt) return;
-    const Rect r = rt->GetRect();
     UIVertex v;
     v.color = color_;
-    UIVertex bl = v, tl = v, tr = v, br = v;
+    AddRectQuad(vh, rt->GetRect(), Rect{0, 0, 1, 1}, v);
+}
+
+void Graphic::AddRectQuad(VertexHelper& vh, const Rect& r, const Rect& uv, const UIVertex& corner) {
+    UIVertex bl = corner, tl = corner, tr = corner, br = corner;
     bl.position = {r.xMin(), r.yMin(), 0};
     tl.position = {r.xMin(), r.yMax(), 0};
     tr.position = {r.xMax(), r.yMax(), 0};
     br.position = {r.xMax(), r.yMin(), 0};
-    bl.uv0 = {0, 0};
-    tl.uv0 = {0, 1};
-    tr.uv0 = {1, 1};
-    br.uv0 = {1, 0};
+    bl.uv0 = {uv.xMin(), uv.yMin()};
+    tl.uv0 = {uv.xMin(), uv.yMax()};
+    tr.uv0 = {uv.xMax(), uv.yMax()};
+    br.uv0 = {uv.xMax(), uv.yMin()};
     vh.AddQuad(bl, tl, tr, br);
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/math/Color.h"
+#include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
 #include "platform/uikit/VertexHelper.h"
 
@@ -49,6 +50,9 @@ public:
 
 protected:
     virtual void OnPopulateMesh(VertexHelper& vh);
+    /// Adds the quad over `rect` with texture coordinates `uv`, its corners copied from
+    /// `corner` (colour, shape) but for position and uv.
+    static void AddRectQuad(VertexHelper& vh, const Rect& rect, const Rect& uv, const UIVertex& corner);
 
     Color color_ = Color::white();
     std::shared_ptr<Material> material_;

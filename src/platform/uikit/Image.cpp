@@ -36,16 +36,7 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
     UIVertex v;
     v.color = color_;
     v.shape = shape;
-    UIVertex bl = v, tl = v, tr = v, br = v;
-    bl.position = {r.xMin(), r.yMin(), 0};
-    tl.position = {r.xMin(), r.yMax(), 0};
-    tr.position = {r.xMax(), r.yMax(), 0};
-    br.position = {r.xMax(), r.yMin(), 0};
-    bl.uv0 = {uv.xMin(), uv.yMin()};
-    tl.uv0 = {uv.xMin(), uv.yMax()};
-    tr.uv0 = {uv.xMax(), uv.yMax()};
-    br.uv0 = {uv.xMax(), uv.yMin()};
-    vh.AddQuad(bl, tl, tr, br);
+    AddRectQuad(vh, r, uv, v);
 }
 
 }  // namespace hitch::platform

@@ -6,9 +6,13 @@
 
 namespace hitch::platform {
 
+class FieldReader;
+
 /// A graphic showing a whole texture (a render texture, for example) over its rectangle.
 class RawImage final : public Graphic {
 public:
+    static void Read(RawImage& component, FieldReader& reader);
+
     const std::shared_ptr<Texture>& GetTexture() const { return texture_; }
     void SetTexture(std::shared_ptr<Texture> t) { texture_ = std::move(t); }
     Rect uvRect{0, 0, 1, 1};

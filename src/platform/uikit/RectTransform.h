@@ -5,6 +5,8 @@
 
 namespace hitch::platform {
 
+class FieldReader;
+
 /// The transform of a UI object: a rectangle placed relative to its parent's rectangle by
 /// anchors (fractions of the parent), a pivot (fraction of itself), an anchored position
 /// (pivot offset from the anchor reference point) and a size delta (size beyond the anchors'
@@ -13,6 +15,8 @@ namespace hitch::platform {
 /// When a rectangle changes size, its child rectangles keep their anchored positions.
 class RectTransform final : public Transform {
 public:
+    static void Read(RectTransform& component, FieldReader& reader);
+
     RectTransform() = default;
 
     Vector2 AnchorMin() const { return anchorMin_; }

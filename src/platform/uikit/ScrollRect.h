@@ -5,6 +5,8 @@
 
 namespace hitch::platform {
 
+class FieldReader;
+
 class RectTransform;
 
 /// A scroll view: drags with the pointer and, on the desktop, the mouse wheel move
@@ -15,6 +17,8 @@ class RectTransform;
 /// be a direct child of the viewport; put a RectMask2D on the viewport to clip it.
 class ScrollRect final : public Component, public IEventSystemHandler {
 public:
+    static void Read(ScrollRect& component, FieldReader& reader);
+
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
     RectTransform* content = nullptr;

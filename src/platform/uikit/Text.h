@@ -6,6 +6,8 @@
 
 namespace hitch::platform {
 
+class FieldReader;
+
 class Font;
 
 enum class TextAnchor {
@@ -24,6 +26,8 @@ enum class TextAnchor {
 /// lines broken at '\n' and, when `wrap` is on, between words that overflow the width.
 class Text : public Graphic {
 public:
+    static void Read(Text& component, FieldReader& reader);
+
     Text();
     const std::string& GetText() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }

@@ -20,32 +20,6 @@ namespace hitch::platform {
 
 namespace {
 
-void ReadRect(RectTransform& t, FieldReader& r) {
-    Vector2 v;
-    if (r.Read("anchorMin", v = t.AnchorMin())) t.SetAnchorMin(v);
-    if (r.Read("anchorMax", v = t.AnchorMax())) t.SetAnchorMax(v);
-    if (r.Read("pivot", v = t.Pivot())) t.SetPivot(v);
-    if (r.Read("sizeDelta", v = t.SizeDelta())) t.SetSizeDelta(v);
-    if (r.Read("anchoredPosition", v = t.AnchoredPosition())) t.SetAnchoredPosition(v);
-}
-
-void ReadCanvas(Canvas& c, FieldReader& r) {
-    RenderMode mode = c.GetRenderMode();
-    if (r.ReadEnum("renderMode", mode, {"ScreenSpaceOverlay", "ScreenSpaceCamera"})) c.SetRenderMode(mode);
-    float d = c.PlaneDistance();
-    if (r.Read("planeDistance", d)) c.SetPlaneDistance(d);
-    int order = c.SortingOrder();
-    if (r.Read("sortingOrder", order)) c.SetSortingOrder(order);
-}
-
-void ReadScaler(CanvasScaler& s, FieldReader& r) {
-    r.ReadEnum("uiScaleMode", s.uiScaleMode, {"ConstantPixelSize", "ScaleWithScreenSize"});
-    r.ReadEnum("screenMatchMode", s.screenMatchMode, {"MatchWidthOrHeight", "Expand"});
-    r.Read("referenceResolution", s.referenceResolution);
-    r.Read("matchWidthOrHeight", s.matchWidthOrHeight);
-    r.Read("scaleFactor", s.scaleFactor);
-}
-
 void ReadGraphic(Graphic& g, FieldReader& r) {
     Color c = g.GetColor();
     if (r.Read("color", c)) g.SetColor(c);
@@ -61,7 +35,35 @@ std::shared_ptr<Texture2D> LoadTexture(FieldReader& r, const char* field, const 
     }
 }
 
-void ReadImage(Image& img, FieldReader& r) {
+}  // namespace
+
+void RectTransform::Read(RectTransform& t, FieldReader& r) {
+    Vector2 v;
+    if (r.Read("anchorMin", v = t.AnchorMin())) t.SetAnchorMin(v);
+    if (r.Read("anchorMax", v = t.AnchorMax())) t.SetAnchorMax(v);
+    if (r.Read("pivot", v = t.Pivot())) t.SetPivot(v);
+    if (r.Read("sizeDelta", v = t.SizeDelta())) t.SetSizeDelta(v);
+    if (r.Read("anchoredPosition", v = t.AnchoredPosition())) t.SetAnchoredPosition(v);
+}
+
+void Canvas::Read(Canvas& c, FieldReader& r) {
+    RenderMode mode = c.GetRenderMode();
+    if (r.ReadEnum("renderMode", mode, {"ScreenSpaceOverlay", "ScreenSpaceCamera"})) c.SetRenderMode(mode);
+    float d = c.PlaneDistance();
+    if (r.Read("planeDistance", d)) c.SetPlaneDistance(d);
+    int order = c.SortingOrder();
+    if (r.Read("sortingOrder", order)) c.SetSortingOrder(order);
+}
+
+void CanvasScaler::Read(CanvasScaler& s, FieldReader& r) {
+    r.ReadEnum("uiScaleMode", s.uiScaleMode, {"ConstantPixelSize", "ScaleWithScreenSize"});
+    r.ReadEnum("screenMatchMode", s.screenMatchMode, {"MatchWidthOrHeight", "Expand"});
+    r.Read("referenceResolution", s.referenceResolution);
+    r.Read("matchWidthOrHeight", s.matchWidthOrHeight);
+    r.Read("scaleFactor", s.scaleFactor);
+}
+
+void Image::Read(Image& img, FieldReader& r) {
     ReadGraphic(img, r);
     std::string sprite;
     if (r.Read("sprite", sprite) && !sprite.empty()) {
@@ -77,14 +79,14 @@ void ReadImage(Image& img, FieldReader& r) {
     r.Read("preserveAspect", img.preserveAspect);
 }
 
-void ReadRawImage(RawImage& img, FieldReader& r) {
+void RawImage::Read(RawImage& img, FieldReader& r) {
     ReadGraphic(img, r);
     std::string texture;
     if (r.Read("texture", texture) && !texture.empty()) img.SetTexture(LoadTexture(r, "texture", texture));
     r.Read("uvRect", img.uvRect);
 }
 
-void ReadText(Text& t, FieldReader& r) {
+void Text::Read(Text& t, FieldReader& r) {
     ReadGraphic(t, r);
     std::string s;
     if (r.Read("text", s)) t.SetText(s);
@@ -96,14 +98,14 @@ void ReadText(Text& t, FieldReader& r) {
     r.Read("wrap", t.wrap);
 }
 
-void ReadButton(Button& b, FieldReader& r) {
+void Button::Read(Button& b, FieldReader& r) {
     bool on = b.Interactable();
     if (r.Read("interactable", on)) b.SetInteractable(on);
     Graphic* g = nullptr;
     if (r.ReadRef("targetGraphic", g)) b.SetTargetGraphic(g);
 }
 
-void ReadScrollRect(ScrollRect& s, FieldReader& r) {
+void ScrollRect::Read(ScrollRect& s, FieldReader& r) {
     r.ReadRef("content", s.content);
     r.ReadRef("viewport", s.viewport);
     r.Read("horizontal", s.horizontal);
@@ -115,21 +117,19 @@ void ReadScrollRect(ScrollRect& s, FieldReader& r) {
     r.Read("scrollSensitivity", s.scrollSensitivity);
 }
 
-}  // namespace
-
 void UIKit::RegisterComponents() {
     ObjectLoader::RegisterTransformType("RectTransform", [] { return std::make_unique<RectTransform>(); });
-    ComponentRegistry::Register<RectTransform>("RectTransform", &ReadRect);
-    ComponentRegistry::Register<Canvas>("Canvas", &ReadCanvas);
-    ComponentRegistry::Register<CanvasScaler>("CanvasScaler", &ReadScaler);
-    ComponentRegistry::Register<Image>("Image", &ReadImage);
-    ComponentRegistry::Register<RawImage>("RawImage", &ReadRawImage);
-    ComponentRegistry::Register<Text>("Text", &ReadText);
-    ComponentRegistry::Register<Button>("Button", &ReadButton);
-    ComponentRegistry::Register<EventTrigger>("EventTrigger");
-    ComponentRegistry::Register<RectMask2D>("RectMask2D");
-    ComponentRegistry::Register<ScrollRect>("ScrollRect", &ReadScrollRect);
-    ComponentRegistry::Register<EventSystem>("EventSystem");
+    ComponentRegistry::Register<RectTransform>();
+    ComponentRegistry::Register<Canvas>();
+    ComponentRegistry::Register<CanvasScaler>();
+    ComponentRegistry::Register<Image>();
+    ComponentRegistry::Register<RawImage>();
+    ComponentRegistry::Register<Text>();
+    ComponentRegistry::Register<Button>();
+    ComponentRegistry::Register<EventTrigger>();
+    ComponentRegistry::Register<RectMask2D>();
+    ComponentRegistry::Register<ScrollRect>();
+    ComponentRegistry::Register<EventSystem>();
 }
 
 }  // namespace hitch::platform

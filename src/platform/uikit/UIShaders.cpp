@@ -4,20 +4,13 @@
 
 #include "platform/render/Material.h"
 #include "platform/render/Shader.h"
+#include "platform/render/ShaderPrelude.h"
 
 namespace hitch::platform {
 
 namespace {
 // Normal carries the sprite shape: x kind (see SpriteShape), y parameter, z quad aspect.
-const char* const kVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 3) in vec2 aUV0;
-layout(location = 5) in vec4 aColor;
-layout(location = 6) in mat4 aModel;
-uniform mat4 uViewProj;
-uniform vec4 uBaseMapST;
-out vec2 vUV;
+const std::string kVertex = std::string(kShaderVertexInputs) + R"(out vec2 vUV;
 out vec4 vColor;
 out vec3 vShape;
 void main() {

@@ -6,6 +6,8 @@
 
 namespace hitch::platform {
 
+class FieldReader;
+
 class Camera;
 
 /// Sits on the engine camera's object and drives it from the virtual cameras. Once per frame,
@@ -18,6 +20,8 @@ class Camera;
 /// at that moment. A camera that goes live after a pause in its updates starts undamped.
 class CameraBrain final : public Component {
 public:
+    static void Read(CameraBrain& component, FieldReader& reader);
+
     BlendDefinition& DefaultBlend() { return defaultBlend_; }
     const BlendDefinition& DefaultBlend() const { return defaultBlend_; }
     void SetDefaultBlend(const BlendDefinition& blend) { defaultBlend_ = blend; }

@@ -3,11 +3,15 @@
 
 namespace hitch::platform {
 
+class FieldReader;
+
 /// Aim stage that turns the camera to put the look-at target plus a tracked-object offset (in
 /// the target's frame) at the centre of the picture, keeping the horizon level. Damping works
 /// on the camera's yaw (horizontal) and pitch (vertical).
 class Composer final : public VirtualCameraStage {
 public:
+    static void Read(Composer& component, FieldReader& reader);
+
     StageKind Stage() const override { return StageKind::Aim; }
     void MutateCameraState(CameraState& state, const VirtualCamera& camera, float deltaTime) override;
 

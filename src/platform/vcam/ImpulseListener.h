@@ -3,10 +3,14 @@
 
 namespace hitch::platform {
 
+class FieldReader;
+
 /// Extension stage that adds the summed signal of the impulses it hears to the camera, after
 /// noise, as a position shake and optionally a small tilt.
 class ImpulseListener final : public VirtualCameraStage {
 public:
+    static void Read(ImpulseListener& component, FieldReader& reader);
+
     StageKind Stage() const override { return StageKind::Finalize; }
     void MutateCameraState(CameraState& state, const VirtualCamera& camera, float deltaTime) override;
 

@@ -5,10 +5,14 @@
 
 namespace hitch::platform {
 
+class FieldReader;
+
 /// Emits camera impulses (short shakes) from its object's position; impulse listeners on
 /// virtual cameras turn them into movement of the picture.
 class ImpulseSource final : public Component {
 public:
+    static void Read(ImpulseSource& component, FieldReader& reader);
+
     ImpulseDefinition& Definition() { return definition_; }
     const ImpulseDefinition& Definition() const { return definition_; }
     void SetDefinition(ImpulseDefinition definition) { definition_ = std::move(definition); }

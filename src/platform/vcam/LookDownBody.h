@@ -3,12 +3,16 @@
 
 namespace hitch::platform {
 
+class FieldReader;
+
 /// Body stage of the look-down camera: holds the camera at a fixed offset above the follow
 /// target and points it down at the target, with the target's heading at the top of the
 /// picture. It sets the rotation too, so the camera needs no aim stage (an aim stage, if
 /// present, overrides the rotation).
 class LookDownBody final : public VirtualCameraStage {
 public:
+    static void Read(LookDownBody& component, FieldReader& reader);
+
     StageKind Stage() const override { return StageKind::Body; }
     void MutateCameraState(CameraState& state, const VirtualCamera& camera, float deltaTime) override;
 

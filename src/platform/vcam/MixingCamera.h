@@ -5,6 +5,8 @@
 
 namespace hitch::platform {
 
+class FieldReader;
+
 /// A virtual camera whose state is the weighted blend of its child cameras: the virtual
 /// cameras on its direct child objects, in sibling order, at most MaxCameras. Positions and
 /// lens blend linearly, rotations by normalised weighted slerp. Children follow and look at
@@ -12,6 +14,8 @@ namespace hitch::platform {
 /// zero; when every active child weighs zero the first active child is shown.
 class MixingCamera final : public VirtualCameraBase {
 public:
+    static void Read(MixingCamera& component, FieldReader& reader);
+
     static constexpr int MaxCameras = 8;
 
     /// Weight of the child at index (sibling order among the child cameras); 0 past the end.

@@ -4,11 +4,15 @@
 
 namespace hitch::platform {
 
+class FieldReader;
+
 /// Body stage that keeps the camera at the follow target plus an offset expressed in the
 /// target's heading frame (the target's yaw only, world up), swung about world up by a heading
 /// bias. Damping works per axis of that frame (x sideways, y up, z along the heading).
 class OrbitalFollow final : public VirtualCameraStage {
 public:
+    static void Read(OrbitalFollow& component, FieldReader& reader);
+
     StageKind Stage() const override { return StageKind::Body; }
     void MutateCameraState(CameraState& state, const VirtualCamera& camera, float deltaTime) override;
 

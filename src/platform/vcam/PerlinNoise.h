@@ -7,12 +7,16 @@
 
 namespace hitch::platform {
 
+class FieldReader;
+
 /// Noise stage: shakes the camera with a noise profile scaled by an amplitude gain (0 is
 /// still) and sped up by a frequency gain. The shake is a correction on top of the pose, so
 /// it never disturbs damping. Its phases come from a seed derived from the application seed
 /// and the object's name, so a run repeats exactly.
 class PerlinNoise final : public VirtualCameraStage {
 public:
+    static void Read(PerlinNoise& component, FieldReader& reader);
+
     StageKind Stage() const override { return StageKind::Noise; }
     void MutateCameraState(CameraState& state, const VirtualCamera& camera, float deltaTime) override;
 

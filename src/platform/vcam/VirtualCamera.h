@@ -7,12 +7,16 @@
 
 namespace hitch::platform {
 
+class FieldReader;
+
 /// A virtual camera built from stages on its object: a body (OrbitalFollow, LookDownBody), an
 /// aim (Composer), a noise (PerlinNoise) and extensions (ImpulseListener). Without a body the
 /// camera stays where its transform is; without an aim it keeps the rotation the body or the
 /// transform gives. Each update writes the unshaken pose back into the transform.
 class VirtualCamera final : public VirtualCameraBase {
 public:
+    static void Read(VirtualCamera& component, FieldReader& reader);
+
     static constexpr int MaxExtensions = 4;
 
     LensSettings& Lens() { return lens_; }

@@ -48,70 +48,10 @@ Vector3 ReadDamping(FieldReader& r, Vector3 value) {
     return value;
 }
 
-void ReadVirtualCamera(VirtualCamera& c, FieldReader& r) {
-    ReadCameraBase(c, r);
-    r.ReadObject("lens", [&c](FieldReader& lr) {
-        LensSettings lens = c.Lens();
-        if (lr.Read("fieldOfView", lens.fieldOfView) && !(lens.fieldOfView > 0 && lens.fieldOfView < 180))
-            lr.Fail("fieldOfView", "must be between 0 and 180 degrees");
-        if (lr.Read("nearClipPlane", lens.nearClipPlane) && !(lens.nearClipPlane > 0))
-            lr.Fail("nearClipPlane", "must be positive");
-        lr.Read("farClipPlane", lens.farClipPlane);
-        if (!(lens.farClipPlane > lens.nearClipPlane))
-            lr.Fail("farClipPlane", "must be beyond the near clip plane");
-        c.SetLens(lens);
-    });
-}
-
-void ReadMixingCamera(MixingCamera& c, FieldReader& r) {
-    ReadCameraBase(c, r);
-    std::vector<float> weights;
-    if (!r.Read("weights", weights)) return;
-    if (weights.size() > static_cast<size_t>(MixingCamera::MaxCameras))
-        r.Fail("weights", "at most " + std::to_string(MixingCamera::MaxCameras) + " weights");
-    for (size_t i = 0; i < weights.size(); ++i) {
-        if (!(weights[i] >= 0)) r.Fail("weights", "weight " + std::to_string(i) + " must not be negative");
-        c.SetWeight(static_cast<int>(i), weights[i]);
-    }
-}
-
 const std::vector<std::string> kBlendStyles = {"Cut",    "EaseInOut", "EaseIn", "EaseOut",
                                                "HardIn", "HardOut",   "Linear"};
+
 const std::vector<std::string> kImpulseShapes = {"Custom", "Recoil", "Bump", "Explosion", "Rumble"};
-
-void ReadBrain(CameraBrain& b, FieldReader& r) {
-    r.ReadObject("defaultBlend", [&b](FieldReader& br) {
-        BlendDefinition blend = b.DefaultBlend();
-        br.ReadEnum("style", blend.style, kBlendStyles);
-        blend.time = ReadNonNegative(br, "time", blend.time);
-        b.SetDefaultBlend(blend);
-    });
-    bool ignore = b.IgnoreTimeScale();
-    if (r.Read("ignoreTimeScale", ignore)) b.SetIgnoreTimeScale(ignore);
-}
-
-void ReadOrbitalFollow(OrbitalFollow& s, FieldReader& r) {
-    Vector3 offset = s.FollowOffset();
-    if (r.Read("followOffset", offset)) s.SetFollowOffset(offset);
-    float bias = s.HeadingBias();
-    if (r.Read("headingBias", bias)) s.SetHeadingBias(bias);
-    s.SetDamping(ReadDamping(r, s.Damping()));
-}
-
-void ReadComposer(Composer& s, FieldReader& r) {
-    Vector3 offset = s.TrackedObjectOffset();
-    if (r.Read("trackedObjectOffset", offset)) s.SetTrackedObjectOffset(offset);
-    s.SetHorizontalDamping(ReadNonNegative(r, "horizontalDamping", s.HorizontalDamping()));
-    s.SetVerticalDamping(ReadNonNegative(r, "verticalDamping", s.VerticalDamping()));
-}
-
-void ReadLookDown(LookDownBody& s, FieldReader& r) {
-    Vector3 offset = s.FollowOffset();
-    if (r.Read("followOffset", offset)) s.SetFollowOffset(offset);
-    bool bind = s.BindToTargetHeading();
-    if (r.Read("bindToTargetHeading", bind)) s.SetBindToTargetHeading(bind);
-    s.SetDamping(ReadDamping(r, s.Damping()));
-}
 
 void ReadNoiseLayers(FieldReader& r, const char* field, std::vector<NoiseChannel>& out) {
     if (!r.Has(field)) return;
@@ -133,7 +73,70 @@ void ReadNoiseLayers(FieldReader& r, const char* field, std::vector<NoiseChannel
     });
 }
 
-void ReadPerlinNoise(PerlinNoise& s, FieldReader& r) {
+}  // namespace
+
+void VirtualCamera::Read(VirtualCamera& c, FieldReader& r) {
+    ReadCameraBase(c, r);
+    r.ReadObject("lens", [&c](FieldReader& lr) {
+        LensSettings lens = c.Lens();
+        if (lr.Read("fieldOfView", lens.fieldOfView) && !(lens.fieldOfView > 0 && lens.fieldOfView < 180))
+            lr.Fail("fieldOfView", "must be between 0 and 180 degrees");
+        if (lr.Read("nearClipPlane", lens.nearClipPlane) && !(lens.nearClipPlane > 0))
+            lr.Fail("nearClipPlane", "must be positive");
+        lr.Read("farClipPlane", lens.farClipPlane);
+        if (!(lens.farClipPlane > lens.nearClipPlane))
+            lr.Fail("farClipPlane", "must be beyond the near clip plane");
+        c.SetLens(lens);
+    });
+}
+
+void MixingCamera::Read(MixingCamera& c, FieldReader& r) {
+    ReadCameraBase(c, r);
+    std::vector<float> weights;
+    if (!r.Read("weights", weights)) return;
+    if (weights.size() > static_cast<size_t>(MixingCamera::MaxCameras))
+        r.Fail("weights", "at most " + std::to_string(MixingCamera::MaxCameras) + " weights");
+    for (size_t i = 0; i < weights.size(); ++i) {
+        if (!(weights[i] >= 0)) r.Fail("weights", "weight " + std::to_string(i) + " must not be negative");
+        c.SetWeight(static_cast<int>(i), weights[i]);
+    }
+}
+
+void CameraBrain::Read(CameraBrain& b, FieldReader& r) {
+    r.ReadObject("defaultBlend", [&b](FieldReader& br) {
+        BlendDefinition blend = b.DefaultBlend();
+        br.ReadEnum("style", blend.style, kBlendStyles);
+        blend.time = ReadNonNegative(br, "time", blend.time);
+        b.SetDefaultBlend(blend);
+    });
+    bool ignore = b.IgnoreTimeScale();
+    if (r.Read("ignoreTimeScale", ignore)) b.SetIgnoreTimeScale(ignore);
+}
+
+void OrbitalFollow::Read(OrbitalFollow& s, FieldReader& r) {
+    Vector3 offset = s.FollowOffset();
+    if (r.Read("followOffset", offset)) s.SetFollowOffset(offset);
+    float bias = s.HeadingBias();
+    if (r.Read("headingBias", bias)) s.SetHeadingBias(bias);
+    s.SetDamping(ReadDamping(r, s.Damping()));
+}
+
+void Composer::Read(Composer& s, FieldReader& r) {
+    Vector3 offset = s.TrackedObjectOffset();
+    if (r.Read("trackedObjectOffset", offset)) s.SetTrackedObjectOffset(offset);
+    s.SetHorizontalDamping(ReadNonNegative(r, "horizontalDamping", s.HorizontalDamping()));
+    s.SetVerticalDamping(ReadNonNegative(r, "verticalDamping", s.VerticalDamping()));
+}
+
+void LookDownBody::Read(LookDownBody& s, FieldReader& r) {
+    Vector3 offset = s.FollowOffset();
+    if (r.Read("followOffset", offset)) s.SetFollowOffset(offset);
+    bool bind = s.BindToTargetHeading();
+    if (r.Read("bindToTargetHeading", bind)) s.SetBindToTargetHeading(bind);
+    s.SetDamping(ReadDamping(r, s.Damping()));
+}
+
+void PerlinNoise::Read(PerlinNoise& s, FieldReader& r) {
     r.ReadObject("noiseProfile", [&s](FieldReader& pr) {
         NoiseProfile profile = s.Profile();
         ReadNoiseLayers(pr, "positionNoise", profile.positionNoise);
@@ -148,7 +151,7 @@ void ReadPerlinNoise(PerlinNoise& s, FieldReader& r) {
     if (r.Read("seed", seed)) s.SetSeed(seed);
 }
 
-void ReadImpulseSource(ImpulseSource& s, FieldReader& r) {
+void ImpulseSource::Read(ImpulseSource& s, FieldReader& r) {
     Vector3 velocity = s.DefaultVelocity();
     if (r.Read("defaultVelocity", velocity)) s.SetDefaultVelocity(velocity);
     r.ReadObject("impulseDefinition", [&s](FieldReader& dr) {
@@ -165,7 +168,7 @@ void ReadImpulseSource(ImpulseSource& s, FieldReader& r) {
     });
 }
 
-void ReadImpulseListener(ImpulseListener& s, FieldReader& r) {
+void ImpulseListener::Read(ImpulseListener& s, FieldReader& r) {
     unsigned mask = s.ChannelMask();
     if (r.Read("channelMask", mask)) s.SetChannelMask(mask);
     float gain = s.Gain();
@@ -176,18 +179,16 @@ void ReadImpulseListener(ImpulseListener& s, FieldReader& r) {
     if (r.Read("rotationGain", gain)) s.SetRotationGain(gain);
 }
 
-}  // namespace
-
 void RegisterVirtualCameraComponents() {
-    ComponentRegistry::Register<VirtualCamera>("VirtualCamera", &ReadVirtualCamera);
-    ComponentRegistry::Register<MixingCamera>("MixingCamera", &ReadMixingCamera);
-    ComponentRegistry::Register<CameraBrain>("CameraBrain", &ReadBrain);
-    ComponentRegistry::Register<OrbitalFollow>("OrbitalFollow", &ReadOrbitalFollow);
-    ComponentRegistry::Register<Composer>("Composer", &ReadComposer);
-    ComponentRegistry::Register<LookDownBody>("LookDownBody", &ReadLookDown);
-    ComponentRegistry::Register<PerlinNoise>("PerlinNoise", &ReadPerlinNoise);
-    ComponentRegistry::Register<ImpulseSource>("ImpulseSource", &ReadImpulseSource);
-    ComponentRegistry::Register<ImpulseListener>("ImpulseListener", &ReadImpulseListener);
+    ComponentRegistry::Register<VirtualCamera>();
+    ComponentRegistry::Register<MixingCamera>();
+    ComponentRegistry::Register<CameraBrain>();
+    ComponentRegistry::Register<OrbitalFollow>();
+    ComponentRegistry::Register<Composer>();
+    ComponentRegistry::Register<LookDownBody>();
+    ComponentRegistry::Register<PerlinNoise>();
+    ComponentRegistry::Register<ImpulseSource>();
+    ComponentRegistry::Register<ImpulseListener>();
 }
 
 }  // namespace hitch::platform

@@ -31,6 +31,8 @@ public:
     }
 };
 
+class Bare : public Component {};
+
 class ComponentRegistryTest : public ::testing::Test {
 protected:
     void SetUp() override { ComponentRegistry::Register<Spring>("TestSpring", &Spring::Read); }
@@ -106,4 +108,17 @@ TEST_F(ComponentRegistryTest, UnknownTypesAndConflictingNamesAreErrors) {
     struct Other : Component {};
     EXPECT_THROW(ComponentRegistry::Register<Other>("TestSpring"), std::logic_error);
     EXPECT_NO_THROW(ComponentRegistry::Register<Spring>("TestSpring", &Spring::Read));
+}
+
+TEST_F(ComponentRegistryTest, AClassRegistersUnderItsOwnNameWithItsOwnReader) {
+    ComponentRegistry::Register<Spring>();
+    ComponentRegistry::Register<Bare>();
+    ASSERT_NE(ComponentRegistry::Find("Bare"), nullptr);
+    EXPECT_FALSE(ComponentRegistry::Find("Bare")->read);
+    GameObject* go = GameObject::Create("Obj");
+    auto* s = static_cast<Spring*>(ComponentRegistry::Create("Spring", *go, "Obj"));
+    const json fields = {{"coils", 7}};
+    FieldReader reader(fields, "f.prefab", "Obj.Spring");
+    ComponentRegistry::Read("Spring", *s, reader);
+    EXPECT_EQ(s->coils, 7);
 }

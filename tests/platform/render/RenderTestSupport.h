@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,19 @@
 #include "platform/render/Texture.h"
 
 namespace hitch::platform::test {
+
+/// The picture of the last frame, bottom row first; also written to `<name>.png` for a look by
+/// eye when HITCH_RENDER_OUT names a folder.
+inline std::vector<uint8_t> ReadScreenAndKeep(RenderSystem& render, const std::string& name) {
+    std::vector<uint8_t> pixels;
+    render.ReadScreen(pixels);
+    if (const char* dir = std::getenv("HITCH_RENDER_OUT")) {
+        auto texture = std::make_shared<Texture2D>(0, 0);
+        texture->SetRawData(pixels, render.ScreenWidth(), render.ScreenHeight());
+        texture->SaveToPNG(std::string(dir) + "/" + name + ".png");
+    }
+    return pixels;
+}
 
 /// A headless application with a render system on the chosen backend (off-screen GL by
 /// default), a small screen, and helpers to build scenes and read pixels.
@@ -79,13 +93,7 @@ protected:
         return Color::FromBytes(p[0], p[1], p[2], p[3]);
     }
     /// Writes the screen for a look by eye when HITCH_RENDER_OUT names a folder.
-    void Keep(const std::string& name) {
-        const char* dir = std::getenv("HITCH_RENDER_OUT");
-        if (!dir) return;
-        auto texture = std::make_shared<Texture2D>(0, 0);
-        texture->SetRawData(Screen(), Width(), Height());
-        texture->SaveToPNG(std::string(dir) + "/" + name + ".png");
-    }
+    void Keep(const std::string& name) { ReadScreenAndKeep(*render_, name); }
 
     std::unique_ptr<HeadlessApp> app_;
     std::unique_ptr<RenderSystem> render_;
