@@ -157,6 +157,7 @@ void ImageWithUV2::Read(ImageWithUV2& img, FieldReader& r) {
     if (r.Read("color", c)) img.SetColor(c);
     if (auto s = ReadSprite(r, "sprite")) img.SetSprite(s);
 }
+
 void UIPerspectiveCamera::Read(UIPerspectiveCamera& c, FieldReader& r) {
     r.ReadRef("formCanvas", c.formCanvas);
     r.ReadRef("camera", c.camera);
@@ -178,13 +179,26 @@ void UIComponents::Register() {
             return std::static_pointer_cast<Object>(
                 Material::FromJson(std::string(bytes.begin(), bytes.end()), path, AssetDatabase::Root()));
         });
-void UIPerspectiveCamera::Read(UIPerspectiveCamera& c, FieldReader& r) {
-    r.ReadRef("formCanvas", c.formCanvas);
-    r.ReadRef("camera", c.camera);
-    r.ReadRef("renderTargetImage", c.renderTargetImage);
-}
-
-void EmptyButton::Read(EmptyButton& b, FieldReader& r) {
+    ComponentRegistry::Register<UICamera>();
+    ComponentRegistry::Register<BattleForm>();
+    ComponentRegistry::Register<BlackForm>();
+    ComponentRegistry::Register<LoadingForm>();
+    ComponentRegistry::Register<HomeForm>();
+    ComponentRegistry::Register<CommonForm>();
+    ComponentRegistry::Register<SteerWheel>();
+    ComponentRegistry::Register<ShiftKnob>();
+    ComponentRegistry::Register<HeartBar>();
+    ComponentRegistry::Register<Heart>();
+    ComponentRegistry::Register<ToggleButton>();
+    ComponentRegistry::Register<UIGrayHandler>();
+    ComponentRegistry::Register<MultiClickInvoker>();
+    ComponentRegistry::Register<ClickAudioPlayer>();
+    ComponentRegistry::Register<MoveInAndOutPanel>();
+    ComponentRegistry::Register<RectTransformNotchAdapter>();
+    ComponentRegistry::Register<PropagateEventTrigger>();
+    ComponentRegistry::Register<ImageWithUV2>();
+    ComponentRegistry::Register<EmptyButton>();
+    ComponentRegistry::Register<UIPerspectiveCamera>();
 }
 
 }  // namespace hitch
