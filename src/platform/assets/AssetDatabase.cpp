@@ -5,11 +5,24 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <unordered_map>
 
 #include "platform/core/Application.h"
 
 namespace hitch::platform {
+
+bool asset_detail::ReadAssetPath(FieldReader& reader, const char* field, std::optional<std::string>& path) {
+    if (!reader.Has(field)) return false;
+    const nlohmann::json& m = reader.Json()[field];
+    if (m.is_null()) {
+        path.reset();
+        return true;
+    }
+    if (!m.is_string()) reader.Fail(field, "expected an asset path");
+    path = m.get<std::string>();
+    return true;
+}
 
 namespace {
 
