@@ -218,7 +218,10 @@ std::shared_ptr<Object> AssetDatabase::LoadSettingsInto(const std::string& asset
         const LoaderEntry* entry = FindLoaderByName(declared);
         // A file of another registered type loads as that type; the caller then sees an
         // asset that is not the class it asked for.
-        if (entry && entry->typeName != DemangledName(typeid(*record))) return entry->loader(assetPath);
+        if (entry) {
+            const SettingsAsset& recorded = *record;  // typeid of a plain reference: no call inside
+            if (entry->typeName != DemangledName(typeid(recorded))) return entry->loader(assetPath);
+        }
         if (!entry) throw AssetError(assetPath, "", "unknown settings type '" + declared + "'");
     }
     FieldReader reader(doc, assetPath, FileNameWithoutExtension(assetPath));
