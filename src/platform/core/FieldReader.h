@@ -1,9 +1,9 @@
 #pragma once
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
-#include <nlohmann/json_fwd.hpp>
 #include "platform/core/Object.h"
 #include "platform/math/AnimationCurve.h"
 #include "platform/math/Color.h"

@@ -91,8 +91,7 @@ void HitchDynamicsWorld::integrateTransforms(btScalar dt) {
     sweeps_.clear();
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* b = m_nonStaticRigidBodies[i];
-        if (!b->isActive() || b->isStaticOrKinematicObject() || b->getCollisionShape()->isConvex())
-            continue;
+        if (!b->isActive() || b->isStaticOrKinematicObject() || b->getCollisionShape()->isConvex()) continue;
         if (b->getCcdSquareMotionThreshold() <= 0) continue;
         btTransform predicted;
         b->predictIntegratedTransform(dt, predicted);
@@ -112,9 +111,8 @@ void HitchDynamicsWorld::integrateTransforms(btScalar dt) {
         convexSweepTest(&sphere, s.from, to, cb);
         if (!cb.hasHit() || cb.m_closestHitFraction >= 1) continue;
         btTransform clamped;
-        btTransformUtil::integrateTransform(s.from, s.body->getLinearVelocity(),
-                                            s.body->getAngularVelocity(), dt * cb.m_closestHitFraction,
-                                            clamped);
+        btTransformUtil::integrateTransform(s.from, s.body->getLinearVelocity(), s.body->getAngularVelocity(),
+                                            dt * cb.m_closestHitFraction, clamped);
         s.body->proceedToTransform(clamped);
     }
 }

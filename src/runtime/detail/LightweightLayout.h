@@ -40,7 +40,8 @@ inline void PrefetchLines(const void* p) {
     const char* at = static_cast<const char*>(p);
     [at]<size_t... I>(std::index_sequence<I...>) {
         (__builtin_prefetch(at + I * kCacheLine), ...);
-    }(std::make_index_sequence<Lines>{});
+    }
+    (std::make_index_sequence<Lines>{});
 }
 
 void VirtualUpdateStep(LightweightComponent* c, float elapseSeconds, float realElapseSeconds);
@@ -60,8 +61,12 @@ inline constexpr LightweightPassSteps kVirtualPassSteps{&lightweight_detail::Vir
 class LightweightComponentState {
 public:
     static void* operator new(size_t size) { return platform::SmallObjectPool::Allocate(size); }
-    static void operator delete(void* block, size_t size) noexcept { platform::SmallObjectPool::Free(block, size); }
-    static void* operator new(size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
+    static void operator delete(void* block, size_t size) noexcept {
+        platform::SmallObjectPool::Free(block, size);
+    }
+    static void* operator new(size_t size, std::align_val_t alignment) {
+        return ::operator new(size, alignment);
+    }
     static void operator delete(void* block, size_t size, std::align_val_t alignment) noexcept {
         ::operator delete(block, size, alignment);
     }
