@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite in the normal and the sanitizer build.
+# Builds and runs the whole test suite in the normal and the sanitizer build. Warnings fail the
+# build here (HITCH_WERROR=OFF ./test.sh to see them all first).
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
@@ -7,7 +8,7 @@ export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" SDL_AUDIODRIVER="${SDL_AU
 presets=("${@:-dev asan}")
 for preset in ${presets[*]}; do
   echo "== $preset =="
-  cmake --preset "$preset" >/dev/null
+  cmake --preset "$preset" -DHITCH_WERROR="${HITCH_WERROR:-ON}" >/dev/null
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done

@@ -3,10 +3,11 @@
 # prints the exact command and stops, so a developer never gets a half-configured tree.
 #   tools/install-deps.sh        the build and the test suite
 #   tools/install-deps.sh fuzz   also clang and libFuzzer, for the fuzz preset (tools/fuzz/run.sh)
+#   tools/install-deps.sh format also clang-format, for tools/format-check.sh
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git ccache
   libsdl2-dev libepoxy-dev libegl-dev libgles-dev libgl1-mesa-dri
   libbullet-dev nlohmann-json3-dev libstb-dev libssl-dev libutf8proc-dev libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -14,6 +15,7 @@ packages=(
   fonts-dejavu-core fonts-noto-cjk
 )
 [ "${1:-}" = "fuzz" ] && packages+=(clang libclang-rt-14-dev)
+[ "${1:-}" = "format" ] && packages+=(clang-format)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -9,7 +9,8 @@ build=${1:-build/package}
 jobs=${HITCH_JOBS:-4}
 
 # Without the source-tree fallback the installed game can only run on the assets it installed.
-cmake --preset release -B "$build" -DCMAKE_BUILD_TYPE=Release -DHITCH_BUILD_TESTS=OFF -DHITCH_BUILD_BENCH=OFF -DHITCH_SOURCE_TREE_ASSETS=OFF >/dev/null
+cmake --preset release -B "$build" -DCMAKE_BUILD_TYPE=Release -DHITCH_BUILD_TESTS=OFF -DHITCH_BUILD_BENCH=OFF -DHITCH_SOURCE_TREE_ASSETS=OFF \
+  -DHITCH_WERROR=ON >/dev/null
 cmake --build "$build" --target hitch -j "$jobs"
 (cd "$build" && cpack -G DEB >/dev/null)
 

@@ -2,6 +2,7 @@
 // save record's JSON round trip.
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "data/LevelTable.h"

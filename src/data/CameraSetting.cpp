@@ -1,5 +1,7 @@
 #include "data/CameraSetting.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/FieldReader.h"
 
 namespace hitch {

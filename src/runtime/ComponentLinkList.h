@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "runtime/LightweightComponent.h"
+#include "runtime/detail/LightweightLayout.h"
 
 namespace hitch {
 
@@ -52,7 +53,8 @@ public:
     void PrefetchOrder() const {
         const char* begin = reinterpret_cast<const char*>(orderComponents_.data());
         const char* end = begin + orderComponents_.size() * sizeof(LightweightComponent*);
-        for (const char* line = begin; line < end; line += 64) __builtin_prefetch(line);
+        for (const char* line = begin; line < end; line += lightweight_detail::kCacheLine)
+            __builtin_prefetch(line);
     }
     /// Asks the cache for the first `max` components of the packed order (which should be there).
     void PrefetchComponents(size_t max) const {
@@ -107,6 +109,9 @@ public:
     }
 
 private:
+    template <class, class>
+    friend struct lightweight_detail::BehaviourLayout;
+
     [[gnu::noinline]] void RebuildOrder() {
         orderComponents_.clear();
         orderLinks_.clear();

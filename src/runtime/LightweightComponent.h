@@ -1,16 +1,15 @@
 #pragma once
 #include <cstddef>
 #include <memory>
-#include <new>
 #include <typeinfo>
 
-#include "platform/core/SmallObjectPool.h"
 #include "platform/framework/Delegate.h"
 #include "platform/framework/EventPool.h"
 #include "platform/framework/ReferencePool.h"
 #include "platform/framework/Trackable.h"
 #include "runtime/ComponentPriority.h"
 #include "runtime/UniqueIdGenerator.h"
+#include "runtime/detail/LightweightLayout.h"
 
 namespace hitch::platform {
 class Animator;
@@ -33,26 +32,6 @@ using LightweightComponentPtr = std::unique_ptr<LightweightComponent, Lightweigh
 template <class T>
 using LightweightComponentPtrOf = std::unique_ptr<T, LightweightComponentDeleter>;
 
-/// What the three passes call on a component: "if it needs the pass, run it". A concrete
-/// class's steps call its own NeedUpdate and OnUpdate (etc.) bound statically, so that a pass
-/// costs one indirect call per component instead of two. They are bound only to an object of
-/// exactly that class, by the factories below; anything else keeps the virtual steps, which
-/// behave the same.
-struct LightweightPassSteps {
-    using Step = void (*)(LightweightComponent* component, float elapseSeconds, float realElapseSeconds);
-    Step update;
-    Step lateUpdate;
-    Step fixedUpdate;
-};
-namespace lightweight_detail {
-void VirtualUpdateStep(LightweightComponent* c, float elapseSeconds, float realElapseSeconds);
-void VirtualLateUpdateStep(LightweightComponent* c, float elapseSeconds, float realElapseSeconds);
-void VirtualFixedUpdateStep(LightweightComponent* c, float elapseSeconds, float realElapseSeconds);
-}  // namespace lightweight_detail
-inline constexpr LightweightPassSteps kVirtualPassSteps{&lightweight_detail::VirtualUpdateStep,
-                                                        &lightweight_detail::VirtualLateUpdateStep,
-                                                        &lightweight_detail::VirtualFixedUpdateStep};
-
 /// A unit of per-object logic: a plain object attached to a LightweightMonoBehaviour and
 /// looked up there by its class id. The behaviour calls the passes the component asks for
 /// (NeedUpdate etc., asked again on every pass), in ascending Priority, ties in attach order.
@@ -61,20 +40,6 @@ inline constexpr LightweightPassSteps kVirtualPassSteps{&lightweight_detail::Vir
 /// (unavailable at once, still linked) → unlinked by the next loop that reaches it (owner
 /// null) → freed by the behaviour, or returned to the ReferencePool if it came from there.
 /// A detached instance is never attached again.
-/// The state every pass reads. A base of its own so that it sits in the object's first bytes,
-/// next to the vtable pointer: one cache line per component per pass.
-class LightweightComponentState {
-protected:
-    bool isPause = false;
-
-private:
-    friend class LightweightComponent;
-    friend class LightweightMonoBehaviour;
-    bool available_ = false;
-    bool isCreatedFromReferencePool_ = false;
-    const LightweightPassSteps* passSteps_ = &kVirtualPassSteps;
-};
-
 class LightweightComponent : public platform::IReference,
                              public LightweightComponentState,
                              public platform::Trackable {
@@ -158,15 +123,6 @@ public:
     /// Resets the base state when a pooled component goes back; overrides call the base.
     void Clear() override;
 
-    // Components made one after another (a behaviour's, typically) sit next to each other, so
-    // that a pass reads them in order.
-    static void* operator new(size_t size) { return platform::SmallObjectPool::Allocate(size); }
-    static void operator delete(void* block, size_t size) noexcept { platform::SmallObjectPool::Free(block, size); }
-    static void* operator new(size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
-    static void operator delete(void* block, size_t size, std::align_val_t alignment) noexcept {
-        ::operator delete(block, size, alignment);
-    }
-
 protected:
     LightweightComponent() = default;
 
@@ -175,49 +131,7 @@ private:
     LightweightMonoBehaviour* owner_ = nullptr;
 };
 
-namespace lightweight_detail {
-
-// A pass step can be bound statically where the class's own members are reachable from here.
-template <class T>
-concept StaticUpdateStep = requires(T* t, float f) {
-    t->T::NeedUpdate();
-    t->T::OnUpdate(f, f);
-};
-template <class T>
-concept StaticLateUpdateStep = requires(T* t, float f) {
-    t->T::NeedLateUpdate();
-    t->T::OnLateUpdate(f, f);
-};
-template <class T>
-concept StaticFixedUpdateStep = requires(T* t, float f) {
-    t->T::NeedFixedUpdate();
-    t->T::OnFixedUpdate(f, f);
-};
-
-template <class T>
-consteval LightweightPassSteps PassStepsOf() {
-    LightweightPassSteps steps = kVirtualPassSteps;
-    if constexpr (StaticUpdateStep<T>)
-        steps.update = [](LightweightComponent* c, float e, float r) {
-            T* t = static_cast<T*>(c);
-            if (t->T::NeedUpdate()) t->T::OnUpdate(e, r);
-        };
-    if constexpr (StaticLateUpdateStep<T>)
-        steps.lateUpdate = [](LightweightComponent* c, float e, float r) {
-            T* t = static_cast<T*>(c);
-            if (t->T::NeedLateUpdate()) t->T::OnLateUpdate(e, r);
-        };
-    if constexpr (StaticFixedUpdateStep<T>)
-        steps.fixedUpdate = [](LightweightComponent* c, float e, float r) {
-            T* t = static_cast<T*>(c);
-            if (t->T::NeedFixedUpdate()) t->T::OnFixedUpdate(e, r);
-        };
-    return steps;
-}
-template <class T>
-inline constexpr LightweightPassSteps kPassStepsOf = PassStepsOf<T>();
-
-}  // namespace lightweight_detail
+static_assert(lightweight_detail::ComponentLayout<LightweightComponent, platform::IReference>::kChecked);
 
 template <class T>
 LightweightComponentPtrOf<T> LightweightComponent::AdoptMade(T* made) {

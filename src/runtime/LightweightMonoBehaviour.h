@@ -1,5 +1,4 @@
 #pragma once
-#include <vector>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "platform/framework/EventPool.h"
 #include "runtime/ComponentLinkList.h"
 #include "runtime/LightweightComponent.h"
+#include "runtime/detail/LightweightLayout.h"
 
 namespace hitch {
 
@@ -87,6 +87,8 @@ public:
 
 private:
     friend class LightweightMonoManager;
+    template <class, class>
+    friend struct lightweight_detail::BehaviourLayout;
 
     void LoopStart();
     /// The next available component of the running loop; unlinks removed ones on the way.
@@ -106,14 +108,16 @@ private:
     // packed orders and their components live apart in memory, and a walk over thousands of
     // them would otherwise wait on each in turn.
     void PrefetchOwnData() const;
-    void PrefetchComponents() const { runningComponentLinkList_.PrefetchComponents(kPrefetchedComponents); }
-    static constexpr size_t kPrefetchedComponents = 4;
+    void PrefetchComponents() const {
+        runningComponentLinkList_.PrefetchComponents(lightweight_detail::kPrefetchedComponents);
+    }
     void MarkDirty();
     template <class Fn>
     void RunPass(Fn&& call, const char* passName);
 
     // What the passes read comes first, right after the component base, so that a walk touches
-    // few cache lines per behaviour (the class is line-aligned for the same reason).
+    // few cache lines per behaviour (the class is line-aligned for the same reason); see
+    // lightweight_detail::BehaviourLayout.
     // Membership in the manager's three pass lists (update, late, fixed) is linked through the
     // behaviours themselves, so that a walk touches no separate nodes; the forward links, which
     // a walk follows, sit with the rest of what it reads.
@@ -134,6 +138,8 @@ private:
     std::unordered_map<int, LightweightComponent*> componentDic_;
     platform::EventPool componentEventPool_;
 };
+
+static_assert(lightweight_detail::BehaviourLayout<LightweightMonoBehaviour, ComponentLinkList>::kChecked);
 
 template <class T>
 T* LightweightComponent::GetOwnerComponent(int componentId) const {

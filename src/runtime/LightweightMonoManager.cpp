@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "runtime/LightweightMonoBehaviour.h"
+#include "runtime/detail/LightweightLayout.h"
 #include "util/GameLogicException.h"
 
 namespace hitch {
@@ -117,11 +118,8 @@ void LightweightMonoManager::Walk(Pass pass, EnabledFn&& enabled, CallFn&& call)
         LightweightMonoBehaviour* second = next->passNext_[pass];
         if (!second) return;
         second->PrefetchOwnData();
-        if (LightweightMonoBehaviour* third = second->passNext_[pass]) {
-            __builtin_prefetch(third);
-            __builtin_prefetch(reinterpret_cast<const char*>(third) + 64);
-            __builtin_prefetch(reinterpret_cast<const char*>(third) + 128);
-        }
+        if (LightweightMonoBehaviour* third = second->passNext_[pass])
+            lightweight_detail::PrefetchLines<lightweight_detail::kPrefetchedBehaviourLines>(third);
     };
     if (list.head) {
         list.head->PrefetchOwnData();

@@ -103,7 +103,10 @@ private:
     static Deliver Adapt(std::function<void(std::shared_ptr<T>)> action, bool exactClass) {
         return [action = std::move(action), exactClass](const std::shared_ptr<platform::Object>& object) {
             std::shared_ptr<T> asset = std::dynamic_pointer_cast<T>(object);
-            if (exactClass && asset && typeid(*object) != typeid(T)) asset.reset();
+            if (exactClass && asset) {
+                const platform::Object& loaded = *object;  // typeid of a plain reference: no call inside
+                if (typeid(loaded) != typeid(T)) asset.reset();
+            }
             if (action) action(std::move(asset));
         };
     }

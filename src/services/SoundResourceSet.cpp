@@ -1,5 +1,7 @@
 #include "services/SoundResourceSet.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Debug.h"
 #include "platform/core/FieldReader.h"
 

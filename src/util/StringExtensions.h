@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -151,9 +151,11 @@ public:
     /// Throws ArgumentNullException("val") for missing or empty text, and nlohmann's parse
     /// error for text that is not a JSON object.
     static std::map<std::string, nlohmann::json> JsonToDictionary(OptionalText val);
-    template <class T>
+    /// Json is a parameter only so that this header needs nlohmann's declarations alone; the
+    /// caller includes <nlohmann/json.hpp>.
+    template <class T, class Json = nlohmann::json>
     static T JsonToObject(std::string_view json) {
-        return nlohmann::json::parse(json).get<T>();
+        return Json::parse(json).template get<T>();
     }
     /// Keys lower-cased and trimmed; a part without "=" has an empty value; the value is all
     /// after the first "=". None for blank text, text without "?", or no "=".

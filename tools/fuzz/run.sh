@@ -34,7 +34,7 @@ declare -A parsers=(
 [ ${#targets[@]} -eq 0 ] && targets=(LevelTableFuzz SaveFileFuzz ObjectLoaderFuzz InputScriptFuzz WavFuzz FontFuzz)
 
 tools/install-deps.sh fuzz
-cmake --preset fuzz >/dev/null
+cmake --preset fuzz -DHITCH_WERROR=ON >/dev/null
 cmake --build --preset fuzz -j "${HITCH_BUILD_JOBS:-4}" --target "${targets[@]}"
 
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" LP_NUM_THREADS=0

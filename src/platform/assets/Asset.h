@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,11 +51,12 @@ public:
 /// An object template (`.prefab`): the parsed document, instantiated by ObjectLoader.
 class PrefabAsset final : public Asset {
 public:
-    explicit PrefabAsset(nlohmann::json document) : document_(std::move(document)) {}
-    const nlohmann::json& Document() const { return document_; }
+    explicit PrefabAsset(nlohmann::json document);
+    ~PrefabAsset() override;
+    const nlohmann::json& Document() const { return *document_; }
 
 private:
-    nlohmann::json document_;
+    std::unique_ptr<const nlohmann::json> document_;  // by pointer: this header only declares the type
 };
 
 }  // namespace hitch::platform

@@ -5,11 +5,24 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <unordered_map>
 
 #include "platform/core/Application.h"
 
 namespace hitch::platform {
+
+bool asset_detail::ReadAssetPath(FieldReader& reader, const char* field, std::optional<std::string>& path) {
+    if (!reader.Has(field)) return false;
+    const nlohmann::json& m = reader.Json()[field];
+    if (m.is_null()) {
+        path.reset();
+        return true;
+    }
+    if (!m.is_string()) reader.Fail(field, "expected an asset path");
+    path = m.get<std::string>();
+    return true;
+}
 
 namespace {
 
@@ -205,7 +218,10 @@ std::shared_ptr<Object> AssetDatabase::LoadSettingsInto(const std::string& asset
         const LoaderEntry* entry = FindLoaderByName(declared);
         // A file of another registered type loads as that type; the caller then sees an
         // asset that is not the class it asked for.
-        if (entry && entry->typeName != DemangledName(typeid(*record))) return entry->loader(assetPath);
+        if (entry) {
+            const SettingsAsset& recorded = *record;  // typeid of a plain reference: no call inside
+            if (entry->typeName != DemangledName(typeid(recorded))) return entry->loader(assetPath);
+        }
         if (!entry) throw AssetError(assetPath, "", "unknown settings type '" + declared + "'");
     }
     FieldReader reader(doc, assetPath, FileNameWithoutExtension(assetPath));

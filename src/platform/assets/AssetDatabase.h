@@ -2,7 +2,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -88,19 +89,24 @@ public:
 /// Reads a field that names another asset by its path ("Assets/Game/Setting/TruckSetting.asset")
 /// and loads it through the shared cache. A null JSON value gives null; a file that cannot
 /// be loaded or is of another type fails with the file, the object path and the field.
+namespace asset_detail {
+/// Whether the field is present; `path` is the path it names, none for null. Anything but a
+/// string or null fails.
+bool ReadAssetPath(FieldReader& reader, const char* field, std::optional<std::string>& path);
+}  // namespace asset_detail
+
 template <class T>
 bool ReadAssetReference(FieldReader& reader, const char* field, std::shared_ptr<T>& out) {
-    if (!reader.Has(field)) return false;
-    const nlohmann::json& m = reader.Json()[field];
-    if (m.is_null()) {
+    std::optional<std::string> path;
+    if (!asset_detail::ReadAssetPath(reader, field, path)) return false;
+    if (!path) {
         out.reset();
         return true;
     }
-    if (!m.is_string()) reader.Fail(field, "expected an asset path");
     std::shared_ptr<Object> asset;
     try {
         AssetDatabase::EnsureRegistered<T>();
-        asset = AssetDatabase::LoadShared(m.get<std::string>(), typeid(T));
+        asset = AssetDatabase::LoadShared(*path, typeid(T));
     } catch (const std::exception& e) {
         reader.Fail(field, std::string("cannot load the asset: ") + e.what());
     }

@@ -1,6 +1,7 @@
 #include "platform/assets/ObjectLoader.h"
 
 #include <deque>
+#include <nlohmann/json.hpp>
 #include <unordered_map>
 
 #include "platform/assets/AssetDatabase.h"

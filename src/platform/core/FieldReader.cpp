@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 namespace hitch::platform {
 
@@ -291,6 +292,21 @@ bool FieldReader::ReadObject(const char* field, const std::function<void(FieldRe
     if (!m->is_object()) Fail(field, "expected an object");
     FieldReader child = Child(*m, field);
     read(child);
+    return true;
+}
+
+bool FieldReader::ReadEachReference(const char* field, const std::function<void()>& start,
+                                    const std::function<void(FieldReader&)>& read) {
+    const json* m = Member(field);
+    if (!m) return false;
+    if (!m->is_array()) Fail(field, "expected an array of references");
+    start();
+    for (size_t i = 0; i < m->size(); ++i) {
+        json wrapper = json::object();
+        wrapper["ref"] = (*m)[i];
+        FieldReader r(wrapper, file_, path_ + "." + field + "[" + std::to_string(i) + "]", resolver_);
+        read(r);
+    }
     return true;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
-#include <nlohmann/json.hpp>
 #include "platform/core/Object.h"
 #include "platform/math/AnimationCurve.h"
 #include "platform/math/Color.h"
@@ -98,6 +98,10 @@ public:
     FieldReader Child(const nlohmann::json& object, const std::string& subPath) const;
 
 private:
+    /// Calls `read` with a reader of one "ref" member per element of an array of references
+    /// (path extended by field[index]); `start` runs once the field is known to be an array.
+    bool ReadEachReference(const char* field, const std::function<void()>& start,
+                           const std::function<void(FieldReader&)>& read);
     const nlohmann::json* Member(const char* field) const;
     const nlohmann::json& object_;
     std::string file_, path_;
@@ -106,19 +110,13 @@ private:
 
 template <class T>
 bool FieldReader::ReadRefList(const char* field, std::vector<T*>& out) {
-    const nlohmann::json* m = Member(field);
-    if (!m) return false;
-    if (!m->is_array()) Fail(field, "expected an array of references");
-    out.clear();
-    for (size_t i = 0; i < m->size(); ++i) {
-        nlohmann::json wrapper = nlohmann::json::object();
-        wrapper["ref"] = (*m)[i];
-        FieldReader r(wrapper, file_, path_ + "." + field + "[" + std::to_string(i) + "]", resolver_);
-        T* p = nullptr;
-        r.ReadRef("ref", p);
-        out.push_back(p);
-    }
-    return true;
+    return ReadEachReference(
+        field, [&out] { out.clear(); },
+        [&out](FieldReader& element) {
+            T* p = nullptr;
+            element.ReadRef("ref", p);
+            out.push_back(p);
+        });
 }
 
 }  // namespace hitch::platform

@@ -15,9 +15,10 @@ void ProcedureMachine::Initialize(std::vector<std::unique_ptr<ProcedureBase>> pr
     if (initialized_) throw std::logic_error("The procedure machine is initialized already");
     for (auto& p : procedures) {
         if (!p) throw std::invalid_argument("A procedure is null");
-        std::type_index type = typeid(*p);
+        const ProcedureBase& procedure = *p;  // typeid of a plain reference: no call inside
+        std::type_index type = typeid(procedure);
         if (Find(type))
-            throw std::logic_error("Procedure '" + DemangledName(typeid(*p)) + "' is already exist.");
+            throw std::logic_error("Procedure '" + DemangledName(typeid(procedure)) + "' is already exist.");
         procedures_.push_back({type, std::move(p)});
     }
     initialized_ = true;

@@ -1,5 +1,7 @@
 #include "platform/framework/UIFormHelper.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/assets/ObjectLoader.h"
 #include "platform/framework/UIForm.h"
 #include "platform/framework/UIGroup.h"

@@ -166,7 +166,6 @@ private:
     std::vector<Rigidbody*> dirtyBodies_;
     std::vector<ConfigurableJoint*> dirtyJoints_;
     bool pending_ = false;
-    bool settingsChanged_ = false;
     bool dispatching_ = false;
     int stepCount_ = 0;
     float lastStep_ = 1.0f / 60.0f;

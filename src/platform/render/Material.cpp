@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/FieldReader.h"
 

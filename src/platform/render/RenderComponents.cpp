@@ -1,5 +1,6 @@
 // Factories and field readers of the render components for prefab and scene files.
 #include <mutex>
+#include <nlohmann/json.hpp>
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/Application.h"

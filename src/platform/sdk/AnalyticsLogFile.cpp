@@ -3,6 +3,7 @@
 #include <utf8proc.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Application.h"
 #include "platform/core/Debug.h"

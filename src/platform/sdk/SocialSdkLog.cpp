@@ -1,5 +1,7 @@
 #include "platform/sdk/SocialSdkLog.h"
 
+#include <nlohmann/json.hpp>
+
 namespace hitch::platform {
 
 namespace {

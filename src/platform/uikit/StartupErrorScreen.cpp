@@ -45,7 +45,7 @@ std::string BreakLongWords(const std::string& text) {
             lastSlash = std::string::npos;
         } else if (!continuation && run >= kMaxWordLength) {
             if (lastSlash != std::string::npos) {
-                out.insert(lastSlash + 1, "\n");
+                out.insert(out.begin() + static_cast<std::ptrdiff_t>(lastSlash + 1), '\n');
                 run = out.size() - (lastSlash + 2);
             } else {
                 out += '\n';

@@ -1,4 +1,6 @@
 #include "VcamTestSupport.h"
+
+#include <nlohmann/json.hpp>
 #include "platform/core/ComponentRegistry.h"
 #include "platform/vcam/Composer.h"
 #include "platform/vcam/ImpulseListener.h"

@@ -1,0 +1,301 @@
+// The queries: single and batched raycasts, and sphere overlaps.
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsWorldInternal.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace hitch::platform {
+
+using physics_detail::ColliderOfShape;
+using physics_detail::InfoOf;
+using physics_detail::ObjectInfo;
+
+namespace {
+
+// Slab test of a segment against a box.
+bool SegmentHitsBox(const btVector3& from, const btVector3& delta, const btVector3& mn, const btVector3& mx) {
+    float t0 = 0, t1 = 1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(delta[i]) < 1e-12f) {
+            if (from[i] < mn[i] || from[i] > mx[i]) return false;
+            continue;
+        }
+        float inv = 1.0f / delta[i];
+        float a = (mn[i] - from[i]) * inv, b = (mx[i] - from[i]) * inv;
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+struct CollectObjects : btBroadphaseAabbCallback {
+    std::vector<btCollisionObject*>* out;
+    bool process(const btBroadphaseProxy* proxy) override {
+        out->push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+struct CollectRay : btBroadphaseRayCallback {
+    std::vector<btCollisionObject*>* out;
+    bool process(const btBroadphaseProxy* proxy) override {
+        out->push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+// Closest hit of one ray; knows which collider the current narrow-phase call is about.
+struct ClosestRay : btCollisionWorld::RayResultCallback {
+    Collider* current = nullptr;
+    btMatrix3x3 basis;
+    Collider* hitCollider = nullptr;
+    btVector3 normal;
+    int triangle = -1;
+    ClosestRay() { m_flags = btTriangleRaycastCallback::kF_KeepUnflippedNormal; }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal : basis * r.m_hitNormalLocal;
+        triangle = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        hitCollider = current;
+        return r.m_hitFraction;
+    }
+};
+
+// Triangles of a mesh near a fan of rays, in world space: one tree query serves every ray.
+struct GatherTriangles : btTriangleCallback {
+    std::vector<PhysicsWorld::Triangle>* out;
+    const btTransform* world;
+    Collider* collider;
+    void processTriangle(btVector3* t, int, int index) override {
+        out->push_back({(*world) * t[0], (*world) * t[1], (*world) * t[2], index, collider});
+    }
+};
+
+bool LayerInMask(const Collider* c, int mask) {
+    const GameObject* go = c->GetGameObject();
+    return go && (mask & (1 << go->Layer())) != 0;
+}
+
+// Narrow phase of one ray against one candidate object.
+void RayAgainst(btCollisionObject* obj, const btTransform& from, const btTransform& to, int mask,
+                bool hitTriggers, ClosestRay& cb) {
+    const ObjectInfo* info = InfoOf(obj);
+    if (!info) return;
+    btVector3 delta = to.getOrigin() - from.getOrigin();
+    if (info->collider) {
+        Collider* c = info->collider;
+        if (c->IsTrigger() && !hitTriggers) return;
+        if (!LayerInMask(c, mask)) return;
+        const btBroadphaseProxy* proxy = obj->getBroadphaseHandle();
+        if (proxy && !SegmentHitsBox(from.getOrigin(), delta, proxy->m_aabbMin, proxy->m_aabbMax)) return;
+        cb.current = c;
+        cb.basis = obj->getWorldTransform().getBasis();
+        btCollisionWorld::rayTestSingle(from, to, obj, obj->getCollisionShape(), obj->getWorldTransform(),
+                                        cb);
+        return;
+    }
+    const btCollisionShape* shape = obj->getCollisionShape();
+    if (!shape || !shape->isCompound()) return;
+    auto* compound = static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        const btCollisionShape* child = compound->getChildShape(i);
+        Collider* c = ColliderOfShape(child);
+        if (!c || !LayerInMask(c, mask)) continue;
+        btTransform world = obj->getWorldTransform() * compound->getChildTransform(i);
+        btVector3 mn, mx;
+        child->getAabb(world, mn, mx);
+        if (!SegmentHitsBox(from.getOrigin(), delta, mn, mx)) continue;
+        cb.current = c;
+        cb.basis = world.getBasis();
+        btCollisionWorld::rayTestSingle(from, to, obj, child, world, cb);
+    }
+}
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                           bool hitTriggers, RaycastHit* hit) {
+    Sync();
+    Vector3 dir = direction.normalized();
+    if (dir == Vector3::zero() || !(maxDistance > 0)) return false;
+    float length = std::min(maxDistance, 1e5f);
+    btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+    candidates_.clear();
+    CollectRay collect;
+    collect.out = &candidates_;
+    btVector3 d = ToBt(dir);
+    collect.m_rayDirectionInverse =
+        btVector3(d[0] == 0 ? BT_LARGE_FLOAT : 1 / d[0], d[1] == 0 ? BT_LARGE_FLOAT : 1 / d[1],
+                  d[2] == 0 ? BT_LARGE_FLOAT : 1 / d[2]);
+    collect.m_signs[0] = collect.m_rayDirectionInverse[0] < 0;
+    collect.m_signs[1] = collect.m_rayDirectionInverse[1] < 0;
+    collect.m_signs[2] = collect.m_rayDirectionInverse[2] < 0;
+    collect.m_lambda_max = length;
+    broadphase_->rayTest(from, to, collect);
+    ClosestRay cb;
+    btTransform tf(btQuaternion::getIdentity(), from), tt(btQuaternion::getIdentity(), to);
+    for (btCollisionObject* o : candidates_) RayAgainst(o, tf, tt, layerMask, hitTriggers, cb);
+    if (!cb.hitCollider) return false;
+    if (hit) {
+        hit->collider = cb.hitCollider;
+        hit->distance = cb.m_closestHitFraction * length;
+        hit->point = origin + dir * hit->distance;
+        hit->normal = FromBt(cb.normal.fuzzyZero() ? cb.normal : cb.normal.normalized());
+        hit->triangleIndex = cb.triangle;
+    }
+    return true;
+}
+
+void PhysicsWorld::RaycastBatch(std::span<const RaycastCommand> commands, std::span<RaycastHit> results) {
+    Sync();
+    size_t count = std::min(commands.size(), results.size());
+    size_t start = 0;
+    while (start < count) {
+        // Group neighbouring rays whose joint box stays small: one broadphase query serves them all.
+        btVector3 mn(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), mx = -mn;
+        float longest = 0;
+        size_t end = start;
+        for (; end < count; ++end) {
+            const RaycastCommand& c = commands[end];
+            Vector3 dir = c.direction.normalized();
+            if (dir == Vector3::zero() || !(c.distance > 0)) continue;
+            float len = std::min(c.distance, 1e5f);
+            btVector3 a = ToBt(c.from), b = ToBt(c.from + dir * len);
+            btVector3 nmn = mn, nmx = mx;
+            nmn.setMin(a);
+            nmn.setMin(b);
+            nmx.setMax(a);
+            nmx.setMax(b);
+            float newLongest = std::max(longest, len);
+            btVector3 ext = nmx - nmn;
+            float limit = std::max(1.0f, 2.5f * newLongest);
+            if (end > start && ext[ext.maxAxis()] > limit) break;
+            mn = nmn;
+            mx = nmx;
+            longest = newLongest;
+        }
+        if (end == start) end = start + 1;
+        candidates_.clear();
+        triangles_.clear();
+        if (longest > 0) {
+            CollectObjects collect;
+            collect.out = &candidates_;
+            broadphase_->aabbTest(mn, mx, collect);
+            // Static meshes: fetch the triangles inside the group's box once, test rays against them below.
+            for (btCollisionObject*& o : candidates_) {
+                const ObjectInfo* info = InfoOf(o);
+                if (!info || !info->collider || info->collider->IsTrigger()) continue;
+                const btCollisionShape* shape = o->getCollisionShape();
+                if (!shape || !shape->isConcave()) continue;
+                btTransform inv = o->getWorldTransform().inverse();
+                btVector3 lmn(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), lmx = -lmn;
+                for (int corner = 0; corner < 8; ++corner) {
+                    btVector3 p((corner & 1) ? mx.x() : mn.x(), (corner & 2) ? mx.y() : mn.y(),
+                                (corner & 4) ? mx.z() : mn.z());
+                    btVector3 l = inv * p;
+                    lmn.setMin(l);
+                    lmx.setMax(l);
+                }
+                GatherTriangles gather;
+                gather.out = &triangles_;
+                gather.world = &o->getWorldTransform();
+                gather.collider = info->collider;
+                static_cast<const btConcaveShape*>(shape)->processAllTriangles(&gather, lmn, lmx);
+                o = nullptr;  // done through the triangle list
+            }
+        }
+        for (size_t i = start; i < end; ++i) {
+            const RaycastCommand& c = commands[i];
+            RaycastHit& r = results[i];
+            r = RaycastHit{};
+            Vector3 dir = c.direction.normalized();
+            if (dir == Vector3::zero() || !(c.distance > 0)) continue;
+            float len = std::min(c.distance, 1e5f);
+            btTransform tf(btQuaternion::getIdentity(), ToBt(c.from));
+            btTransform tt(btQuaternion::getIdentity(), ToBt(c.from + dir * len));
+            ClosestRay cb;
+            for (btCollisionObject* o : candidates_)
+                if (o) RayAgainst(o, tf, tt, c.layerMask, false, cb);
+            btVector3 from = tf.getOrigin(), delta = tt.getOrigin() - from;
+            for (const Triangle& t : triangles_) {
+                // Möller–Trumbore, both sides; the normal keeps the triangle's own winding.
+                btVector3 e1 = t.b - t.a, e2 = t.c - t.a;
+                btVector3 p = delta.cross(e2);
+                float det = e1.dot(p);
+                if (std::fabs(det) < 1e-12f) continue;
+                float inv = 1.0f / det;
+                btVector3 s0 = from - t.a;
+                float u = s0.dot(p) * inv;
+                if (u < 0 || u > 1) continue;
+                btVector3 q = s0.cross(e1);
+                float v = delta.dot(q) * inv;
+                if (v < 0 || u + v > 1) continue;
+                float f = e2.dot(q) * inv;
+                if (f < 0 || f > cb.m_closestHitFraction) continue;
+                if (!LayerInMask(t.collider, c.layerMask)) continue;
+                cb.m_closestHitFraction = f;
+                cb.hitCollider = t.collider;
+                cb.normal = e1.cross(e2);
+                cb.triangle = t.index;
+            }
+            if (!cb.hitCollider) continue;
+            r.collider = cb.hitCollider;
+            r.distance = cb.m_closestHitFraction * len;
+            r.point = c.from + dir * r.distance;
+            r.normal = FromBt(cb.normal.fuzzyZero() ? cb.normal : cb.normal.normalized());
+            r.triangleIndex = cb.triangle;
+        }
+        start = end;
+    }
+}
+
+int PhysicsWorld::OverlapSphere(Vector3 center, float radius, int layerMask, bool hitTriggers,
+                                std::span<Collider*> results) {
+    Sync();
+    if (results.empty() || !(radius >= 0)) return 0;
+    candidates_.clear();
+    CollectObjects collect;
+    collect.out = &candidates_;
+    btVector3 c = ToBt(center), r(radius, radius, radius);
+    broadphase_->aabbTest(c - r, c + r, collect);
+    int found = 0;
+    float r2 = radius * radius;
+    auto consider = [&](Collider* col) {
+        if (!col || col->IsDestroyed() || !col->registered_) return true;
+        if (col->isTrigger_ && !hitTriggers) return true;
+        if (!LayerInMask(col, layerMask)) return true;
+        if ((col->ClosestPoint(center) - center).sqrMagnitude() > r2) return true;
+        for (int i = 0; i < found; ++i)
+            if (results[i] == col) return true;
+        results[found++] = col;
+        return found < static_cast<int>(results.size());
+    };
+    for (btCollisionObject* o : candidates_) {
+        const ObjectInfo* info = InfoOf(o);
+        if (!info) continue;
+        if (info->collider) {
+            if (!consider(info->collider)) break;
+            continue;
+        }
+        const btCollisionShape* shape = o->getCollisionShape();
+        if (!shape || !shape->isCompound()) continue;
+        auto* compound = static_cast<const btCompoundShape*>(shape);
+        bool full = false;
+        for (int i = 0; i < compound->getNumChildShapes() && !full; ++i)
+            full = !consider(ColliderOfShape(compound->getChildShape(i)));
+        if (full) break;
+    }
+    return found;
+}
+
+}  // namespace hitch::platform
