@@ -26,7 +26,7 @@ namespace {
 constexpr int kCanvasWidth = 412;   ///< px
 constexpr int kCanvasHeight = 915;  ///< px
 constexpr int kGlyphPixels = 48;    ///< px, FreeType's em size
-constexpr int kBlock = 3;           ///< px drawn per glyph pixel
+constexpr int kBlock = 2;           ///< px drawn per glyph pixel
 
 struct Glyphs {
     int width = 0;

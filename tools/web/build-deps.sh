@@ -142,6 +142,7 @@ for entry in "${libraries[@]}"; do
   start=$(date +%s)
   "recipe_$lib" "$srcdir" "$work/build" "$work/install" >"$work/configure.log" 2>&1 ||
     { cat "$work/configure.log" >&2; echo "build-deps: configuring $lib failed" >&2; exit 1; }
+  configured=$(date +%s)
   cmake --build "$work/build" -j "$jobs" >"$work/build.log" 2>&1 ||
     { tail -n 60 "$work/build.log" >&2; echo "build-deps: building $lib failed" >&2; exit 1; }
   cmake --install "$work/build" >"$work/install.log" 2>&1 ||
@@ -155,7 +156,7 @@ for entry in "${libraries[@]}"; do
   mv "$work/install" "$prefix"
   rm -rf "$work"
   trap - EXIT
-  echo "build-deps: $lib done in $(($(date +%s) - start)) s"
+  echo "build-deps: $lib done in $(($(date +%s) - start)) s (configure $((configured - start)) s)"
   prefixes+=("$prefix")
 done
 
