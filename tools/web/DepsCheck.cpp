@@ -15,10 +15,13 @@
 #include <utf8proc.h>
 
 #include <cmath>
+#include <coroutine>
 #include <cstdio>
+#include <exception>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -137,6 +140,45 @@ void MatchUtf16() {
     if (result < 1) Fail("PCRE2 did not match UTF-16 text (" + std::to_string(result) + ")");
 }
 
+// A generator of squares: the coroutine frame, its suspensions and its destruction work.
+struct Squares {
+    struct promise_type {
+        int value = 0;
+        Squares get_return_object() { return Squares{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        std::suspend_always yield_value(int next) {
+            value = next;
+            return {};
+        }
+        void return_void() {}
+        void unhandled_exception() { std::terminate(); }
+    };
+    explicit Squares(std::coroutine_handle<promise_type> coroutine) : handle(coroutine) {}
+    // Clang 14 moves the return object out of the promise, so a move must exist.
+    Squares(Squares&& other) noexcept : handle(std::exchange(other.handle, nullptr)) {}
+    Squares& operator=(Squares&&) = delete;
+    ~Squares() {
+        if (handle) handle.destroy();
+    }
+    std::coroutine_handle<promise_type> handle;
+};
+
+Squares SquaresBelow(int count) {
+    for (int i = 0; i < count; ++i) co_yield i * i;
+}
+
+void RunCoroutine() {
+    Squares squares = SquaresBelow(5);
+    int sum = 0;
+    int yields = 0;
+    for (squares.handle.resume(); !squares.handle.done(); squares.handle.resume()) {
+        sum += squares.handle.promise().value;
+        ++yields;
+    }
+    if (yields != 5 || sum != 30) Fail("the coroutine yielded " + std::to_string(yields) + " values summing to " + std::to_string(sum));
+}
+
 void AddBody(btCollisionShape* shape, float mass, const btVector3& at) {
     check.shapes.emplace_back(shape);
     btVector3 inertia(0, 0, 0);
@@ -240,11 +282,12 @@ int main() {
     if (audio == nullptr || std::string(audio) != "emscripten") Fail(std::string("audio driver ") + (audio ? audio : "(none)"));
 
     MatchUtf16();
+    RunCoroutine();
     check.glyphs = Rasterise(ComposedText(), "/DejaVuSans.ttf");
     MakeWorld();
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     check.report = std::string(version) + " on " + (renderer ? renderer : "?") + ", SDL audio " + audio +
-                   ", FreeType, utf8proc, PCRE2-16";
+                   ", FreeType, utf8proc, PCRE2-16, coroutines";
     emscripten_set_main_loop(Frame, 0, 1);
     return 0;
 }

@@ -41,3 +41,8 @@ set(ENV{PKG_CONFIG_PATH} "")
 # (nodesource's, say) does not find on its own; links run emcc's JavaScript optimiser.
 set(CMAKE_C_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env "NODE_PATH=/usr/share/nodejs")
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env "NODE_PATH=/usr/share/nodejs")
+
+# What emscripten 3.1.6's libc++ lacks and the game's code uses, for targets to link.
+add_library(hitch_web_compat INTERFACE)
+target_include_directories(hitch_web_compat SYSTEM INTERFACE ${CMAKE_CURRENT_LIST_DIR}/compat)
+target_compile_options(hitch_web_compat INTERFACE -Wno-deprecated-experimental-coroutine)
