@@ -147,8 +147,9 @@ for entry in "${libraries[@]}"; do
     { tail -n 60 "$work/build.log" >&2; echo "build-deps: building $lib failed" >&2; exit 1; }
   cmake --install "$work/build" >"$work/install.log" 2>&1 ||
     { cat "$work/install.log" >&2; echo "build-deps: installing $lib failed" >&2; exit 1; }
-  # The install wrote absolute paths of the temporary prefix into its CMake and pkg-config files.
-  grep -rlF "$work/install" "$work/install" | while read -r file; do
+  # The install wrote absolute paths of the temporary prefix into its CMake and pkg-config
+  # files (text only: the archives keep their sizes).
+  grep -rlIF "$work/install" "$work/install" | while read -r file; do
     sed -i "s|$work/install|$prefix|g" "$file"
   done
   touch "$work/install/.complete"
