@@ -43,9 +43,16 @@ for p in "${packages[@]}"; do
   fi
 done
 
+# The libraries go to the cache of whoever builds the game: under sudo, the calling user's.
 web_libraries() {
   [ "${1:-}" = "web" ] || return 0
-  "$(dirname "$0")/web/build-deps.sh"
+  local script
+  script="$(cd "$(dirname "$0")" && pwd)/web/build-deps.sh"
+  if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; then
+    sudo -u "$SUDO_USER" -H "$script"
+  else
+    "$script"
+  fi
 }
 
 if [ ${#missing[@]} -eq 0 ] && ! needs_deb_src "${1:-}"; then
