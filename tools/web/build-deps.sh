@@ -95,58 +95,23 @@ source_versions() {
   apt-cache showsrc "$source" 2>/dev/null | sed -n 's/^Version: //p' | sort -u -r -V
 }
 
-# Fetches the source of $1 into folder $3 at the first version of $2 that the archive
-# still serves (a mirror may lag behind the installed package); prints that version.
-fetch_source() {
-  local source=$1 dev=$2 into=$3 version
-  for version in $(source_versions "$source" "$dev" | awk '!seen[$0]++'); do
-    if (cd "$into" && apt-get source -qq "$source=$version" >/dev/null 2>&1); then
-      echo "$version"
-      return 0
-    fi
-    rm -rf "${into:?}"/*
-  done
-  echo "build-deps: apt-get source $source failed for every version; is there a deb-src entry? (tools/install-deps.sh web)" >&2
-  return 1
-}
-
 recipe_key() {
   { declare -f "recipe_$1"; echo "$common_flags"; printf '%s\n' "${cmake_common[@]}"; } | sha256sum | cut -c1-10
 }
 
-prefixes=()
-for entry in "${libraries[@]}"; do
-  read -r lib source dev <<<"$entry"
-  key=$(recipe_key "$lib")
-  # The prefix name needs the version, which needs the fetch; a finished prefix for any
-  # candidate version with this recipe is reused without fetching.
-  found=""
-  for version in $(source_versions "$source" "$dev" | awk '!seen[$0]++'); do
-    if [ -f "$root/$lib-$version-$key/.complete" ]; then
-      found="$root/$lib-$version-$key"
-      break
-    fi
-  done
-  if [ -n "$found" ]; then
-    prefixes+=("$found")
-    continue
-  fi
-
-  work=$(mktemp -d "$root/.work-$lib-XXXXXX")
-  trap 'rm -rf "$work"' EXIT
-  mkdir -p "$work/src"
-  version=$(fetch_source "$source" "$dev" "$work/src")
-  srcdir=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d | head -n 1)
-  prefix="$root/$lib-$version-$key"
-  echo "build-deps: building $lib $version (emscripten $em_version) into $prefix"
+# Builds library $1 from the source unpacked in $2 into the prefix $3.
+build_library() {
+  local lib=$1 srcdir=$2 prefix=$3 work start configured
+  work=$(dirname "$srcdir")/..
+  work=$(cd "$work" && pwd)
   start=$(date +%s)
   "recipe_$lib" "$srcdir" "$work/build" "$work/install" >"$work/configure.log" 2>&1 ||
-    { cat "$work/configure.log" >&2; echo "build-deps: configuring $lib failed" >&2; exit 1; }
+    { cat "$work/configure.log" >&2; echo "build-deps: configuring $lib failed" >&2; return 1; }
   configured=$(date +%s)
   cmake --build "$work/build" -j "$jobs" >"$work/build.log" 2>&1 ||
-    { tail -n 60 "$work/build.log" >&2; echo "build-deps: building $lib failed" >&2; exit 1; }
+    { tail -n 60 "$work/build.log" >&2; echo "build-deps: building $lib failed" >&2; return 1; }
   cmake --install "$work/build" >"$work/install.log" 2>&1 ||
-    { cat "$work/install.log" >&2; echo "build-deps: installing $lib failed" >&2; exit 1; }
+    { cat "$work/install.log" >&2; echo "build-deps: installing $lib failed" >&2; return 1; }
   # The install wrote absolute paths of the temporary prefix into its CMake and pkg-config
   # files (text only: the archives keep their sizes).
   grep -rlIF "$work/install" "$work/install" | while read -r file; do
@@ -154,11 +119,45 @@ for entry in "${libraries[@]}"; do
   done
   touch "$work/install/.complete"
   rm -rf "$prefix"
-  mv "$work/install" "$prefix"
-  rm -rf "$work"
-  trap - EXIT
+  mv "$work/install" "$prefix" || return 1
   echo "build-deps: $lib done in $(($(date +%s) - start)) s (configure $((configured - start)) s)"
-  prefixes+=("$prefix")
+}
+
+# For each library the candidate versions are tried best first: a finished prefix is
+# reused, otherwise that version's source is fetched and built. A version the mirror does
+# not serve (it may lag behind the installed package) is passed over, and tried again on
+# the next run.
+prefixes=()
+for entry in "${libraries[@]}"; do
+  read -r lib source dev <<<"$entry"
+  key=$(recipe_key "$lib")
+  chosen=""
+  for version in $(source_versions "$source" "$dev" | awk '!seen[$0]++'); do
+    prefix="$root/$lib-$version-$key"
+    if [ -f "$prefix/.complete" ]; then
+      chosen=$prefix
+      break
+    fi
+    work=$(mktemp -d "$root/.work-$lib-XXXXXX")
+    trap 'rm -rf "$work"' EXIT
+    mkdir -p "$work/src"
+    if ! (cd "$work/src" && apt-get source -qq "$source=$version" >/dev/null 2>&1); then
+      rm -rf "$work"
+      continue
+    fi
+    srcdir=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+    echo "build-deps: building $lib $version (emscripten $em_version) into $prefix"
+    build_library "$lib" "$srcdir" "$prefix" || exit 1
+    rm -rf "$work"
+    trap - EXIT
+    chosen=$prefix
+    break
+  done
+  if [ -z "$chosen" ]; then
+    echo "build-deps: apt-get source $source failed for every version; is there a deb-src entry? (tools/install-deps.sh web)" >&2
+    exit 1
+  fi
+  prefixes+=("$chosen")
 done
 
 # What the web preset reads. Written whole, then renamed, so a configure never sees half of it.
