@@ -2,8 +2,8 @@
 # Builds, once, the libraries the web build links and Debian ships no WebAssembly package
 # for, from Debian's own source packages, with Debian's emscripten. Each library lands in its
 # own prefix (static library, headers, CMake and pkg-config files), keyed by the Debian
-# source version, the emscripten version and this script's recipe for it, so a CI cache
-# keyed on the folder names stays valid exactly as long as the result would be the same:
+# source version, the emscripten version and this script's recipe for it, so a prefix is
+# reused exactly as long as building again would give the same result:
 #   ${HITCH_WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/hitch-web-deps}/emscripten-<version>/<lib>-<source version>-<recipe>/
 # A prefix is complete or absent: it is installed under a temporary name and renamed last.
 # The CMake file deps.cmake beside the prefixes lists the current ones for the web preset.
