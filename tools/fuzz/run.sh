@@ -38,7 +38,8 @@ cmake --preset fuzz -DHITCH_WERROR=ON >/dev/null
 cmake --build --preset fuzz -j "${HITCH_BUILD_JOBS:-4}" --target "${targets[@]}"
 
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" LP_NUM_THREADS=0
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+# intercept_tls_get_addr=0: see the note in CMakeLists.txt on the tracer crash at exit.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:intercept_tls_get_addr=0}"
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-gl-driver.supp"
 out=build/fuzz
 run_one() {
