@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -44,7 +46,22 @@ void Autopilot::Awake() {
 }
 
 void Autopilot::OnDestroy() {
+    // A run that ends mid-drive says where the autopilot got to.
+    if (drivenFrames_ > 0) ReportAttempt("still driving");
     if (current == this) current = nullptr;
+}
+
+void Autopilot::ReportAttempt(const char* how) {
+    // One line per attempt, for scripts that prove levels winnable: how far it got and how.
+    const GameObject* truck = truck_.Get();
+    const Vector3 at = truck ? truck->GetTransform()->Position() : lastPosition_;
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "autopilot: %s after %d frames (%d reversing, %d back-offs) at waypoint %d of %d, x %.1f z %.1f",
+                  how, drivenFrames_, reverseFrames_, backOffs_, waypoint_ + 1, static_cast<int>(route_.size()),
+                  at.x, at.z);
+    Debug::Log(line);
+    drivenFrames_ = reverseFrames_ = backOffs_ = 0;
 }
 
 bool Autopilot::ScreenPointOf(GameObject* uiObject, Vector2& centre, float& radius) const {
@@ -112,6 +129,7 @@ void Autopilot::Update() {
     GameObject* wheel = FindActive(settings_.wheelName);
     if (!wheel) {
         // No driving controls: between attempts, or a form over the level.
+        if (drivenFrames_ > 0) ReportAttempt("stopped driving");
         if (pressing_) Release();
         hasLastPosition_ = false;
         return;
@@ -131,6 +149,7 @@ void Autopilot::Drive(GameObject* truck, GameObject* wheel) {
     const float dt = Time::DeltaTime();
     if (!hasLastPosition_ || (position - lastPosition_).magnitude() > kTeleportDistance) {
         // A new attempt: the truck stands at the spawn point again.
+        if (drivenFrames_ > 0) ReportAttempt("started again");
         CollectRoute();
         hasCrashTarget_ = false;
         stuckTime_ = reverseTime_ = 0;
@@ -184,6 +203,11 @@ void Autopilot::Drive(GameObject* truck, GameObject* wheel) {
     const float error =
         std::atan2(forward.z * tx - forward.x * tz, forward.x * tx + forward.z * tz) * kDegrees;
 
+    // Play has begun once the wheel has been held.
+    if (drivenFrames_ > 0 || pressing_) {
+        ++drivenFrames_;
+        if (reversing_) ++reverseFrames_;
+    }
     // Stuck against something: back off straight for a moment, then go on.
     if (reversing_) {
         reverseTime_ -= dt;
@@ -196,6 +220,7 @@ void Autopilot::Drive(GameObject* truck, GameObject* wheel) {
         if (stuckTime_ > kStuckTime) {
             stuckTime_ = 0;
             reversing_ = true;
+            ++backOffs_;
             reverseTime_ = kBackOffTime;
             ClickKnob();
         }

@@ -75,6 +75,8 @@ private:
     bool BarrierAhead(const Transform* truck) const;
     /// The topmost UI hit at `at` is `target` or one of its children.
     bool Uncovered(GameObject* target, Vector2 at);
+    /// Logs one line on how the attempt went and starts the counts again.
+    void ReportAttempt(const char* how);
     void ClickKnob();
     void Press(Vector2 at);
     void MoveTo(Vector2 at);
@@ -102,6 +104,9 @@ private:
     int buttonPresses_ = 0;
     int knobClicks_ = 0;
     bool knobPending_ = false;
+    int drivenFrames_ = 0;   ///< frames of this attempt since the wheel was first held
+    int reverseFrames_ = 0;  ///< of which backing off
+    int backOffs_ = 0;
 };
 
 }  // namespace hitch::platform
