@@ -6,7 +6,7 @@ Landform props keep to |x| >= 30 m: level roads run within |x| <= 20 m of the ce
 import math
 from collections import namedtuple
 
-from scene_parts import CITY_ROADS, RoadStyle, box_collider, box_mesh, building, ground, lamp, mesh, obj, sun
+from scene_parts import CITY_ROADS, RoadStyle, box_collider, box_mesh, building, ground, lamp, mesh, obj, sky, sun
 
 Landform = namedtuple("Landform", "scene roads scenery roadside")
 
@@ -145,7 +145,8 @@ def pine(name, pos, height):
 
 
 def _snow():
-    objs = [ground(400, "#E9EEF3FF"), sun(-50, 35, "#DCE6FFFF", 0.95)]
+    objs = [ground(400, "#E9EEF3FF"), sun(-50, 35, "#DCE6FFFF", 0.95),
+            sky([(30, "#DDE3EAFF"), (50, "#C4CDD8FF"), (160, "#AEB8C6FF")])]
     colors = ["#B8433AFF", "#3D6EA5FF", "#D9A441FF", "#5E8C61FF", "#8A5A9EFF"]
     i = 0
     for side in (-1, 1):
@@ -175,7 +176,8 @@ def silo(name, pos):
 
 
 def _farm():
-    objs = [ground(400, "#55602FFF"), sun(200, 12, "#FF9A5AFF", 0.6)]
+    objs = [ground(400, "#55602FFF"), sun(200, 12, "#FF9A5AFF", 0.6),
+            sky([(18, "#F2924EFF"), (22, "#C86A6AFF"), (40, "#7A4E78FF"), (160, "#3A3560FF")])]
     for i, (x, z, w, d, color) in enumerate([(-70, 20, 70, 60, "#6B4A2EFF"), (70, 10, 70, 80, "#A88F45FF"),
                                              (-70, 110, 70, 70, "#A88F45FF"), (70, 120, 70, 60, "#6B4A2EFF")]):
         objs.append(obj("Field%d" % i, (x, 0.02, z), components=mesh("Plane", color, width=w, depth=d)))

@@ -74,6 +74,21 @@ def sun(yaw, pitch=50, color=None, intensity=1.0):
     return o
 
 
+def sky(bands, distance=195):
+    """A backdrop of unlit colour bands standing round the ground at `distance`, for a sky the
+    camera's clear colour does not give: (height in metres, colour) from the horizon up."""
+    walls = []
+    for side, (x, z, yaw) in enumerate([(0, distance, 0), (0, -distance, 0), (distance, 0, 90), (-distance, 0, 90)]):
+        bottom = 0
+        for k, (height, color) in enumerate(bands):
+            walls.append(obj("Band%d_%d" % (side, k), (x, bottom + height / 2, z), yaw, components=[
+                {"type": "MeshFilter", "fields": {"mesh": {"primitive": "Box", "size": [2 * distance, height, 1]}}},
+                {"type": "MeshRenderer", "fields": {"material": material(color, True), "castShadows": False,
+                                                    "receiveShadows": False}}]))
+            bottom += height
+    return obj("Sky", children=walls)
+
+
 def building(name, pos, size, color, roof, window="#9FC7E8FF", lit=False):
     """A block with a roof slab and a row of windows per storey on its road side; lit windows
     glow (unlit) and carry a building light."""
