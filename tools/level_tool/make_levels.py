@@ -117,7 +117,8 @@ def level_scene(d, landform):
     points = ([point(p[:2], "waypoints[%d]" % i) + tuple(p[2:]) for i, p in enumerate(points)] if points
               else default_route(route, park))
     objs.append(waypoints(points))
-    objs.append(parking(point(park["at"], "park.at"), park.get("yaw", 0), tuple(park["area"]), tuple(park["spot"])))
+    objs.append(parking(point(park["at"], "park.at"), park.get("yaw", 0), tuple(park["area"]), tuple(park["spot"]),
+                        park.get("back_in", False)))
     return {"objects": objs}
 
 

@@ -236,7 +236,9 @@ def wall(name, pos, length, yaw=0):
                          obj("Cap", (0, 2.05, 0), components=box_mesh((length + 0.1, 0.1, 0.7), "#C9C2B5FF"))])
 
 
-def parking(centre, yaw, area_size, spot_size):
+def parking(centre, yaw, area_size, spot_size, back_in=False):
+    """The spot, `yaw` the way in. The truck wins in the level-complete trigger: at the far end
+    of a spot driven into, near the mouth of one the trailer is backed into."""
     x, z = centre
     lines = [obj("Line%d" % i, (sx * spot_size[0] / 2, 0.05, 0), components=box_mesh((0.2, 0.02, spot_size[1]),
                                                                                      "#FFFFFFFF"))
@@ -246,7 +248,7 @@ def parking(centre, yaw, area_size, spot_size):
     return obj("Parking", (x, 0, z), yaw, children=[
         obj("PreciseArea", layer=ACCURATE, components=[box_collider((area_size[0], 3, area_size[1]), (0, 1.5, 0),
                                                                     trigger=True)]),
-        obj("LevelComplete", (0, 0, spot_size[1] / 2 - 1.5), layer=COMPLETE,
+        obj("LevelComplete", (0, 0, -spot_size[1] / 2 + 3 if back_in else spot_size[1] / 2 - 1.5), layer=COMPLETE,
             components=[box_collider((spot_size[0] - 0.6, 2, 2), (0, 1, 0), trigger=True)]),
         obj("Pad", (0, 0.03, 0), components=box_mesh((spot_size[0], 0.02, spot_size[1]), "#2E6B45FF")),
         *lines])
