@@ -69,6 +69,11 @@ def params(e):
     return e.get("parameters") or e.get("params") or {}
 
 
+def summary_in(log_path):
+    with open(log_path, encoding="utf-8", errors="replace") as f:
+        return SUMMARY.search(f.read()) is not None
+
+
 def play(game, level, seed, frames, last_level, work):
     """One play of `level` on `seed`: a result record."""
     data = os.path.join(work, "level%02d-seed%d" % (level, seed))
@@ -96,6 +101,10 @@ def play(game, level, seed, frames, last_level, work):
                 # The last level is watched on until the next one loads: it must be the first.
                 if state != "victory" or level != last_level or names.count("zuf_pub_progress_levelloading") >= 2:
                     outcome = seen
+                    # The autopilot's line on the attempt follows once the controls have gone.
+                    deadline = time.monotonic() + 5
+                    while proc.poll() is None and time.monotonic() < deadline and not summary_in(log_path):
+                        time.sleep(0.05)
                     break
         if proc.poll() is None:
             proc.send_signal(signal.SIGTERM)
@@ -137,6 +146,9 @@ def play(game, level, seed, frames, last_level, work):
         if first:
             result["failure"] += " at waypoint %s of %s (x %s, z %s)" % (first["waypoint"], first["waypoints"],
                                                                         first["x"], first["z"])
+        return result
+    if not first:
+        result["failure"] = "won, but the autopilot said nothing of the attempt (%s)" % log_path
         return result
     if hits >= HEARTS:
         result["failure"] = "hearts lost: %d, yet the level was won" % hits

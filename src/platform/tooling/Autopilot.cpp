@@ -171,7 +171,7 @@ void Autopilot::Drive(GameObject* truck, GameObject* wheel) {
         hasCrashTarget_ = false;
         stuckTime_ = reverseTime_ = 0;
         speed_ = 0;
-        if (reversing_ != reverseLeg_) knobPending_ = true;  // back to forward gear
+        // The controls open in forward gear for every attempt, whatever gear the last one ended in.
         reversing_ = reverseLeg_ = false;
     } else if (dt > 0) {
         const Vector3 d = position - lastPosition_;
@@ -193,10 +193,6 @@ void Autopilot::Drive(GameObject* truck, GameObject* wheel) {
     if (Time::TimeScale() == 0) {
         if (pressing_) Release();
         return;
-    }
-    if (knobPending_) {
-        ClickKnob();
-        knobPending_ = false;
     }
 
     // Where to go.
@@ -226,6 +222,7 @@ void Autopilot::Drive(GameObject* truck, GameObject* wheel) {
         if (speed_ < kGearChangeSpeed) {
             ClickKnob();
             reverseLeg_ = backing;
+            hasLastHitch_ = false;
         }
         return;
     }
@@ -274,8 +271,12 @@ void Autopilot::Drive(GameObject* truck, GameObject* wheel) {
         const float hitch = Wrap(Yaw(forward) - Yaw(trailerForward));
         const float wantedHitch = Mathf::Clamp(-aim * settings_.backingAimGain, -settings_.backingHitchLimit,
                                                settings_.backingHitchLimit);
-        wanted = Mathf::Clamp((hitch - wantedHitch) * settings_.backingSteerGain, -settings_.wheelAngleLimit,
-                              settings_.wheelAngleLimit);
+        // The hitch answers the wheel late: steer on where it is heading as well as where it is.
+        const float hitchRate = hasLastHitch_ && dt > 0 ? Wrap(hitch - lastHitch_) / dt : 0;
+        lastHitch_ = hitch;
+        hasLastHitch_ = true;
+        wanted = Mathf::Clamp((hitch - wantedHitch + hitchRate * settings_.backingLead) * settings_.backingSteerGain,
+                              -settings_.wheelAngleLimit, settings_.wheelAngleLimit);
     }
     const float limit = reverseLeg_ ? settings_.backingSpeed
                         : last && settings_.mode == Mode::Drive && distance < kApproachDistance

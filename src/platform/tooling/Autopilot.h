@@ -56,11 +56,12 @@ public:
         float buttonSettleTime = 1.5f;    ///< s a button must stay shown before it is pressed
         /// Backing to a waypoint whose name ends in "R": hitch degrees per degree the trailer's
         /// back is off the point, the most hitch angle asked for (more, and full lock no longer
-        /// brings it back), wheel degrees per degree of hitch angle off the one asked for, and
-        /// the speed.
+        /// brings it back), wheel degrees per degree of hitch angle off the one asked for, how
+        /// far ahead the hitch angle is judged, and the speed.
         float backingAimGain = 1.0f;
         float backingHitchLimit = 15;
         float backingSteerGain = 2.5f;
+        float backingLead = 0.8f;   ///< s of the hitch angle's change the wheel answers ahead
         float backingSpeed = 1.5f;  ///< m/s
         int pointerId = 7;                ///< a touch id no real finger uses in tests
     };
@@ -113,12 +114,13 @@ private:
     float reverseTime_ = 0;  ///< s left of backing off
     bool reversing_ = false;    ///< backing off after being stuck
     bool reverseLeg_ = false;   ///< in reverse gear to back the trailer to a waypoint
+    float lastHitch_ = 0;       ///< degrees, the frame before
+    bool hasLastHitch_ = false;
     float buttonShownTime_ = 0;  ///< s
     Vector3 crashTarget_;
     bool hasCrashTarget_ = false;
     int buttonPresses_ = 0;
     int knobClicks_ = 0;
-    bool knobPending_ = false;
     int drivenFrames_ = 0;   ///< frames of this attempt since the wheel was first held
     int reverseFrames_ = 0;  ///< of which backing off
     int backOffs_ = 0;
