@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the level gallery: docs/levels.md with one picture of each level, every one from the
-same camera (the start of the level, before the first touch), taken by the screenshot tool
+same camera at the same moment (the follow camera, a few seconds into the autopilot's drive),
+taken by the screenshot tool
 (tools/screenshots/shoot.py) from the shot list tools/level_tool/gallery.json, which this tool
 writes from the level descriptions. Run from the repository root; the output is committed.
 
@@ -20,7 +21,7 @@ SHOT_LIST = os.path.join(HERE, "gallery.json")
 PAGE = os.path.join(ROOT, "docs", "levels.md")
 PICTURES = "levels"  # under docs/
 SHAPE = "540x960"
-FRAME = 150  # the level has loaded and the camera rests behind the truck
+FRAME = 400  # a few seconds of driving: the road ahead and the landform around it
 LANDFORM_NAMES = {"city": "city streets", "harbour": "harbour", "desert": "desert road", "snow": "snowy town",
                   "farm": "farmland at dusk"}
 
@@ -34,14 +35,14 @@ def main():
     with open(os.path.join(HERE, "levels.toml"), "rb") as f:
         levels = tomllib.load(f)["level"]
     shots = {"shapes": [SHAPE], "output": PICTURES + "/level-{level}.png",
-             "shots": [{"name": "level-%02d" % n, "level": n, "autopilot": "off", "frame": FRAME}
+             "shots": [{"name": "level-%02d" % n, "level": n, "autopilot": "drive", "frame": FRAME}
                        for n in range(1, len(levels) + 1)]}
     with open(SHOT_LIST, "w", encoding="utf-8") as f:
         json.dump(shots, f, indent=2)
         f.write("\n")
     lines = ["# The levels", "",
-             "Every level of the set at its start, before the first touch, from the camera the player starts "
-             "with. Written by `tools/level_tool/make_gallery.py` from `tools/level_tool/levels.toml` with the "
+             "Every level of the set a few seconds into the autopilot's drive, from the camera that follows the "
+             "truck. Written by `tools/level_tool/make_gallery.py` from `tools/level_tool/levels.toml` with the "
              "screenshot tool (`tools/screenshots/shoot.py`); do not edit by hand.", ""]
     per_row = 3
     for start in range(0, len(levels), per_row):

@@ -4,8 +4,8 @@ a fresh start, headless, on each seed, several games at once, and must win with 
 heart left. Prints a line per play and a table per level (frames to win, hearts lost, share of
 the time spent reversing); fails naming the level, the seed and how the play failed.
 
-  tools/level_tool/prove_levels.py [--game BINARY] [--levels 1-30] [--seeds 1,2,3] [--jobs 2]
-                                   [--frames N] [--table FILE]
+  tools/level_tool/prove_levels.py [--game BINARY] [--assets DIR] [--levels 1-30] [--seeds 1,2,3]
+                                   [--jobs 2] [--frames N] [--table FILE]
 
 A level other than the first starts from a save that holds it (the editor's plain-text save),
 so it is played as a player who has reached it plays it. After the last level the next level
@@ -74,7 +74,7 @@ def summary_in(log_path):
         return SUMMARY.search(f.read()) is not None
 
 
-def play(game, level, seed, frames, last_level, work):
+def play(game, assets, level, seed, frames, last_level, work):
     """One play of `level` on `seed`: a result record."""
     data = os.path.join(work, "level%02d-seed%d" % (level, seed))
     shutil.rmtree(data, ignore_errors=True)
@@ -85,7 +85,7 @@ def play(game, level, seed, frames, last_level, work):
     log_path = os.path.join(data, "stderr.log")
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", LP_NUM_THREADS="0")
     cmd = [game, "--headless", "--editor", "--autopilot", "--seed", str(seed), "--frames", str(frames),
-           "--data-dir", data]
+           "--assets", assets, "--data-dir", data]
     analytics = os.path.join(data, "analytics_attribution.jsonl")
     result = {"level": level, "seed": seed}
     with open(log_path, "w", encoding="utf-8") as log:
@@ -169,6 +169,8 @@ def main():
     if not os.path.exists(default_game):
         default_game = os.path.join(ROOT, "build", "dev", "hitch")
     parser.add_argument("--game", default=default_game)
+    parser.add_argument("--assets", default=os.path.join(ROOT, "assets"),
+                        help="the assets the game plays (default: this tree's, with the table the build wrote)")
     parser.add_argument("--levels", default=None, help="default: every level of tables/Level.json")
     parser.add_argument("--seeds", default="1,2,3")
     parser.add_argument("--jobs", type=int, default=2)
@@ -188,7 +190,7 @@ def main():
     results = []
     started = time.monotonic()
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        futures = [pool.submit(play, args.game, level, seed, args.frames, max(table_levels), work)
+        futures = [pool.submit(play, args.game, args.assets, level, seed, args.frames, max(table_levels), work)
                    for level, seed in plays]
         for future in concurrent.futures.as_completed(futures):
             r = future.result()
