@@ -200,7 +200,7 @@ BENCHMARK(BM_AllocationsWhileDrivingOnEachLandform)
     ->Iterations(1);
 
 // Wall time of a level's load, from the loading node's entry to the wait for the first touch,
-// for every level of the set: the first load of a run, nothing of the level loaded before.
+// for every level of the set (1 to 33): the first load of a run, nothing of the level loaded before.
 void BM_LevelLoad(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     for (auto _ : state) {
@@ -215,7 +215,7 @@ void BM_LevelLoad(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_LevelLoad)->DenseRange(1, 30)->ArgName("level")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LevelLoad)->DenseRange(1, 33)->ArgName("level")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 /// The procedure node that runs now, by name ("-" before the first).
 std::string RunningNodeName() {
