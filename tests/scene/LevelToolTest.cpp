@@ -28,9 +28,9 @@ struct ToolRun {
     std::string output;
 };
 
-ToolRun RunTool(const std::string& arguments) {
-    const std::string cmd =
-        "python3 " + (kSource / "tools/level_tool/make_levels.py").string() + " " + arguments + " 2>&1";
+// Runs one of the level tool's scripts with the arguments, capturing what it prints.
+ToolRun RunTool(const std::string& script, const std::string& arguments) {
+    const std::string cmd = "python3 " + (kSource / "tools/level_tool" / script).string() + " " + arguments + " 2>&1";
     ToolRun run;
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return run;
@@ -48,7 +48,7 @@ TEST(LevelToolTest, CommittedScenesAndTableAreWhatTheDescriptionsMake) {
     const fs::path out = hitch::platform::test::UniqueTempDir("hitch-level-tool");
     fs::remove_all(out);
     fs::create_directories(out / "assets/Game/Scene/LevelScene");
-    const ToolRun run = RunTool("--out " + out.string());
+    const ToolRun run = RunTool("make_levels.py", "--out " + out.string());
     ASSERT_EQ(run.status, 0) << run.output;
     std::set<std::string> written;
     for (const auto& entry : fs::recursive_directory_iterator(out)) {
@@ -113,10 +113,23 @@ route = [[0, -14], [0, 40]])",
         fs::create_directories(dir / "out");
         const fs::path levels = dir / "levels.toml";
         std::ofstream(levels) << level << "\n[[level]]\ntitle = \"second\"\n" << c.second << "\n";
-        const ToolRun run = RunTool("--levels " + levels.string() + " --out " + (dir / "out").string());
+        const ToolRun run = RunTool("make_levels.py", "--levels " + levels.string() + " --out " + (dir / "out").string());
         EXPECT_EQ(run.status, 1) << run.output;
         EXPECT_NE(run.output.find(levels.string() + ": " + c.message), std::string::npos) << run.output;
         EXPECT_TRUE(fs::is_empty(dir / "out")) << "nothing is written";
     }
     fs::remove_all(dir);
+}
+
+// The proof names the level, the seed and how a play failed, and fails the run: here the plays
+// are cut short before any level can be won.
+TEST(LevelToolTest, TheProofOfWinnableLevelsNamesTheLevelTheSeedAndHowAPlayFailed) {
+    const fs::path work = hitch::platform::test::UniqueTempDir("hitch-prove-levels");
+    fs::remove_all(work);
+    const ToolRun run = RunTool("prove_levels.py", std::string("--game ") + HITCH_BINARY_PATH +
+                                                       " --levels 2 --seeds 5 --frames 200 --work " + work.string());
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("prove_levels: level 2, seed 5: time: no result within 200 frames"), std::string::npos)
+        << run.output;
+    fs::remove_all(work);
 }

@@ -5,7 +5,7 @@ heart left. Prints a line per play and a table per level (frames to win, hearts 
 the time spent reversing); fails naming the level, the seed and how the play failed.
 
   tools/level_tool/prove_levels.py [--game BINARY] [--assets DIR] [--levels 1-30] [--seeds 1,2,3]
-                                   [--jobs 2] [--frames N] [--table FILE]
+                                   [--jobs 2] [--frames N] [--table FILE] [--work DIR]
 
 A level other than the first starts from a save that holds it (the editor's plain-text save),
 so it is played as a player who has reached it plays it. After the last level the next level
@@ -176,6 +176,7 @@ def main():
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--frames", type=int, default=9000, help="frames one play may take, loading included")
     parser.add_argument("--table", help="also write the per-level table (Markdown) to this file")
+    parser.add_argument("--work", help="folder for the plays' data folders (default: a new temporary one)")
     args = parser.parse_args()
     table_levels = levels_in_table()
     levels = number_list(args.levels, "--levels") if args.levels else table_levels
@@ -185,7 +186,9 @@ def main():
         raise SystemExit("prove_levels: the level table has no level %s" % ", ".join(map(str, unknown)))
     if not os.access(args.game, os.X_OK):
         raise SystemExit("prove_levels: %s: no game binary there (build it, or name one with --game)" % args.game)
-    work = tempfile.mkdtemp(prefix="hitch-prove-levels-")
+    if args.work:
+        os.makedirs(args.work, exist_ok=True)
+    work = args.work or tempfile.mkdtemp(prefix="hitch-prove-levels-")
     plays = [(level, seed) for level in levels for seed in seeds]
     results = []
     started = time.monotonic()
@@ -218,7 +221,8 @@ def main():
     for r in failed:
         print("prove_levels: level %d, seed %d: %s" % (r["level"], r["seed"], r["failure"]), file=sys.stderr)
     if not failed:
-        shutil.rmtree(work, ignore_errors=True)
+        if not args.work:
+            shutil.rmtree(work, ignore_errors=True)
     else:
         print("prove_levels: the failed plays' data folders are in %s" % work, file=sys.stderr)
     return 1 if failed else 0
