@@ -60,10 +60,10 @@ struct Game {
     std::unique_ptr<platform::RenderSystem> render;
     std::unique_ptr<platform::UIRenderer> uiRenderer;
     explicit Game(platform::AppConfig config, platform::RenderBackend backend = platform::RenderBackend::Auto,
-                  int qualityLevel = -1)
+                  int qualityLevel = -1, int level = 1)
         : app(Prepare(std::move(config))) {
         app.Initialise();
-        if (qualityLevel >= 0) StoreQualityLevel(qualityLevel);
+        if (qualityLevel >= 0 || level > 1) StoreSave(qualityLevel, level);
         RegisterGameComponents();
         render = std::make_unique<platform::RenderSystem>(app, backend);
         uiRenderer = std::make_unique<platform::UIRenderer>(*render);
@@ -80,12 +80,15 @@ struct Game {
         std::filesystem::create_directories(c.dataDir);
         return c;
     }
-    /// A save that starts the game at a quality level, as a player's stored choice would.
-    static void StoreQualityLevel(int level) {
+    /// A save that starts the game at a quality level (below 0: the new record's), as a player's
+    /// stored choice would, and at a level the player has reached.
+    static void StoreSave(int qualityLevel, int level) {
         const std::string& id = platform::Application::DeviceUniqueIdentifier();
         PersistenceData data;
         data.dataVersion = GameDataSystem::SaveFileVersion;
-        data.qualityLevel = level;
+        if (qualityLevel >= 0) data.qualityLevel = qualityLevel;
+        data.level = level;
+        data.virtualLevel = level;
         SaveFile(platform::Application::PersistentDataPath() + "/save.dat", {id.begin(), id.end()}, true)
             .Save(data);
     }
@@ -167,6 +170,53 @@ void BM_AllocationsWhileDriving(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AllocationsWhileDriving)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same on a level of each landform (city, harbour, desert, snowy town, farmland at dusk),
+// started from a save that has reached it: 300 frames of driving, two seconds into play.
+void BM_AllocationsWhileDrivingOnEachLandform(benchmark::State& state) {
+    constexpr int kFrames = 300;
+    const int level = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        Game game{{}, platform::RenderBackend::Auto, -1, level};
+        game.RunUntil([] { return At<InGameNode>(); }, 2000);
+        game.RunUntil([] { return false; }, 120);
+        if (!At<InGameNode>()) {
+            state.SkipWithError("the level was not being played");
+            return;
+        }
+        const uint64_t before = hitch::bench::AllocationCount();
+        const int frames = game.RunUntil([] { return !At<InGameNode>(); }, kFrames);
+        const uint64_t allocations = hitch::bench::AllocationCount() - before;
+        if (frames < kFrames) {
+            state.SkipWithError("the level ended within the driving window");
+            return;
+        }
+        state.counters["allocations_per_frame"] = static_cast<double>(allocations) / kFrames;
+    }
+}
+BENCHMARK(BM_AllocationsWhileDrivingOnEachLandform)
+    ->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Arg(6)
+    ->ArgName("level")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// Wall time of a level's load, from the loading node's entry to the wait for the first touch,
+// for every level of the set (1 to 33): the first load of a run, nothing of the level loaded before.
+void BM_LevelLoad(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        Game game{{}, platform::RenderBackend::Auto, -1, level};
+        game.RunUntil([] { return At<LoadLevelBaseNode>(); }, 2000);
+        const auto start = Clock::now();
+        game.RunUntil([] { return At<WaitGameStartNode>(); }, 2000);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        if (!At<WaitGameStartNode>() || GameDataSystem::Current()->Level() != level) {
+            state.SkipWithError("the level did not load");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_LevelLoad)->DenseRange(1, 33)->ArgName("level")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 /// The procedure node that runs now, by name ("-" before the first).
 std::string RunningNodeName() {

@@ -364,7 +364,7 @@ struct RunWatch : platform::Trackable {
 
 }  // namespace
 
-// Levels 1 → 2 → 3 → 4 → 1 through the same pooled truck, with a fail and a retry on the first:
+// Levels 1 → 2 → 3 → 4 → 5 through the same pooled truck, with a fail and a retry on the first:
 // every win comes with the truck in the parking spot, and the guide fires where it did before.
 TEST_F(GameFlowTest, EveryWinOfAFiveLevelRunHappensInsideTheAreaAndTheRetryGuideFiresInPlace) {
     platform::test::HeadlessApp app(FreshConfig());
@@ -388,7 +388,7 @@ TEST_F(GameFlowTest, EveryWinOfAFiveLevelRunHappensInsideTheAreaAndTheRetryGuide
         << "retry: " << (errors.empty() ? NodeName() : errors.front());
     EXPECT_EQ(SceneLoadSystem::Current()->CurrentLevelScene(), "LevelScene/1");
 
-    for (const char* expected : {"LevelScene/1", "LevelScene/2", "LevelScene/3", "LevelScene/4", "LevelScene/1"}) {
+    for (const char* expected : {"LevelScene/1", "LevelScene/2", "LevelScene/3", "LevelScene/4", "LevelScene/5"}) {
         ASSERT_TRUE(RunUntil(app, [] { return At<WaitGameStartNode>(); }, 1500)) << expected;
         EXPECT_EQ(SceneLoadSystem::Current()->CurrentLevelScene(), expected);
         ASSERT_TRUE(RunUntil(app, [] { return At<EvaluationWinNode>(); }, 9000)) << expected;
@@ -501,7 +501,7 @@ TEST_F(GameFlowTest, TwentyLevelsBackToBackLeaveNothingBehind) {
     // levels share, such as their props' meshes and textures, is loaded by then), and again
     // whole rounds of the level table later (one win per two attempts): the same place.
     int secondAttempt = 0, lastAttempt = 0;  // known once the level table has loaded
-    for (int attempt = 1; attempt <= 100; ++attempt) {
+    for (int attempt = 1; lastAttempt == 0 || attempt <= lastAttempt; ++attempt) {
         // Wins and fails alternate.
         platform::Autopilot::Settings settings = platform::Autopilot::Current()->GetSettings();
         settings.mode = attempt % 2 ? platform::Autopilot::Mode::Drive : platform::Autopilot::Mode::Crash;

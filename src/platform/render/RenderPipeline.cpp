@@ -372,6 +372,8 @@ void RenderPipeline::DrawRecords(std::vector<RenderQueueBuilder::Record>& record
                                  uint32_t first, uint32_t end) {
     end = std::min<uint32_t>(end, static_cast<uint32_t>(records.size()));
     if (first >= end) return;
+    // As the queues: room for a busy level from the start, so a fuller view never allocates.
+    if (instances_.capacity() < matrices.capacity()) instances_.reserve(matrices.capacity());
     instances_.clear();
     for (uint32_t i = first; i < end; ++i) instances_.push_back(matrices[records[i].matrix]);
     device_.UploadInstances(instances_.data(), static_cast<uint32_t>(instances_.size()));

@@ -6,6 +6,13 @@
 namespace hitch::platform {
 
 void RenderQueueBuilder::Reset(bool shadowPass, Vector3 cameraPosition) {
+    // Room for a busy level's draws from the first frame: a list growing when a drive first
+    // brings more into view would allocate in the middle of play.
+    constexpr size_t kDraws = 2048;
+    if (records_.capacity() < kDraws) {
+        records_.reserve(kDraws);
+        matrices_.reserve(kDraws);
+    }
     records_.clear();
     matrices_.clear();
     shadowPass_ = shadowPass;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -27,6 +29,19 @@ constexpr float kBackOffTime = 1.5f;     // s
 constexpr float kApproachDistance = 14;  // m to the last waypoint
 constexpr float kMaxWheelStep = 25;      // degrees per frame, like a quick thumb
 constexpr float kDegrees = 57.29578f;
+constexpr float kGearChangeSpeed = 0.2f;  // m/s: the gear is changed at a standstill
+
+/// Degrees clockwise from +z of a direction on the ground.
+float Yaw(const Vector3& v) {
+    return std::atan2(v.x, v.z) * kDegrees;
+}
+
+/// An angle in degrees brought into -180 ... 180.
+float Wrap(float degrees) {
+    while (degrees > 180) degrees -= 360;
+    while (degrees < -180) degrees += 360;
+    return degrees;
+}
 
 GameObject* FindActive(const std::string& name) {
     GameObject* go = GameObject::Find(name);
@@ -44,7 +59,22 @@ void Autopilot::Awake() {
 }
 
 void Autopilot::OnDestroy() {
+    // A run that ends mid-drive says where the autopilot got to.
+    if (drivenFrames_ > 0) ReportAttempt("still driving");
     if (current == this) current = nullptr;
+}
+
+void Autopilot::ReportAttempt(const char* how) {
+    // One line per attempt, for scripts that prove levels winnable: how far it got and how.
+    const GameObject* truck = truck_.Get();
+    const Vector3 at = truck ? truck->GetTransform()->Position() : lastPosition_;
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "autopilot: %s after %d frames (%d reversing, %d back-offs) at waypoint %d of %d, x %.1f z %.1f",
+                  how, drivenFrames_, reverseFrames_, backOffs_, waypoint_ + 1, static_cast<int>(route_.size()),
+                  at.x, at.z);
+    Debug::Log(line);
+    drivenFrames_ = reverseFrames_ = backOffs_ = 0;
 }
 
 bool Autopilot::ScreenPointOf(GameObject* uiObject, Vector2& centre, float& radius) const {
@@ -66,7 +96,11 @@ void Autopilot::CollectRoute() {
     GameObject::FindGameObjectsWithTag(settings_.waypointTag, found);
     std::sort(found.begin(), found.end(), [](GameObject* a, GameObject* b) { return a->Name() < b->Name(); });
     route_.clear();
-    for (GameObject* go : found) route_.emplace_back(go);
+    backTo_.clear();
+    for (GameObject* go : found) {
+        route_.emplace_back(go);
+        backTo_.push_back(!go->Name().empty() && go->Name().back() == 'R');
+    }
     waypoint_ = 0;
     found.clear();
     GameObject::FindGameObjectsWithTag(settings_.barrierTag, found);
@@ -112,6 +146,7 @@ void Autopilot::Update() {
     GameObject* wheel = FindActive(settings_.wheelName);
     if (!wheel) {
         // No driving controls: between attempts, or a form over the level.
+        if (drivenFrames_ > 0) ReportAttempt("stopped driving");
         if (pressing_) Release();
         hasLastPosition_ = false;
         return;
@@ -131,12 +166,13 @@ void Autopilot::Drive(GameObject* truck, GameObject* wheel) {
     const float dt = Time::DeltaTime();
     if (!hasLastPosition_ || (position - lastPosition_).magnitude() > kTeleportDistance) {
         // A new attempt: the truck stands at the spawn point again.
+        if (drivenFrames_ > 0) ReportAttempt("started again");
         CollectRoute();
         hasCrashTarget_ = false;
         stuckTime_ = reverseTime_ = 0;
         speed_ = 0;
-        if (reversing_) knobPending_ = true;  // back to forward gear
-        reversing_ = false;
+        // The controls open in forward gear for every attempt, whatever gear the last one ended in.
+        reversing_ = reverseLeg_ = false;
     } else if (dt > 0) {
         const Vector3 d = position - lastPosition_;
         speed_ = std::sqrt(d.x * d.x + d.z * d.z) / dt;
@@ -158,18 +194,17 @@ void Autopilot::Drive(GameObject* truck, GameObject* wheel) {
         if (pressing_) Release();
         return;
     }
-    if (knobPending_) {
-        ClickKnob();
-        knobPending_ = false;
-    }
 
     // Where to go.
     Vector3 target = crashTarget_;
     bool last = settings_.mode == Mode::Crash;
+    GameObject* trailer = FindActive(settings_.trailerName);
     if (settings_.mode == Mode::Drive) {
         while (waypoint_ + 1 < static_cast<int>(route_.size()) && route_[waypoint_].Get()) {
             const Vector3 w = route_[waypoint_]->GetTransform()->Position();
-            const float dx = w.x - position.x, dz = w.z - position.z;
+            // A point to back to is reached by the trailer.
+            const Vector3 from = backTo_[waypoint_] && trailer ? trailer->GetTransform()->Position() : position;
+            const float dx = w.x - from.x, dz = w.z - from.z;
             if (std::sqrt(dx * dx + dz * dz) > settings_.waypointReachDistance) break;
             ++waypoint_;
         }
@@ -178,12 +213,30 @@ void Autopilot::Drive(GameObject* truck, GameObject* wheel) {
         target = next->GetTransform()->Position();
         last = waypoint_ + 1 == static_cast<int>(route_.size());
     }
+    // Backing the trailer to a point: change gear at a standstill first, once play has begun
+    // (the first hold of the wheel starts it, and the knob does nothing before).
+    const bool backing = settings_.mode == Mode::Drive && !reversing_ && trailer &&
+                         waypoint_ < static_cast<int>(backTo_.size()) && backTo_[waypoint_];
+    if (backing != reverseLeg_ && drivenFrames_ > 0) {
+        if (pressing_) Release();
+        if (speed_ < kGearChangeSpeed) {
+            ClickKnob();
+            reverseLeg_ = backing;
+            hasLastHitch_ = false;
+        }
+        return;
+    }
     const Vector3 forward = truck->GetTransform()->Forward();
     const float tx = target.x - position.x, tz = target.z - position.z;
     const float distance = std::sqrt(tx * tx + tz * tz);
     const float error =
         std::atan2(forward.z * tx - forward.x * tz, forward.x * tx + forward.z * tz) * kDegrees;
 
+    // Play has begun once the wheel has been held.
+    if (drivenFrames_ > 0 || pressing_) {
+        ++drivenFrames_;
+        if (reversing_ || reverseLeg_) ++reverseFrames_;
+    }
     // Stuck against something: back off straight for a moment, then go on.
     if (reversing_) {
         reverseTime_ -= dt;
@@ -191,11 +244,12 @@ void Autopilot::Drive(GameObject* truck, GameObject* wheel) {
             reversing_ = false;
             ClickKnob();
         }
-    } else if (pressing_ && speed_ < kStuckSpeed) {
+    } else if (pressing_ && speed_ < kStuckSpeed && !reverseLeg_) {
         stuckTime_ += dt;
         if (stuckTime_ > kStuckTime) {
             stuckTime_ = 0;
             reversing_ = true;
+            ++backOffs_;
             reverseTime_ = kBackOffTime;
             ClickKnob();
         }
@@ -206,11 +260,30 @@ void Autopilot::Drive(GameObject* truck, GameObject* wheel) {
     float wanted = reversing_ ? 0
                               : Mathf::Clamp(error * settings_.steerGain, -settings_.wheelAngleLimit,
                                              settings_.wheelAngleLimit);
-    const float limit = last && settings_.mode == Mode::Drive && distance < kApproachDistance
+    if (reverseLeg_) {
+        // Pushed backwards, the trailer turns away from the side the truck stands out to: aim
+        // the trailer's back at the point through the hitch angle, and steer for that angle.
+        const Transform* t = trailer->GetTransform();
+        Vector3 trailerForward = t->Forward();
+        trailerForward.y = 0;
+        const Vector3 toTarget = target - t->Position();
+        const float aim = Wrap(Yaw(toTarget) - Yaw(trailerForward * -1.0f));
+        const float hitch = Wrap(Yaw(forward) - Yaw(trailerForward));
+        const float wantedHitch = Mathf::Clamp(-aim * settings_.backingAimGain, -settings_.backingHitchLimit,
+                                               settings_.backingHitchLimit);
+        // The hitch answers the wheel late: steer on where it is heading as well as where it is.
+        const float hitchRate = hasLastHitch_ && dt > 0 ? Wrap(hitch - lastHitch_) / dt : 0;
+        lastHitch_ = hitch;
+        hasLastHitch_ = true;
+        wanted = Mathf::Clamp((hitch - wantedHitch + hitchRate * settings_.backingLead) * settings_.backingSteerGain,
+                              -settings_.wheelAngleLimit, settings_.wheelAngleLimit);
+    }
+    const float limit = reverseLeg_ ? settings_.backingSpeed
+                        : last && settings_.mode == Mode::Drive && distance < kApproachDistance
                             ? settings_.approachSpeed
                             : settings_.cruiseSpeed;
     // A barrier in the way: let go, so the truck brakes, and wait until it is clear.
-    if (!reversing_ && settings_.mode == Mode::Drive && BarrierAhead(truck->GetTransform())) {
+    if (!reversing_ && !reverseLeg_ && settings_.mode == Mode::Drive && BarrierAhead(truck->GetTransform())) {
         barrierWaitTime_ += dt;
         stuckTime_ = 0;
         if (pressing_) Release();

@@ -23,6 +23,10 @@ class Transform;
 /// Before a moving barrier it waits, wheel released so the truck brakes, until the barrier's
 /// parts (tagged `barrierTag`) are clear of the way ahead, as a player would.
 ///
+/// A waypoint whose name ends in "R" is one to back the trailer to: the autopilot stops, shifts
+/// into reverse and steers the trailer's back at it through the hitch angle, until the trailer
+/// is there; a waypoint without it shifts back to drive.
+///
 /// Known limits: it steers by the heading error to the next waypoint with a proportional
 /// wheel angle and backs off when stuck; it does not plan around obstacles.
 class Autopilot final : public Component {
@@ -34,6 +38,7 @@ public:
     struct Settings {
         Mode mode = Mode::Drive;
         std::string vehicleName = "Truck_01";
+        std::string trailerName = "Trailer_02";
         std::string wheelName = "SteerWheel";  ///< the wheel's touch area
         std::string knobName = "ShiftKnob";    ///< clicking it toggles forward / reverse
         std::vector<std::string> buttonNames = {"CollectButton", "RetryButton", "CancelButton"};
@@ -49,6 +54,15 @@ public:
         float cruiseSpeed = 6;            ///< m/s
         float approachSpeed = 2.5f;       ///< m/s near the last waypoint
         float buttonSettleTime = 1.5f;    ///< s a button must stay shown before it is pressed
+        /// Backing to a waypoint whose name ends in "R": hitch degrees per degree the trailer's
+        /// back is off the point, the most hitch angle asked for (more, and full lock no longer
+        /// brings it back), wheel degrees per degree of hitch angle off the one asked for, how
+        /// far ahead the hitch angle is judged, and the speed.
+        float backingAimGain = 1.0f;
+        float backingHitchLimit = 15;
+        float backingSteerGain = 2.5f;
+        float backingLead = 0.8f;   ///< s of the hitch angle's change the wheel answers ahead
+        float backingSpeed = 1.5f;  ///< m/s
         int pointerId = 7;                ///< a touch id no real finger uses in tests
     };
 
@@ -75,6 +89,8 @@ private:
     bool BarrierAhead(const Transform* truck) const;
     /// The topmost UI hit at `at` is `target` or one of its children.
     bool Uncovered(GameObject* target, Vector2 at);
+    /// Logs one line on how the attempt went and starts the counts again.
+    void ReportAttempt(const char* how);
     void ClickKnob();
     void Press(Vector2 at);
     void MoveTo(Vector2 at);
@@ -84,6 +100,7 @@ private:
     std::vector<RaycastResult> hits_;
     Ref<GameObject> truck_;
     std::vector<Ref<GameObject>> route_;
+    std::vector<bool> backTo_;  ///< per waypoint: the trailer is backed to it
     std::vector<Ref<GameObject>> barriers_;
     float barrierWaitTime_ = 0;
     int waypoint_ = 0;
@@ -95,13 +112,18 @@ private:
     float speed_ = 0;        ///< m/s, along the ground
     float stuckTime_ = 0;    ///< s
     float reverseTime_ = 0;  ///< s left of backing off
-    bool reversing_ = false;
+    bool reversing_ = false;    ///< backing off after being stuck
+    bool reverseLeg_ = false;   ///< in reverse gear to back the trailer to a waypoint
+    float lastHitch_ = 0;       ///< degrees, the frame before
+    bool hasLastHitch_ = false;
     float buttonShownTime_ = 0;  ///< s
     Vector3 crashTarget_;
     bool hasCrashTarget_ = false;
     int buttonPresses_ = 0;
     int knobClicks_ = 0;
-    bool knobPending_ = false;
+    int drivenFrames_ = 0;   ///< frames of this attempt since the wheel was first held
+    int reverseFrames_ = 0;  ///< of which backing off
+    int backOffs_ = 0;
 };
 
 }  // namespace hitch::platform
