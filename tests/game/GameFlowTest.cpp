@@ -486,7 +486,7 @@ Census TakeCensus() {
 
 }  // namespace
 
-TEST_F(GameFlowTest, TwentyLevelsBackToBackLeaveNothingBehind) {
+TEST_F(GameFlowTest, EveryLevelTwiceBackToBackLeavesNothingBehind) {
     platform::test::HeadlessApp app(FreshConfig());
     RegisterGameComponents();
     // Drawn as the game draws, on the null device, whose handles stand for the GL objects (an

@@ -42,11 +42,11 @@ TEST(GameLayersTest, TheContentGeneratorsWriteTheLayersTheGameReads) {
         int layer;
     };
     const Case cases[] = {
-        {"level_tool/make_levels.py", "GROUND", GameLayers::kGround},
-        {"level_tool/make_levels.py", "KERB", GameLayers::kKerb},
-        {"level_tool/make_levels.py", "COMPLETE", GameLayers::kLevelComplete},
-        {"level_tool/make_levels.py", "ACCURATE", GameLayers::kAccurateArea},
-        {"level_tool/make_levels.py", "IGNORE_RAY", GameLayers::kIgnoreRaycast},
+        {"level_tool/scene_parts.py", "GROUND", GameLayers::kGround},
+        {"level_tool/scene_parts.py", "KERB", GameLayers::kKerb},
+        {"level_tool/scene_parts.py", "COMPLETE", GameLayers::kLevelComplete},
+        {"level_tool/scene_parts.py", "ACCURATE", GameLayers::kAccurateArea},
+        {"level_tool/scene_parts.py", "IGNORE_RAY", GameLayers::kIgnoreRaycast},
         {"prop_templates/make_props.py", "MOVING_LAYER", GameLayers::kKerb},
         {"prop_templates/make_props.py", "IGNORE_RAY", GameLayers::kIgnoreRaycast},
         {"vehicle_templates/make_templates.py", "VEHICLE_LAYER", GameLayers::kVehicle},
@@ -63,7 +63,10 @@ TEST(GameLayersTest, TheContentGeneratorsWriteTheLayersTheGameReads) {
         }
         EXPECT_EQ(found->second, c.layer) << "tools/" << c.file << ": " << c.name;
     }
-    // A layer written as a bare number would slip past the constants above.
+    // A layer written as a bare number would slip past the constants above, in the files that
+    // define them and in those that only use them.
+    for (const char* user : {"level_tool/make_levels.py", "level_tool/landforms.py", "level_tool/barriers.py"})
+        files.try_emplace(user);
     const std::regex literal(R"(layer"?\s*[:=]\s*\d)");
     for (const auto& [file, constants] : files) {
         std::ifstream in(kTools / file);
