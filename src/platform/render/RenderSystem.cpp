@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -170,9 +171,16 @@ void RenderSystem::RenderHook() {
             }
         }
     }
+    const int frame = Time::FrameCount();
+    // Off-screen, nobody sees a frame no screenshot takes: drawing only the shot frames (and
+    // the one before, for anything a pass carries over) makes a long headless run cheap.
+    if (backend_ == RenderBackend::Offscreen &&
+        std::none_of(screenshots_.begin(), screenshots_.end(), [frame](const Screenshot& s) {
+            return !s.done && (s.frame < 0 || s.frame == frame || s.frame == frame + 1);
+        }))
+        return;
     pipeline_->RenderFrame(screenTarget_, screenW_, screenH_);
     RunOverlays(screenTarget_, screenW_, screenH_);
-    const int frame = Time::FrameCount();
     for (Screenshot& s : screenshots_) {
         if (s.done || (s.frame >= 0 && s.frame != frame)) continue;
         WriteScreenshot(s);
