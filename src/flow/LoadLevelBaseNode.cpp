@@ -7,6 +7,7 @@
 #include "flow/LevelCarSystem.h"
 #include "flow/LevelPlayerOperationReportSystem.h"
 #include "platform/core/Time.h"
+#include "platform/async/Awaitables.h"
 #include "platform/async/CancellationToken.h"
 #include "platform/uikit/StartupErrorScreen.h"
 #include "scene/SceneLoadSystem.h"
@@ -40,8 +41,10 @@ Task<void> LoadLevelBaseNode::LoadLevelAsync(std::shared_ptr<LoadLevelBaseNode> 
     ProcedureNodeBase::Require<GameDataSystem>().IncreaseLoadGameTimes();
     double started = 0;
     try {
-        co_await UIUtility::HideBlackMaskAsync(BlackMaskFadeDuration);
+        // The loading form goes up under the black mask, which then fades off it: the level
+        // change never shows the old level without its controls.
         co_await UIUtility::OpenFormAsync(LoadingForm::UniqueId());
+        co_await UIUtility::HideBlackMaskAsync(BlackMaskFadeDuration);
         // The simulated clock in headless runs, the real one otherwise.
         started = Time::RealtimeSinceStartupAsDouble();
         co_await LoadLevelContentAsync();
@@ -52,6 +55,8 @@ Task<void> LoadLevelBaseNode::LoadLevelAsync(std::shared_ptr<LoadLevelBaseNode> 
         platform::StartupErrorScreen::Show(e.what());
         co_return;
     }
+    // The player sees the count reach 100% before the level shows.
+    co_await Delay(ProgressDuration + FullProgressHold, true);
     UIUtility::CloseForm(LoadingForm::UniqueId());
     LevelPlayerOperationReportSystem::Create();
     const double milliseconds = (Time::RealtimeSinceStartupAsDouble() - started) * 1000.0;

@@ -67,12 +67,15 @@ TEST_F(FormRenderTest, TheBattleFormLooksLikeADrivingScreen) {
     Frames(1);
     Save("battle_form.png");
     const Color sky = camera->BackgroundColor();
-    // The wheel's rim is dark, its hub mark red; the sky shows between rim and hub.
+    // The wheel's rim is dark and lets a little of the level through, its hub mark red; the sky
+    // shows between rim and hub.
     SteerWheel* wheel = battle->steerWheel;
     const Vector2 c = ScreenOf(wheel->wheelRectTransform);
+    const float rimMiddle = wheel->wheelRectTransform->GetRect().width * 0.45f;
     EXPECT_TRUE(Near(Pixel({c.x, c.y}), Color::FromBytes(0xE8, 0x4C, 0x3D)));
-    EXPECT_TRUE(Near(Pixel({c.x + 250, c.y}), Color::FromBytes(0x2B, 0x2F, 0x36)));
-    EXPECT_TRUE(Near(Pixel({c.x + 160, c.y - 60}), sky));
+    const Color rim = Color::Lerp(sky, Color::FromBytes(0x2B, 0x2F, 0x36), 0xD9 / 255.0f);
+    EXPECT_TRUE(Near(Pixel({c.x + rimMiddle, c.y}), rim));
+    EXPECT_TRUE(Near(Pixel({c.x + 120, c.y - 45}), sky));
     // Three red hearts at the top left, the knob yellow at the drive slot.
     auto* bar = battle->GetGameObject()->GetComponentInChildren<HeartBar>();
     ASSERT_NE(bar, nullptr);

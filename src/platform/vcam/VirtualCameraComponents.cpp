@@ -108,6 +108,8 @@ void ReadComposer(Composer& s, FieldReader& r) {
 void ReadLookDown(LookDownBody& s, FieldReader& r) {
     Vector3 offset = s.FollowOffset();
     if (r.Read("followOffset", offset)) s.SetFollowOffset(offset);
+    Vector3 lookAt = s.LookAtOffset();
+    if (r.Read("lookAtOffset", lookAt)) s.SetLookAtOffset(lookAt);
     bool bind = s.BindToTargetHeading();
     if (r.Read("bindToTargetHeading", bind)) s.SetBindToTargetHeading(bind);
     s.SetDamping(ReadDamping(r, s.Damping()));
