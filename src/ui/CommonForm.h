@@ -50,6 +50,8 @@ public:
 
 private:
     void OnCoinCountChanged(void* sender, platform::EventArgs& e);
+    /// Writes `count` on the counter and pops it.
+    void ShowCoinCount(int count);
     std::unique_ptr<BurstItemAnimator> burstCoinAnimator;
     bool subscribed_ = false;
 };
