@@ -19,23 +19,11 @@ constexpr float kGravity = 9.81f;  ///< m/s²
 
 std::shared_ptr<Material> DefaultParticleMaterial() {
     static const std::shared_ptr<Material> material = [] {
-        // A soft round dot: reads as smoke, sparks or confetti depending on colour and size.
-        const int n = 32;
-        auto dot = std::make_shared<Texture2D>(n, n);
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x) {
-                const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
-                const float d = std::sqrt(dx * dx + dy * dy);
-                const float a = Mathf::Clamp01(1.0f - d);
-                dot->SetPixel(x, y, Color(1, 1, 1, a * a * (3 - 2 * a)));
-            }
-        dot->Apply();
-        dot->SetName("Default-Particle");
         auto m = std::make_shared<Material>(Shader::Find("Hitch/Particle"));
         m->SetName("Default-Particle");
         m->SetBlend(BlendMode::Alpha);
         m->SetCull(CullMode::Off);
-        m->SetMainTexture(dot);
+        m->SetMainTexture(ParticleSystem::SoftRoundSprite());
         return m;
     }();
     return material;
@@ -44,6 +32,30 @@ std::shared_ptr<Material> DefaultParticleMaterial() {
 uint64_t nextSeed = 1;
 
 }  // namespace
+
+std::shared_ptr<Texture2D> ParticleSystem::SoftRoundSprite() {
+    static const std::shared_ptr<Texture2D> sprite = [] {
+        // Full in the middle, fading smoothly to nothing at the rim: reads as smoke, a spark or
+        // a speck of confetti depending on colour, size and blending.
+        const int n = 64;
+        auto dot = std::make_shared<Texture2D>(n, n);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+                const float falloff = Mathf::Clamp01(1.0f - (dx * dx + dy * dy));
+                dot->SetPixel(x, y, Color(1, 1, 1, falloff * falloff));
+            }
+        dot->Apply();
+        dot->SetName("Default-Particle");
+        return dot;
+    }();
+    return sprite;
+}
+
+void ParticleSystem::UseSoftSpriteWhereUntextured() {
+    for (const std::shared_ptr<Material>& m : SharedMaterials())
+        if (m && !m->MainTexture()) m->SetMainTexture(SoftRoundSprite());
+}
 
 Color ColorGradient::Evaluate(float t) const {
     if (keys.empty()) return Color::white();

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "platform/core/Random.h"
@@ -9,6 +10,7 @@
 namespace hitch::platform {
 
 class Mesh;
+class Texture2D;
 
 enum class ParticleSimulationSpace { Local, World };
 enum class ParticleSystemStopBehavior { StopEmitting, StopEmittingAndClear };
@@ -82,6 +84,11 @@ public:
 
     ParticleSystem();
     ~ParticleSystem() override;
+
+    /// The generated soft round sprite particles draw with unless their material names a texture.
+    static std::shared_ptr<Texture2D> SoftRoundSprite();
+    /// Gives every material of this system without a texture the soft round sprite.
+    void UseSoftSpriteWhereUntextured();
 
     Settings settings;
 
