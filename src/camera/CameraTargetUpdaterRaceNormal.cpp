@@ -22,9 +22,11 @@ void CameraTargetUpdaterRaceNormal::OnFixedUpdate(float elapseSeconds, float rea
     Transform* t = target.Get();
     if (!cars || !cars->TrailerEntity() || !cars->CarEntity() || !t) return;
     Rigidbody* body = cars->CarEntity()->Rigidbody();
+    Rigidbody* towed = cars->TrailerEntity()->Rigidbody();
     Vector3 p;
     Quaternion q;
-    LevelPose(body->Position(), body->Rotation(), p, q);
+    LevelPose(towed ? Vector3::Lerp(body->Position(), towed->Position(), 0.5f) : body->Position(), body->Rotation(), p,
+              q);
     t->SetPositionAndRotation(p, q);
 }
 
@@ -33,9 +35,10 @@ void CameraTargetUpdaterRaceNormal::OnLateUpdate(float, float) {
     Transform* t = target.Get();
     if (!cars || !cars->TrailerEntity() || !cars->CarEntity() || !t) return;
     const Transform* truck = cars->CarEntity()->GetTransform();
+    const Transform* trailer = cars->TrailerEntity()->GetTransform();
     Vector3 p;
     Quaternion q;
-    LevelPose(truck->Position(), truck->Rotation(), p, q);
+    LevelPose(Vector3::Lerp(truck->Position(), trailer->Position(), 0.5f), truck->Rotation(), p, q);
     t->SetPositionAndRotation(p, q);
 }
 

@@ -1,12 +1,18 @@
 #include "flow/LoadLevelBaseNode.h"
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "data/GameDataSystem.h"
 #include "flow/LevelCameraSystem.h"
 #include "flow/LevelCarSystem.h"
 #include "flow/LevelPlayerOperationReportSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/async/Awaitables.h"
 #include "platform/async/CancellationToken.h"
 #include "platform/uikit/StartupErrorScreen.h"
@@ -65,6 +71,27 @@ Task<void> LoadLevelBaseNode::LoadLevelAsync(std::shared_ptr<LoadLevelBaseNode> 
     self->ExitProcedure(0, nullptr);
 }
 
+namespace {
+
+// Every mesh of the loaded scenes goes to the device behind the loading form: nothing uploads
+// at first sight during play, and what the device holds never depends on where the camera of
+// an earlier attempt happened to look.
+void UploadSceneMeshes() {
+    std::vector<platform::GameObject*> roots;
+    std::vector<platform::MeshFilter*> filters;
+    for (int i = 0; i < platform::SceneManager::SceneCount(); ++i) {
+        platform::SceneManager::GetSceneAt(i)->GetRootGameObjects(roots);
+        for (platform::GameObject* root : roots) {
+            filters.clear();
+            root->GetComponentsInChildren<platform::MeshFilter>(filters, true);
+            for (platform::MeshFilter* f : filters)
+                if (const std::shared_ptr<platform::Mesh>& mesh = f->SharedMesh()) mesh->DeviceMesh();
+        }
+    }
+}
+
+}  // namespace
+
 Task<void> LoadLevelBaseNode::LoadLevelContentAsync() {
     auto show = [](int percent) {
         // The form may have been closed from outside meanwhile; look it up each time.
@@ -82,6 +109,7 @@ Task<void> LoadLevelBaseNode::LoadLevelContentAsync() {
     co_await UIUtility::OpenFormAsync(BattleForm::UniqueId());
     co_await UIUtility::OpenFormAsync(CommonForm::UniqueId());
     co_await UIUtility::OpenFormAsync(HomeForm::UniqueId());
+    UploadSceneMeshes();
     show(100);
 }
 

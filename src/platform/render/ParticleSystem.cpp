@@ -86,6 +86,11 @@ void ParticleSystem::OnEnable() {
     awakePlayed_ = false;
 }
 
+void ParticleSystem::OnDisable() {
+    Renderer::OnDisable();
+    mesh_.reset();  // a pooled, hidden object keeps nothing on the device; the next draw rebuilds it
+}
+
 namespace {
 
 // The systems of an object and its children, inactive ones included, in the order
@@ -189,7 +194,13 @@ void ParticleSystem::Update() {
         awakePlayed_ = true;
         if (settings.playOnAwake && !playing_) Play(false);
     }
-    if (paused_ || (!playing_ && particles_.empty())) return;
+    if (paused_) return;
+    if (!playing_ && particles_.empty()) {
+        // A finished effect gives its billboards back: what stays on the device does not
+        // depend on which effects a pooled object has ever shown.
+        mesh_.reset();
+        return;
+    }
     Step(Time::DeltaTime());
 }
 

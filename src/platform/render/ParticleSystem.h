@@ -114,6 +114,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
     Bounds WorldBounds() const override;
@@ -135,7 +136,7 @@ private:
     bool emitting_ = false;
     bool paused_ = false;
     bool awakePlayed_ = true;     ///< false from OnEnable until the first update
-    std::shared_ptr<Mesh> mesh_;  ///< billboards, rebuilt per draw
+    std::shared_ptr<Mesh> mesh_;  ///< billboards, rebuilt per draw; released once the effect is over
 };
 
 }  // namespace hitch::platform
