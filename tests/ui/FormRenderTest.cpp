@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdlib>
 
 #include "UiFormTestSupport.h"
@@ -88,4 +89,35 @@ TEST_F(FormRenderTest, TheBattleFormLooksLikeADrivingScreen) {
     Open<CommonForm>(CommonForm::UniqueId());
     Frames(1);
     Save("battle_home_coin.png");
+}
+
+// A heart that breaks bursts into pink specks that fly out over the form and fade.
+TEST_F(FormRenderTest, ABreakingHeartBurstsAboveTheForm) {
+    auto* battle = Open<BattleForm>(BattleForm::UniqueId());
+    ASSERT_NE(battle, nullptr);
+    auto* bar = battle->GetGameObject()->GetComponentInChildren<HeartBar>();
+    ASSERT_NE(bar, nullptr);
+    Heart* heart = bar->hearts.back();
+    Frames(1);
+    const Color sky = camera->BackgroundColor();
+    const Vector2 c = ScreenOf(heart->GetTransform());
+    // Pixels of a ring around the heart, clear of it, that are not the sky behind the form.
+    const auto specks = [&] {
+        render->ReadScreen(pixels);
+        int n = 0;
+        for (int dy = -150; dy <= 150; dy += 6)
+            for (int dx = -150; dx <= 150; dx += 6) {
+                if (std::abs(dx) <= 70 && std::abs(dy) <= 70) continue;
+                const size_t i = (static_cast<size_t>(c.y + dy) * render->ScreenWidth() + static_cast<size_t>(c.x + dx)) * 4;
+                n += !Near(Color::FromBytes(pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]), sky, 0.02f);
+            }
+        return n;
+    };
+    const int before = specks();
+    heart->Break();
+    Frames(8);
+    Save("heart_break.png");
+    EXPECT_GT(specks(), before + 5) << "no burst shows around the broken heart";
+    Frames(90);
+    EXPECT_EQ(specks(), before) << "the burst fades away";
 }

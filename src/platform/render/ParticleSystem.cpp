@@ -324,7 +324,22 @@ Bounds ParticleSystem::WorldBounds() const {
 }
 
 void ParticleSystem::Collect(RenderQueueBuilder& builder, const Camera& camera) {
-    if (builder.ShadowPass() || particles_.empty()) return;
+    if (builder.ShadowPass() || drawnByCanvas_) return;
+    Mesh* mesh = BuildBillboards(camera);
+    if (!mesh) return;
+    builder.Add(mesh, 0, DrawMaterial(), Matrix4x4::identity(), *this);
+    // The quads sit in world space; sort the system by its own position.
+    if (!builder.Records().empty())
+        builder.Records().back().distance = (GetTransform()->Position() - builder.CameraPosition()).sqrMagnitude();
+}
+
+Material* ParticleSystem::DrawMaterial() const {
+    return SharedMaterials().empty() || !SharedMaterials()[0] ? DefaultParticleMaterial().get()
+                                                              : SharedMaterials()[0].get();
+}
+
+Mesh* ParticleSystem::BuildBillboards(const Camera& camera) {
+    if (particles_.empty()) return nullptr;
     if (!mesh_) {
         mesh_ = std::make_shared<Mesh>("Particles");
         mesh_->MarkDynamic();
@@ -368,12 +383,7 @@ void ParticleSystem::Collect(RenderQueueBuilder& builder, const Camera& camera) 
         for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(base + k);
     }
     mesh_->MarkChanged();
-    Material* material = SharedMaterials().empty() || !SharedMaterials()[0] ? DefaultParticleMaterial().get()
-                                                                            : SharedMaterials()[0].get();
-    builder.Add(mesh_.get(), 0, material, Matrix4x4::identity(), *this);
-    // The quads sit in world space; sort the system by its own position.
-    if (!builder.Records().empty())
-        builder.Records().back().distance = (t->Position() - builder.CameraPosition()).sqrMagnitude();
+    return mesh_.get();
 }
 
 }  // namespace hitch::platform

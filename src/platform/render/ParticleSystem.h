@@ -120,6 +120,16 @@ public:
     Bounds WorldBounds() const override;
     void Collect(RenderQueueBuilder& builder, const Camera& camera) override;
 
+    /// The camera-facing quads of the live particles as `camera` sees them, or null when there
+    /// are none. The mesh is the system's own, rebuilt by each call.
+    Mesh* BuildBillboards(const Camera& camera);
+    /// The material the quads draw with: the first shared one, else the default soft sprite.
+    Material* DrawMaterial() const;
+    /// An effect inside a UI canvas is drawn with the canvas, above its graphics, and left out
+    /// of the camera passes.
+    void SetDrawnByCanvas(bool drawn) { drawnByCanvas_ = drawn; }
+    bool DrawnByCanvas() const { return drawnByCanvas_; }
+
 private:
     void Step(float dt);
     void EmitOne();
@@ -136,6 +146,7 @@ private:
     bool emitting_ = false;
     bool paused_ = false;
     bool awakePlayed_ = true;     ///< false from OnEnable until the first update
+    bool drawnByCanvas_ = false;
     std::shared_ptr<Mesh> mesh_;  ///< billboards, rebuilt per draw; released once the effect is over
 };
 
