@@ -29,7 +29,11 @@ void CameraBehaviourRaceNormal::OnComponentAttach() {
                                  (current ? current->GetGameObject()->Name() : std::string("null")) +
                                  "配置有误");
     raceNormalMixingCamera = mixing;
+    // A camera shown again from the pool still remembers the last level: a level starts with
+    // its cameras at rest behind this truck instead of damping in from there.
+    mixing->InvalidatePreviousState();
     for (int i = 0; i < mixing->ChildCameraCount(); ++i) {
+        if (VirtualCameraBase* any = mixing->GetChildCamera(i)) any->InvalidatePreviousState();
         auto* child = dynamic_cast<VirtualCamera*>(mixing->GetChildCamera(i));
         if (!child) continue;
         const std::string& name = child->GetGameObject()->Name();

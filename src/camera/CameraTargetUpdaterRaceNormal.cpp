@@ -20,22 +20,28 @@ void CameraTargetUpdaterRaceNormal::OnFixedUpdate(float elapseSeconds, float rea
     CameraTargetUpdater::OnFixedUpdate(elapseSeconds, realElapseSeconds);
     CarEntity* truck = LevelVehicles::Truck();
     Transform* t = target.Get();
-    if (!LevelVehicles::Trailer() || !truck || !t) return;
+    TrailerEntity* trailer = LevelVehicles::Trailer();
+    if (!trailer || !truck || !t) return;
     Rigidbody* body = truck->Rigidbody();
+    Rigidbody* towed = trailer->Rigidbody();
     Vector3 p;
     Quaternion q;
-    LevelPose(body->Position(), body->Rotation(), p, q);
+    LevelPose(towed ? Vector3::Lerp(body->Position(), towed->Position(), 0.5f) : body->Position(), body->Rotation(), p,
+              q);
     t->SetPositionAndRotation(p, q);
 }
 
 void CameraTargetUpdaterRaceNormal::OnLateUpdate(float, float) {
     CarEntity* truck = LevelVehicles::Truck();
     Transform* t = target.Get();
-    if (!LevelVehicles::Trailer() || !truck || !t) return;
+    TrailerEntity* trailer = LevelVehicles::Trailer();
+    if (!trailer || !truck || !t) return;
     const Transform* truckTransform = truck->GetTransform();
+    const Transform* trailerTransform = trailer->GetTransform();
     Vector3 p;
     Quaternion q;
-    LevelPose(truckTransform->Position(), truckTransform->Rotation(), p, q);
+    LevelPose(Vector3::Lerp(truckTransform->Position(), trailerTransform->Position(), 0.5f), truckTransform->Rotation(),
+              p, q);
     t->SetPositionAndRotation(p, q);
 }
 

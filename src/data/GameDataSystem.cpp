@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 #include "data/LevelTable.h"
 #include "platform/core/Application.h"
@@ -63,8 +64,29 @@ void GameDataSystem::RepairProgress(int32_t maxLevelId) {
     saveFile_.MarkDamaged();
 }
 
+namespace {
+int32_t& StartLevel() {
+    static int32_t level = 0;
+    return level;
+}
+}  // namespace
+
+void GameDataSystem::SetStartLevel(int32_t level) { StartLevel() = level; }
+
 void GameDataSystem::CheckProgressAgainstLevelTable() {
     RepairProgress(LevelTable::MaxId());
+    const int32_t start = std::exchange(StartLevel(), 0);
+    if (start == 0) return;
+    const int32_t maxId = LevelTable::MaxId();
+    if (start < 1 || start > maxId) {
+        platform::Debug::LogError("--level " + std::to_string(start) + ": the level table holds levels 1 to " +
+                                  std::to_string(maxId));
+        Application::SetFailureExitCode(2);
+        Application::Quit(2);
+        return;
+    }
+    persistenceData_.level = start;
+    persistenceData_.virtualLevel = start;
 }
 
 void GameDataSystem::OnSystemAttached() {

@@ -75,6 +75,10 @@ public:
     /// Once the level table is loaded: a saved level outside it is damage of that field (see
     /// PersistenceData::RepairProgress); the file is kept aside at the next save.
     void CheckProgressAgainstLevelTable();
+    /// The level the first play of this run starts with, whatever the save holds (tools and
+    /// screenshots: `--level N`); 0 plays the saved level. Applied once the level table is
+    /// loaded: the record then holds level and virtual level N, as if N - 1 levels were won.
+    static void SetStartLevel(int32_t level);
 
     void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
 

@@ -1,12 +1,19 @@
 #include "flow/LoadLevelBaseNode.h"
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "data/GameDataSystem.h"
 #include "flow/LevelCameraSystem.h"
 #include "flow/LevelCarSystem.h"
 #include "flow/LevelPlayerOperationReportSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/async/Awaitables.h"
 #include "platform/async/CancellationToken.h"
 #include "platform/uikit/StartupErrorScreen.h"
 #include "scene/SceneLoadSystem.h"
@@ -40,8 +47,10 @@ Task<void> LoadLevelBaseNode::LoadLevelAsync(std::shared_ptr<LoadLevelBaseNode> 
     ProcedureNodeBase::Require<GameDataSystem>().IncreaseLoadGameTimes();
     double started = 0;
     try {
-        co_await UIUtility::HideBlackMaskAsync(BlackMaskFadeDuration);
+        // The loading form goes up under the black mask, which then fades off it: the level
+        // change never shows the old level without its controls.
         co_await UIUtility::OpenFormAsync(LoadingForm::UniqueId());
+        co_await UIUtility::HideBlackMaskAsync(BlackMaskFadeDuration);
         // The simulated clock in headless runs, the real one otherwise.
         started = Time::RealtimeSinceStartupAsDouble();
         co_await LoadLevelContentAsync();
@@ -52,6 +61,8 @@ Task<void> LoadLevelBaseNode::LoadLevelAsync(std::shared_ptr<LoadLevelBaseNode> 
         platform::StartupErrorScreen::Show(e.what());
         co_return;
     }
+    // The player sees the count reach 100% before the level shows.
+    co_await Delay(ProgressDuration + FullProgressHold, true);
     UIUtility::CloseForm(LoadingForm::UniqueId());
     LevelPlayerOperationReportSystem::Create();
     const double milliseconds = (Time::RealtimeSinceStartupAsDouble() - started) * 1000.0;
@@ -59,6 +70,27 @@ Task<void> LoadLevelBaseNode::LoadLevelAsync(std::shared_ptr<LoadLevelBaseNode> 
         ReportEventSystem::WholeSeconds(milliseconds / 1000.0));
     self->ExitProcedure(0, nullptr);
 }
+
+namespace {
+
+// Every mesh of the loaded scenes goes to the device behind the loading form: nothing uploads
+// at first sight during play, and what the device holds never depends on where the camera of
+// an earlier attempt happened to look.
+void UploadSceneMeshes() {
+    std::vector<platform::GameObject*> roots;
+    std::vector<platform::MeshFilter*> filters;
+    for (int i = 0; i < platform::SceneManager::SceneCount(); ++i) {
+        platform::SceneManager::GetSceneAt(i)->GetRootGameObjects(roots);
+        for (platform::GameObject* root : roots) {
+            filters.clear();
+            root->GetComponentsInChildren<platform::MeshFilter>(filters, true);
+            for (platform::MeshFilter* f : filters)
+                if (const std::shared_ptr<platform::Mesh>& mesh = f->SharedMesh()) mesh->DeviceMesh();
+        }
+    }
+}
+
+}  // namespace
 
 Task<void> LoadLevelBaseNode::LoadLevelContentAsync() {
     auto show = [](int percent) {
@@ -77,6 +109,7 @@ Task<void> LoadLevelBaseNode::LoadLevelContentAsync() {
     co_await UIUtility::OpenFormAsync(BattleForm::UniqueId());
     co_await UIUtility::OpenFormAsync(CommonForm::UniqueId());
     co_await UIUtility::OpenFormAsync(HomeForm::UniqueId());
+    UploadSceneMeshes();
     show(100);
 }
 

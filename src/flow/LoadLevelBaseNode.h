@@ -13,6 +13,7 @@ public:
     static constexpr int NodeId = 1;
     static constexpr float BlackMaskFadeDuration = 0.3f;  ///< seconds
     static constexpr float ProgressDuration = 0.3f;       ///< seconds per progress update
+    static constexpr float FullProgressHold = 0.2f;       ///< seconds 100% stays before the level shows
     explicit LoadLevelBaseNode(int id = NodeId) : ProcedureNodeBase(id) {}
 
     static const ProcedureGraphNodeAttribute& GraphNode();

@@ -1,5 +1,6 @@
 #include "game/GameMain.h"
 
+#include <charconv>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "camera/CameraComponents.h"
 #include "camera/UICamera.h"
 #include "camera/UICameraRenderFeature.h"
+#include "data/GameDataSystem.h"
 #include "data/SettingsTypes.h"
 #include "flow/GameProcedure.h"
 #include "flow/ProcedureLaunch.h"
@@ -51,7 +53,7 @@ const char* const kUsage =
     "usage: hitch [--headless] [--frames N] [--seed S] [--frame-time SECONDS] [--size WxH]\n"
     "             [--assets DIR] [--data-dir DIR] [--input FILE] [--record FILE] [--editor] [--quiet]\n"
     "             [--screenshot FILE --screenshot-frame N]... [--debug-draw] [--console] [--console-action NAME]...\n"
-    "             [--autopilot [drive|crash]] [--state-hash FILE]\n"
+    "             [--autopilot [drive|crash]] [--state-hash FILE] [--level N] [--safe-area-inset TOP[,BOTTOM]]\n"
     "  --screenshot FILE --screenshot-frame N  write the picture of frame N (0 is the first) to a PNG;\n"
     "                                          repeatable; with --headless it renders off-screen\n"
     "  --console                               open the developer console (the ` key toggles it in\n"
@@ -59,7 +61,9 @@ const char* const kUsage =
     "  --console-action NAME                   run a console action once the game registers it\n"
     "  --autopilot [drive|crash]               the game drives itself through the on-screen controls\n"
     "                                          (crash: into the nearest wall)\n"
-    "  --state-hash FILE                       write a hash of the simulation every 60 frames\n";
+    "  --state-hash FILE                       write a hash of the simulation every 60 frames\n"
+    "  --level N                               play level N first, whatever the save holds\n"
+    "  --safe-area-inset TOP[,BOTTOM]          pixels of the screen a notch (and a home bar) cover\n";
 
 }  // namespace
 
@@ -141,6 +145,17 @@ bool StartStateHashRecorder(const AppConfig& config) {
     return true;
 }
 
+bool ApplyStartLevel(const AppConfig& config) {
+    if (!config.Flag("--level")) return false;
+    const std::optional<std::string> text = config.Option("--level");
+    int32_t level = 0;
+    const char* end = text ? text->data() + text->size() : nullptr;
+    if (!text || std::from_chars(text->data(), end, level).ptr != end || level < 1)
+        throw std::invalid_argument("--level expects a level number, 1 or more, got '" + text.value_or("") + "'");
+    GameDataSystem::SetStartLevel(level);
+    return true;
+}
+
 int GameMain(int argc, const char* const* argv) {
     AppConfig config;
     try {
@@ -163,6 +178,7 @@ int GameMain(int argc, const char* const* argv) {
         BuildStartScene();
         StartAutopilot(app.Config());
         StartStateHashRecorder(app.Config());
+        ApplyStartLevel(app.Config());
         // Every module has asked for its options by now; what is left nobody understands.
         app.Config().RejectUnclaimedOptions();
         const int exitCode = app.Run();

@@ -1,5 +1,7 @@
 #include "ui/CommonForm.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "data/GameDataSystem.h"
@@ -40,8 +42,12 @@ void CommonForm::OnClose(bool isShutdown, const std::any& userData) {
 }
 
 void CommonForm::OnCoinCountChanged(void* /*sender*/, EventArgs& e) {
+    ShowCoinCount(static_cast<OnCoinCountChangedEventArgs&>(e).Count());
+}
+
+void CommonForm::ShowCoinCount(int count) {
     if (!coinCountText) return;
-    coinCountText->SetText(std::to_string(static_cast<OnCoinCountChangedEventArgs&>(e).Count()));
+    coinCountText->SetText(std::to_string(count));
     Transform* t = coinCountText->GetTransform();
     Tweens::Kill(t);
     t->SetLocalScale(Vector3::one() * scaleDownWhenCoinCountChanged);
@@ -58,6 +64,12 @@ void CommonForm::BurstCoinAndDiamondAnimation(int coinCount, int diamondCount, V
     auto pending = std::make_shared<int>((coinCount > 0 ? 1 : 0) + (diamondCount > 0 ? 1 : 0));
     if (coinCount <= 0 || !burstCoinAnimator) return;
     const Vector3 end = burstCoinEndPoint ? burstCoinEndPoint->Position() : burstPoint;
+    // The counter counts up as each coin lands, to the credited total with the last one.
+    GameDataSystem* data = GameDataSystem::Current();
+    const int shownBefore = data ? data->Coin() : 0;
+    const int items = std::max(1, burstCoinCount);
+    auto landed = std::make_shared<int>(0);
+    Ref<CommonForm> self(this);
     burstCoinAnimator->PlayAnimation(
         burstCoinCount, burstPoint, burstCoinStartSpawnRange, burstCoinStartControlPointRange, end,
         burstCoinEndRange, burstCoinEndControlPointRange, burstCoinAnimTime, burstCoinSpawnInterval,
@@ -65,7 +77,13 @@ void CommonForm::BurstCoinAndDiamondAnimation(int coinCount, int diamondCount, V
             if (GameDataSystem* data = GameDataSystem::Current()) data->IncreaseCoin(coinCount);
             if (--*pending == 0 && onComplete) onComplete();
         },
-        [] { SoundUtility::PlaySound(SoundUtility::CoinLandSoundId); });
+        [self, landed, shownBefore, coinCount, items] {
+            SoundUtility::PlaySound(SoundUtility::CoinLandSoundId);
+            *landed = std::min(*landed + 1, items);
+            const int64_t shown = shownBefore + int64_t{coinCount} * *landed / items;
+            if (CommonForm* form = self.Get())
+                form->ShowCoinCount(static_cast<int>(std::min<int64_t>(shown, INT32_MAX)));
+        });
 }
 
 }  // namespace hitch

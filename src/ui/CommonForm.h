@@ -54,6 +54,8 @@ public:
 
 private:
     void OnCoinCountChanged(void* sender, platform::EventArgs& e);
+    /// Writes `count` on the counter and pops it.
+    void ShowCoinCount(int count);
     std::unique_ptr<BurstItemAnimator> burstCoinAnimator;
     platform::EventSubscription coinCountChanged_;
 };

@@ -125,7 +125,8 @@ TEST_F(CameraFixture, AWinSwitchesToTheEvaluationCamera) {
 }
 
 // The player's view while turning: the follow camera swings out up to the limit, comes back
-// once the wheel is centred, and the truck stays in the middle of the picture.
+// once the wheel is centred, and the rig stays in the middle of the picture: the point between
+// truck and trailer in its centre half, each of them well inside it.
 TEST_F(CameraFixture, TurningSwingsTheFollowCameraWithinTheLimit) {
     LoadLevel();
     auto* bias =
@@ -134,9 +135,13 @@ TEST_F(CameraFixture, TurningSwingsTheFollowCameraWithinTheLimit) {
     const float limit = camera->CameraSetting()->CameraRaceNormalParam().MaxAngleDeviateFromTruckForward();
     const int width = camera->Camera()->PixelWidth(), height = camera->Camera()->PixelHeight();
     const auto inCentreHalf = [&] {
-        const Vector3 s = TruckOnScreen();
-        return s.z > 0 && s.x > width * 0.25f && s.x < width * 0.75f && s.y > height * 0.25f &&
-               s.y < height * 0.75f;
+        const Vector3 a = TruckOnScreen(), b = TrailerOnScreen(), s = (a + b) * 0.5f;
+        const auto wellInside = [&](Vector3 p) {
+            return p.z > 0 && p.x > width * 0.1f && p.x < width * 0.9f && p.y > height * 0.1f &&
+                   p.y < height * 0.9f;
+        };
+        return wellInside(a) && wellInside(b) && s.x > width * 0.25f && s.x < width * 0.75f &&
+               s.y > height * 0.25f && s.y < height * 0.75f;
     };
     Drive(CarControlType::Drive, 0, 90);
     EXPECT_NEAR(bias->CurrentCameraBias(), 0, 0.5f);
@@ -147,7 +152,8 @@ TEST_F(CameraFixture, TurningSwingsTheFollowCameraWithinTheLimit) {
         largest = std::max(largest, std::fabs(bias->CurrentCameraBias()));
         ASSERT_LE(std::fabs(bias->CurrentCameraBias()), limit + 1e-3f);
         ASSERT_TRUE(inCentreHalf()) << "frame " << i << " truck at " << TruckOnScreen().x << ", "
-                                    << TruckOnScreen().y;
+                                    << TruckOnScreen().y << ", trailer at " << TrailerOnScreen().x << ", "
+                                    << TrailerOnScreen().y;
     }
     EXPECT_GT(largest, 5.0f);
     auto* follow = RaceNormal()->FollowCamera()->GetStage<platform::OrbitalFollow>();

@@ -63,6 +63,10 @@ protected:
     platform::Vector3 TruckOnScreen() const {
         return camera->Camera()->WorldToScreenPoint(truck->GetTransform()->Position());
     }
+    /// The trailer's origin in pixels of the engine camera's picture.
+    platform::Vector3 TrailerOnScreen() const {
+        return camera->Camera()->WorldToScreenPoint(trailer->GetTransform()->Position());
+    }
     void Fire(platform::EventArgs* e) {
         platform::FrameworkServices::Get<platform::EventService>()->Fire(nullptr, e);
     }

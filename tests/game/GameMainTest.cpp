@@ -89,15 +89,23 @@ TEST(GameMainTest, StrictCommandLineRefusesWhatItCannotHonour) {
         {"--headless --frames 700 --console-action no-such-action", 2, "no action named 'no-such-action'"},
         {"--headless --frames 5 --console-action no-such-action", 2, "no action named 'no-such-action'"},
         {"--headless --frames 5 --data-dir ''", 2, "--data-dir needs a path"},
+        {"--headless --frames 5 --level 0", 2, "--level expects a level number, 1 or more, got '0'"},
+        {"--headless --frames 600 --level 999", 2, "--level 999: the level table holds levels 1 to"},
+        {"--headless --frames 5 --safe-area-inset 10,x", 2, "--safe-area-inset expects TOP or TOP,BOTTOM"},
+        {"--headless --frames 5 --safe-area-inset 1900,20", 2, "leaves nothing of a screen 1920 pixels high"},
     };
     // Every option some module reads is accepted.
-    RunResult ok = RunGame("--headless --frames 120 --autopilot crash --debug-draw --console --seed 2 --editor --quiet");
+    RunResult ok = RunGame(
+        "--headless --frames 120 --autopilot crash --debug-draw --console --seed 2 --editor --quiet --level 2 "
+        "--safe-area-inset 100,40");
     EXPECT_EQ(ok.exitCode, 0) << ok.output;
     for (const Case& c : cases) {
         RunResult r = RunGame(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
-        if (std::string(c.message).find("no action named") == std::string::npos) {
+        // What only the running game can tell (no such action, no such level) comes without the usage.
+        if (std::string(c.message).find("no action named") == std::string::npos &&
+            std::string(c.message).find("level table") == std::string::npos) {
             EXPECT_NE(r.output.find("usage: hitch"), std::string::npos) << c.args << "\n" << r.output;
         }
     }

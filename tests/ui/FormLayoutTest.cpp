@@ -104,7 +104,7 @@ void PrintTo(const Shape& s, std::ostream* os) {
     *os << s.width << "x" << s.height << " inset " << s.topInset;
 }
 
-// Phones of 9:16, of 9:20 with and without a notch, and a 3:4 tablet.
+// Phones of 9:16, of 9:19.5 with a notch, of 9:20 with and without one, and a 3:4 tablet.
 class FormLayoutTest : public hitch::test::UiFormFixture, public ::testing::WithParamInterface<Shape> {
 protected:
     void SetUp() override {
@@ -214,6 +214,7 @@ TEST_P(FormLayoutTest, TheResultFormsKeepTheirButtonsClearOfTheWheelAndTheirBann
 
 INSTANTIATE_TEST_SUITE_P(Screens, FormLayoutTest,
                          ::testing::Values(Shape{"Phone9x16", 1080, 1920, 0}, Shape{"Phone9x20", 1080, 2400, 0},
+                                           Shape{"NotchedPhone9x19_5", 1080, 2340, 110},
                                            Shape{"NotchedPhone9x20", 1080, 2400, 100},
                                            Shape{"Tablet3x4", 1536, 2048, 0}),
                          [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdlib>
 
 #include "UiFormTestSupport.h"
@@ -67,12 +68,15 @@ TEST_F(FormRenderTest, TheBattleFormLooksLikeADrivingScreen) {
     Frames(1);
     Save("battle_form.png");
     const Color sky = camera->BackgroundColor();
-    // The wheel's rim is dark, its hub mark red; the sky shows between rim and hub.
+    // The wheel's rim is dark and lets a little of the level through, its hub mark red; the sky
+    // shows between rim and hub.
     SteerWheel* wheel = battle->steerWheel;
     const Vector2 c = ScreenOf(wheel->wheelRectTransform);
+    const float rimMiddle = wheel->wheelRectTransform->GetRect().width * 0.45f;
     EXPECT_TRUE(Near(Pixel({c.x, c.y}), Color::FromBytes(0xE8, 0x4C, 0x3D)));
-    EXPECT_TRUE(Near(Pixel({c.x + 250, c.y}), Color::FromBytes(0x2B, 0x2F, 0x36)));
-    EXPECT_TRUE(Near(Pixel({c.x + 160, c.y - 60}), sky));
+    const Color rim = Color::Lerp(sky, Color::FromBytes(0x2B, 0x2F, 0x36), 0xD9 / 255.0f);
+    EXPECT_TRUE(Near(Pixel({c.x + rimMiddle, c.y}), rim));
+    EXPECT_TRUE(Near(Pixel({c.x + 120, c.y - 45}), sky));
     // Three red hearts at the top left, the knob yellow at the drive slot.
     auto* bar = battle->GetGameObject()->GetComponentInChildren<HeartBar>();
     ASSERT_NE(bar, nullptr);
@@ -85,4 +89,35 @@ TEST_F(FormRenderTest, TheBattleFormLooksLikeADrivingScreen) {
     Open<CommonForm>(CommonForm::UniqueId());
     Frames(1);
     Save("battle_home_coin.png");
+}
+
+// A heart that breaks bursts into pink specks that fly out over the form and fade.
+TEST_F(FormRenderTest, ABreakingHeartBurstsAboveTheForm) {
+    auto* battle = Open<BattleForm>(BattleForm::UniqueId());
+    ASSERT_NE(battle, nullptr);
+    auto* bar = battle->GetGameObject()->GetComponentInChildren<HeartBar>();
+    ASSERT_NE(bar, nullptr);
+    Heart* heart = bar->hearts.back();
+    Frames(1);
+    const Color sky = camera->BackgroundColor();
+    const Vector2 c = ScreenOf(heart->GetTransform());
+    // Pixels of a ring around the heart, clear of it, that are not the sky behind the form.
+    const auto specks = [&] {
+        render->ReadScreen(pixels);
+        int n = 0;
+        for (int dy = -150; dy <= 150; dy += 6)
+            for (int dx = -150; dx <= 150; dx += 6) {
+                if (std::abs(dx) <= 70 && std::abs(dy) <= 70) continue;
+                const size_t i = (static_cast<size_t>(c.y + dy) * render->ScreenWidth() + static_cast<size_t>(c.x + dx)) * 4;
+                n += !Near(Color::FromBytes(pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]), sky, 0.02f);
+            }
+        return n;
+    };
+    const int before = specks();
+    heart->Break();
+    Frames(8);
+    Save("heart_break.png");
+    EXPECT_GT(specks(), before + 5) << "no burst shows around the broken heart";
+    Frames(90);
+    EXPECT_EQ(specks(), before) << "the burst fades away";
 }

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "UiFormTestSupport.h"
@@ -123,6 +125,7 @@ TEST_F(ShellFormsTest, TheCoinCountPopsWhenItChanges) {
     EXPECT_NEAR(t->LocalScale().x, 1, 1e-4f);
 }
 
+// The counter counts up as the icons land; the coins are credited with the last one.
 TEST_F(ShellFormsTest, TheCoinBurstCreditsAfterTheLastIconLands) {
     auto* common = Open<CommonForm>(CommonForm::UniqueId());
     ASSERT_NE(common, nullptr);
@@ -133,13 +136,23 @@ TEST_F(ShellFormsTest, TheCoinBurstCreditsAfterTheLastIconLands) {
 
     const Vector3 from = common->GetTransform()->Position();
     common->BurstCoinAndDiamondAnimation(60, 0, from, [&] { ++calls; });
-    // 9 intervals of 0.05 s and a 0.7 s flight: 1.15 s, 69 frames of 1/60 s.
+    // The last icon leaves after count - 1 intervals and lands a flight later.
+    const float burst = (common->burstCoinCount - 1) * common->burstCoinSpawnInterval + common->burstCoinAnimTime;
+    const int frames = static_cast<int>(std::ceil(burst * 60));
     Frames(20);
     EXPECT_GT(common->BurstCoinAnimator()->ItemsOut(), 0);
-    Frames(46);
-    EXPECT_EQ(data->Coin(), 0);
-    EXPECT_EQ(calls, 1);
-    Frames(6);
+    std::vector<int> shown;
+    int frame = 20;
+    for (; frame < frames * 2 && calls == 1; ++frame) {
+        EXPECT_EQ(data->Coin(), 0) << "credited before the last icon landed, frame " << frame;
+        Frames(1);
+        const int now = std::stoi(common->coinCountText->GetText());
+        if (shown.empty() || now != shown.back()) shown.push_back(now);
+    }
+    EXPECT_GE(frame, frames) << "the icons landed before their flight was over";
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_GE(shown.size(), 3u) << "the counter counts up in steps";
+    EXPECT_EQ(common->coinCountText->GetText(), "60");
     EXPECT_EQ(data->Coin(), 60);
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(common->BurstCoinAnimator()->ItemsOut(), 0);

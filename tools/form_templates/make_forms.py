@@ -62,10 +62,14 @@ def dim():
     return node("Dim", rect(stretch=True), [image("#00000080", raycast=True)])
 
 
-# The battle form's steering wheel takes touches over 640 x 640 centred 430 above the bottom
-# edge. A finger still on the wheel when a level ends must not land on a result button, so
-# those sit above it, anchored to the bottom edge like the wheel.
-WHEEL_AREA_TOP = 430 + 640 / 2
+# The battle form's steering wheel takes touches over 500 x 500 centred 320 above the bottom
+# edge, low and small enough that the truck and trailer show above it. A finger still on the
+# wheel when a level ends must not land on a result button, so those sit above it, anchored to
+# the bottom edge like the wheel.
+WHEEL_CENTRE_Y = 320
+WHEEL_AREA_TOP = WHEEL_CENTRE_Y + 500 / 2
+# Prompts about the wheel sit just above it.
+PROMPT_Y = WHEEL_AREA_TOP + 110
 RESULT_BUTTON_HEIGHT = 180
 RESULT_BUTTON_Y = WHEEL_AREA_TOP + 40 + RESULT_BUTTON_HEIGHT / 2
 
@@ -128,7 +132,7 @@ def app_score():
 
 def guide(name, message, hand_pos, hand_sprite, bubble_y, logic_fields=()):
     # The steering wheel sits at the bottom centre of the battle form; the hand rests on it.
-    hand = node("Hand", rect(anchor=(0.5, 0), pos=hand_pos, size=(200, 200), id="hand"),
+    hand = node("Hand", rect(anchor=(0.5, 0), pos=hand_pos, size=(170, 170), id="hand"),
                 [image(WHITE, hand_sprite, id="handImage")])
     # Wide enough for the message on one line.
     bubble = node("Bubble", rect(anchor=(0.5, 0), pos=(0, bubble_y), size=(980, 150)),
@@ -156,25 +160,26 @@ def home():
         node("Label", rect(pos=(0, -62), size=(200, 50)), [text("SOUND", 40)])])
     # Desktop only, on the first screen of a run: the form turns it off elsewhere. It sits just
     # above the start hint.
-    keys = node("KeyHelp", rect(anchor=(0.5, 0), pos=(0, 967), size=(1000, 90), id="keyHelp"),
+    keys = node("KeyHelp", rect(anchor=(0.5, 0), pos=(0, PROMPT_Y + 107), size=(1000, 90), id="keyHelp"),
                 [image(DARK, "roundedRect:0.3")], [
         node("Line1", rect(pos=(0, 21), size=(980, 44)), [text("ARROWS OR A/D STEER   UP/W/SPACE DRIVE", 34)]),
         node("Line2", rect(pos=(0, -21), size=(980, 44)), [text("TAB OR R GEAR   ENTER OK   F11 FULLSCREEN", 34)])])
     return form("HomeForm", {"soundToggle": "#sound", "keyHelpRoot": "#keyHelp"}, [
         top("Title", (0, -520), (1000, 220), "HITCH", 190, GOLD),
         top("Subtitle", (0, -690), (1000, 110), "TRUCK & TRAILER PARKING", 58),
-        bottom("HintBack", (0, 860), (860, 120), [image("#00000073", "roundedRect:0.5")]),
-        bottom("Hint", (0, 860), (840, 110), [text("HOLD THE WHEEL TO START", 56)]),
-        bottom("Hand", (70, 380), (170, 170), [image("#FFFFFFF2", "hand")]),
+        bottom("HintBack", (0, PROMPT_Y), (860, 120), [image("#00000073", "roundedRect:0.5")]),
+        bottom("Hint", (0, PROMPT_Y), (840, 110), [text("HOLD THE WHEEL TO START", 56)]),
+        bottom("Hand", (55, WHEEL_CENTRE_Y - 40), (150, 150), [image("#FFFFFFF2", "hand")]),
         sound, keys])
 
 
 def main():
     os.makedirs(OUT, exist_ok=True)
     forms = {"HomeForm": home(), "VictoryForm": victory(), "FailForm": fail(), "AppScoreForm": app_score(),
-             "FirstLevelHoldGuideForm": guide("FirstLevelHoldGuideForm", "HOLD THE WHEEL TO DRIVE", (70, 380), "hand",
-                                              860, {"contentRoot": "#content"}),
-             "FirstLevelReleaseGuideForm": guide("FirstLevelReleaseGuideForm", "LET GO OF THE WHEEL!", (140, 400),
+             "FirstLevelHoldGuideForm": guide("FirstLevelHoldGuideForm", "HOLD THE WHEEL TO DRIVE",
+                                              (55, WHEEL_CENTRE_Y - 40), "hand", PROMPT_Y, {"contentRoot": "#content"}),
+             "FirstLevelReleaseGuideForm": guide("FirstLevelReleaseGuideForm", "LET GO OF THE WHEEL!",
+                                                 (110, WHEEL_CENTRE_Y - 20),
                                                  "openHand", 1450)}
     for name, data in forms.items():
         with open(os.path.join(OUT, name + ".prefab"), "w", encoding="utf-8") as f:

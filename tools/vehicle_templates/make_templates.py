@@ -30,20 +30,26 @@ PAINT = {"cab": "#D8412FFF", "trim": "#2B2B30FF", "glass": "#9CC9E8FF", "tyre": 
          "rear": "#C0201AFF"}
 
 
+# Exhaust: soft grey puffs that fade in, swell and thin out (alpha blended, the default soft
+# round sprite).
 SMOKE = {"duration": 1.0, "looping": True, "playOnAwake": False, "startLifetime": [0.8, 1.4],
-         "startSpeed": [0.8, 1.4], "startSize": [0.25, 0.45], "startColor": [0.35, 0.35, 0.38, 0.55],
+         "startSpeed": [0.8, 1.4], "startSize": [0.35, 0.6], "startColor": [0.35, 0.35, 0.38, 0.55],
          "gravityModifier": -0.05, "drag": 0.8, "simulationSpace": "World", "maxParticles": 48,
          "rateOverTime": 14.0, "shape": "Cone", "shapeAngle": 12.0, "shapeRadius": 0.05,
-         "sizeOverLifetime": [[0, 0.6, 0, 0], [1, 1.8, 0, 0]],
-         "colorOverLifetime": [{"time": 0, "color": [1, 1, 1, 1]}, {"time": 1, "color": [1, 1, 1, 0]}],
+         "sizeOverLifetime": [[0, 0.5, 0, 0], [1, 2.2, 0, 0]],
+         "colorOverLifetime": [{"time": 0, "color": [1, 1, 1, 0]}, {"time": 0.15, "color": [1, 1, 1, 1]},
+                               {"time": 1, "color": [1.4, 1.4, 1.4, 0]}],
          "material": {"color": [1, 1, 1, 1], "blend": "Alpha"}}
+# Fireworks: additive sparks, white-hot at first, that shrink and fade to their own colour.
 FIREWORK = {"duration": 2.0, "looping": False, "playOnAwake": False, "startLifetime": [1.0, 1.6],
-            "startSpeed": [5.0, 9.0], "startSize": [0.15, 0.3], "startColor": [1.0, 0.35, 0.2, 1],
+            "startSpeed": [5.0, 9.0], "startSize": [0.25, 0.5], "startColor": [1.0, 0.35, 0.2, 1],
             "startColorMax": [0.3, 0.8, 1.0, 1], "gravityModifier": 0.6, "drag": 0.4,
             "simulationSpace": "World", "maxParticles": 160, "rateOverTime": 0.0,
             "bursts": [{"time": 0.0, "count": 70}, {"time": 0.6, "count": 50}],
             "shape": "Sphere", "shapeRadius": 0.2,
-            "colorOverLifetime": [{"time": 0, "color": [1, 1, 1, 1]}, {"time": 1, "color": [1, 1, 1, 0]}],
+            "sizeOverLifetime": [[0, 1.0, 0, 0], [1, 0.25, 0, 0]],
+            "colorOverLifetime": [{"time": 0, "color": [1.6, 1.6, 1.6, 1]}, {"time": 0.35, "color": [1, 1, 1, 1]},
+                                  {"time": 1, "color": [1, 1, 1, 0]}],
             "material": {"color": [1, 1, 1, 1], "blend": "Additive"}}
 
 

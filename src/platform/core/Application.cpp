@@ -1,9 +1,11 @@
 #include "platform/core/Application.h"
 
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/core/Debug.h"
 #include "platform/core/DeviceIdentity.h"
@@ -73,7 +75,35 @@ std::string DefaultAssetsPath() {
     return HITCH_SOURCE_ASSETS_DIR;
 }
 
+// "TOP" or "TOP,BOTTOM": whole pixels, 0 or more.
+std::pair<int, int> ParseInset(const std::string& text) {
+    const auto number = [&text](const std::string& part) {
+        int value = -1;
+        auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (part.empty() || ec != std::errc() || end != part.data() + part.size() || value < 0)
+            throw std::invalid_argument("--safe-area-inset expects TOP or TOP,BOTTOM in pixels (0 or more), got '" +
+                                        text + "'");
+        return value;
+    };
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos) return {number(text), 0};
+    return {number(text.substr(0, comma)), number(text.substr(comma + 1))};
+}
+
 }  // namespace
+
+void Application::ApplySafeAreaInsetOption() {
+    if (!config_.Flag("--safe-area-inset")) return;
+    const std::optional<std::string> text = config_.Option("--safe-area-inset");
+    if (!text) throw std::invalid_argument("--safe-area-inset needs TOP or TOP,BOTTOM in pixels");
+    const auto [top, bottom] = ParseInset(*text);
+    const int height = window_->DrawableHeight();
+    if (top + bottom >= height)
+        throw std::invalid_argument("--safe-area-inset " + *text + " leaves nothing of a screen " +
+                                    std::to_string(height) + " pixels high");
+    SetSafeAreaOverride(0, static_cast<float>(bottom), static_cast<float>(window_->DrawableWidth()),
+                        static_cast<float>(height - top - bottom));
+}
 
 Application::Application(AppConfig config) : config_(std::move(config)) {
     if (S().current) throw std::logic_error("Only one Application can exist at a time");
@@ -130,6 +160,7 @@ void Application::Initialise() {
                                               (fs::path(s.dataPath) / WindowPlacement::FileName).string());
         Debug::Log("Rendering with " + window_->ContextDescription());
     }
+    ApplySafeAreaInsetOption();
     s.recording.screenWidth = window_->DrawableWidth();
     s.recording.screenHeight = window_->DrawableHeight();
     s.lastRealFrame = TimeState::RealClockSeconds();

@@ -112,6 +112,8 @@ public:
     void SetFocus(bool focused);
 
 private:
+    /// `--safe-area-inset TOP[,BOTTOM]`: pixels a notch and a home bar take from the screen.
+    void ApplySafeAreaInsetOption();
     void RunFrame();
     void RunFixedSteps();
 

@@ -19,23 +19,11 @@ constexpr float kGravity = 9.81f;  ///< m/s²
 
 std::shared_ptr<Material> DefaultParticleMaterial() {
     static const std::shared_ptr<Material> material = [] {
-        // A soft round dot: reads as smoke, sparks or confetti depending on colour and size.
-        const int n = 32;
-        auto dot = std::make_shared<Texture2D>(n, n);
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x) {
-                const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
-                const float d = std::sqrt(dx * dx + dy * dy);
-                const float a = Mathf::Clamp01(1.0f - d);
-                dot->SetPixel(x, y, Color(1, 1, 1, a * a * (3 - 2 * a)));
-            }
-        dot->Apply();
-        dot->SetName("Default-Particle");
         auto m = std::make_shared<Material>(Shader::Find("Hitch/Particle"));
         m->SetName("Default-Particle");
         m->SetBlend(BlendMode::Alpha);
         m->SetCull(CullMode::Off);
-        m->SetMainTexture(dot);
+        m->SetMainTexture(ParticleSystem::SoftRoundSprite());
         return m;
     }();
     return material;
@@ -44,6 +32,30 @@ std::shared_ptr<Material> DefaultParticleMaterial() {
 uint64_t nextSeed = 1;
 
 }  // namespace
+
+std::shared_ptr<Texture2D> ParticleSystem::SoftRoundSprite() {
+    static const std::shared_ptr<Texture2D> sprite = [] {
+        // Full in the middle, fading smoothly to nothing at the rim: reads as smoke, a spark or
+        // a speck of confetti depending on colour, size and blending.
+        const int n = 64;
+        auto dot = std::make_shared<Texture2D>(n, n);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+                const float falloff = Mathf::Clamp01(1.0f - (dx * dx + dy * dy));
+                dot->SetPixel(x, y, Color(1, 1, 1, falloff * falloff));
+            }
+        dot->Apply();
+        dot->SetName("Default-Particle");
+        return dot;
+    }();
+    return sprite;
+}
+
+void ParticleSystem::UseSoftSpriteWhereUntextured() {
+    for (const std::shared_ptr<Material>& m : SharedMaterials())
+        if (m && !m->MainTexture()) m->SetMainTexture(SoftRoundSprite());
+}
 
 Color ColorGradient::Evaluate(float t) const {
     if (keys.empty()) return Color::white();
@@ -72,6 +84,11 @@ void ParticleSystem::OnEnable() {
     Renderer::OnEnable();
     // Decided at the first update, so fields set right after creation still count.
     awakePlayed_ = false;
+}
+
+void ParticleSystem::OnDisable() {
+    Renderer::OnDisable();
+    mesh_.reset();  // a pooled, hidden object keeps nothing on the device; the next draw rebuilds it
 }
 
 namespace {
@@ -177,7 +194,13 @@ void ParticleSystem::Update() {
         awakePlayed_ = true;
         if (settings.playOnAwake && !playing_) Play(false);
     }
-    if (paused_ || (!playing_ && particles_.empty())) return;
+    if (paused_) return;
+    if (!playing_ && particles_.empty()) {
+        // A finished effect gives its billboards back: what stays on the device does not
+        // depend on which effects a pooled object has ever shown.
+        mesh_.reset();
+        return;
+    }
     Step(Time::DeltaTime());
 }
 
@@ -301,7 +324,22 @@ Bounds ParticleSystem::WorldBounds() const {
 }
 
 void ParticleSystem::Collect(RenderQueueBuilder& builder, const Camera& camera) {
-    if (builder.ShadowPass() || particles_.empty()) return;
+    if (builder.ShadowPass() || drawnByCanvas_) return;
+    Mesh* mesh = BuildBillboards(camera);
+    if (!mesh) return;
+    builder.Add(mesh, 0, DrawMaterial(), Matrix4x4::identity(), *this);
+    // The quads sit in world space; sort the system by its own position.
+    if (!builder.Records().empty())
+        builder.Records().back().distance = (GetTransform()->Position() - builder.CameraPosition()).sqrMagnitude();
+}
+
+Material* ParticleSystem::DrawMaterial() const {
+    return SharedMaterials().empty() || !SharedMaterials()[0] ? DefaultParticleMaterial().get()
+                                                              : SharedMaterials()[0].get();
+}
+
+Mesh* ParticleSystem::BuildBillboards(const Camera& camera) {
+    if (particles_.empty()) return nullptr;
     if (!mesh_) {
         mesh_ = std::make_shared<Mesh>("Particles");
         mesh_->MarkDynamic();
@@ -345,12 +383,7 @@ void ParticleSystem::Collect(RenderQueueBuilder& builder, const Camera& camera) 
         for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(base + k);
     }
     mesh_->MarkChanged();
-    Material* material = SharedMaterials().empty() || !SharedMaterials()[0] ? DefaultParticleMaterial().get()
-                                                                            : SharedMaterials()[0].get();
-    builder.Add(mesh_.get(), 0, material, Matrix4x4::identity(), *this);
-    // The quads sit in world space; sort the system by its own position.
-    if (!builder.Records().empty())
-        builder.Records().back().distance = (t->Position() - builder.CameraPosition()).sqrMagnitude();
+    return mesh_.get();
 }
 
 }  // namespace hitch::platform

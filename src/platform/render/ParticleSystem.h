@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "platform/core/Random.h"
@@ -11,6 +12,7 @@ namespace hitch::platform {
 class FieldReader;
 
 class Mesh;
+class Texture2D;
 
 enum class ParticleSimulationSpace { Local, World };
 enum class ParticleSystemStopBehavior { StopEmitting, StopEmittingAndClear };
@@ -87,6 +89,11 @@ public:
     ParticleSystem();
     ~ParticleSystem() override;
 
+    /// The generated soft round sprite particles draw with unless their material names a texture.
+    static std::shared_ptr<Texture2D> SoftRoundSprite();
+    /// Gives every material of this system without a texture the soft round sprite.
+    void UseSoftSpriteWhereUntextured();
+
     Settings settings;
 
     void Play(bool withChildren = true);
@@ -111,10 +118,21 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
     Bounds WorldBounds() const override;
     void Collect(RenderQueueBuilder& builder, const Camera& camera) override;
+
+    /// The camera-facing quads of the live particles as `camera` sees them, or null when there
+    /// are none. The mesh is the system's own, rebuilt by each call.
+    Mesh* BuildBillboards(const Camera& camera);
+    /// The material the quads draw with: the first shared one, else the default soft sprite.
+    Material* DrawMaterial() const;
+    /// An effect inside a UI canvas is drawn with the canvas, above its graphics, and left out
+    /// of the camera passes.
+    void SetDrawnByCanvas(bool drawn) { drawnByCanvas_ = drawn; }
+    bool DrawnByCanvas() const { return drawnByCanvas_; }
 
 private:
     void Step(float dt);
@@ -132,7 +150,8 @@ private:
     bool emitting_ = false;
     bool paused_ = false;
     bool awakePlayed_ = true;     ///< false from OnEnable until the first update
-    std::shared_ptr<Mesh> mesh_;  ///< billboards, rebuilt per draw
+    bool drawnByCanvas_ = false;
+    std::shared_ptr<Mesh> mesh_;  ///< billboards, rebuilt per draw; released once the effect is over
 };
 
 }  // namespace hitch::platform

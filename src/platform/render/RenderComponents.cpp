@@ -205,6 +205,13 @@ void ParticleSystem::Read(ParticleSystem& p, FieldReader& r) {
     });
     if (s.maxParticles < 0) r.Fail("maxParticles", "must not be negative");
     ReadRendererCommon(p, r);
+    // A material written in place without a shader is a particle material, not a lit surface.
+    if (r.Has("material") && r.Json()["material"].is_object() && !r.Json()["material"].contains("shader"))
+        for (const std::shared_ptr<Material>& m : p.SharedMaterials()) {
+            m->SetShader(Shader::Find("Hitch/Particle"));
+            m->SetCull(CullMode::Off);
+        }
+    p.UseSoftSpriteWhereUntextured();
 }
 
 void RenderSystem::RegisterComponents() {

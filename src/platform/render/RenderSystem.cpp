@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -79,8 +80,10 @@ RenderSystem::RenderSystem(Application& app, RenderBackend backend) : app_(app),
     if (backend_ == RenderBackend::Auto) {
         if (window->HasGLContext())
             backend_ = RenderBackend::Auto;
-        else if (!screenshots_.empty())
+        else if (!screenshots_.empty()) {
             backend_ = RenderBackend::Offscreen;
+            drawOnlyShotFrames_ = true;
+        }
         else
             backend_ = RenderBackend::Null;
     }
@@ -170,9 +173,16 @@ void RenderSystem::RenderHook() {
             }
         }
     }
+    const int frame = Time::FrameCount();
+    // A headless run draws only for its screenshots: drawing only the shot frames (and the one
+    // before, for anything a pass carries over) makes a long run cheap.
+    if (drawOnlyShotFrames_ &&
+        std::none_of(screenshots_.begin(), screenshots_.end(), [frame](const Screenshot& s) {
+            return !s.done && (s.frame < 0 || s.frame == frame || s.frame == frame + 1);
+        }))
+        return;
     pipeline_->RenderFrame(screenTarget_, screenW_, screenH_);
     RunOverlays(screenTarget_, screenW_, screenH_);
-    const int frame = Time::FrameCount();
     for (Screenshot& s : screenshots_) {
         if (s.done || (s.frame >= 0 && s.frame != frame)) continue;
         WriteScreenshot(s);

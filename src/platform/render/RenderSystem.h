@@ -75,6 +75,7 @@ private:
     uint32_t screenTarget_ = 0;
     int screenW_ = 0, screenH_ = 0;
     std::vector<Screenshot> screenshots_;
+    bool drawOnlyShotFrames_ = false;  ///< headless, off-screen for the command line's screenshots
     int renderHook_ = 0, endHook_ = 0;
     std::vector<std::pair<int, OverlayPass>> overlays_;
     int nextOverlay_ = 1;

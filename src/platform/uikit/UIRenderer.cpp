@@ -8,6 +8,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Texture.h"
@@ -126,6 +127,31 @@ void UIRenderer::DrawCanvas(RenderDevice& device, Canvas& canvas, int width, int
     }
     Flush(device);
     if (scissorOn) device.SetScissor(0, 0, 0, 0);
+    DrawEffects(device, canvas);
+}
+
+void UIRenderer::DrawEffects(RenderDevice& device, Canvas& canvas) {
+    // Bursts inside a form (a heart breaking) show above the form's graphics.
+    Camera* camera = canvas.EventCamera();
+    effects_.clear();
+    canvas.GetGameObject()->GetComponentsInChildren<ParticleSystem>(effects_, false);
+    for (ParticleSystem* effect : effects_) {
+        effect->SetDrawnByCanvas(true);
+        if (!camera || !effect->IsActiveAndEnabled()) continue;
+        Mesh* mesh = effect->BuildBillboards(*camera);
+        const Material* material = effect->DrawMaterial();
+        if (!mesh || !material || !material->GetShader()) continue;
+        DrawItem item;
+        item.program = material->GetShader()->DeviceProgram();
+        item.lighting = ShaderLighting::Particle;
+        item.mesh = mesh->DeviceMesh();
+        mesh->SubMeshRange(0, item.firstIndex, item.indexCount);
+        item.material = material;
+        item.texture = material->MainTexture() ? material->MainTexture()->DeviceTexture() : 0;
+        item.receiveShadows = false;
+        device.Draw(item);
+        ++drawCalls_;
+    }
 }
 
 void UIRenderer::Flush(RenderDevice& device) {

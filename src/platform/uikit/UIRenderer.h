@@ -11,6 +11,7 @@ namespace hitch::platform {
 class Canvas;
 class Material;
 class Mesh;
+class ParticleSystem;
 class RenderDevice;
 class RenderSystem;
 class Texture;
@@ -37,6 +38,8 @@ private:
     struct Batch;
     void DrawCanvas(RenderDevice& device, Canvas& canvas, int width, int height);
     void Flush(RenderDevice& device);
+    /// The particle effects inside `canvas`, over its graphics.
+    void DrawEffects(RenderDevice& device, Canvas& canvas);
     Mesh& NextMesh();
 
     RenderSystem& renderSystem_;
@@ -53,6 +56,7 @@ private:
     std::shared_ptr<Texture> batchTexture_;
     const Material* batchMaterial_ = nullptr;
     int drawCalls_ = 0;
+    std::vector<ParticleSystem*> effects_;  ///< of the canvas being drawn; kept to reuse its storage
 };
 
 }  // namespace hitch::platform

@@ -19,7 +19,9 @@ struct CameraState {
     Vector3 FinalPosition() const { return rawPosition + positionCorrection; }
     Quaternion FinalOrientation() const { return rawOrientation * orientationCorrection; }
 
-    /// Blend from a to b: positions and lens linearly, rotations by slerp; t is clamped to 0..1.
+    /// Blend from a to b; t is clamped to 0..1. When both aim at a point the blend orbits the
+    /// blended aim point (yaw, elevation and distance) and keeps looking at it with a level
+    /// horizon; otherwise positions blend linearly and rotations by slerp. Lens linearly.
     static CameraState Lerp(const CameraState& a, const CameraState& b, float t);
 };
 

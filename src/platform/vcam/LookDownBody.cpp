@@ -25,7 +25,10 @@ void LookDownBody::MutateCameraState(CameraState& state, const VirtualCamera& ca
     hasPrevious_ = true;
 
     state.rawPosition = position;
-    const Vector3 down = targetPosition - position;
+    const Vector3 lookAt = targetPosition + heading * lookAtOffset_;
+    state.referenceLookAt = lookAt;
+    state.hasLookAt = true;
+    const Vector3 down = lookAt - position;
     // The heading as the picture's up keeps a straight-down view well defined.
     if (down.sqrMagnitude() > 1e-8f)
         state.rawOrientation = Quaternion::LookRotation(down, heading * Vector3::forward());

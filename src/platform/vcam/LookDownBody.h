@@ -21,11 +21,16 @@ public:
     /// Offset and picture turn with the target's heading; otherwise world axes are used.
     bool BindToTargetHeading() const { return bindToTargetHeading_; }
     void SetBindToTargetHeading(bool bind) { bindToTargetHeading_ = bind; }
+    /// The point the picture centres on, from the target in its heading frame (or world):
+    /// behind the target frames a towed load too.
+    Vector3 LookAtOffset() const { return lookAtOffset_; }
+    void SetLookAtOffset(Vector3 offset) { lookAtOffset_ = offset; }
     Vector3 Damping() const { return damping_; }
     void SetDamping(Vector3 seconds) { damping_ = seconds; }
 
 private:
     Vector3 followOffset_{0, 25, 0};  ///< metres, heading frame (or world)
+    Vector3 lookAtOffset_{0, 0, 0};  ///< metres, heading frame (or world)
     bool bindToTargetHeading_ = true;
     Vector3 damping_{0.5f, 0.5f, 0.5f};  ///< seconds per axis of the frame
     Vector3 previousPosition_;

@@ -131,6 +131,8 @@ void Composer::Read(Composer& s, FieldReader& r) {
 void LookDownBody::Read(LookDownBody& s, FieldReader& r) {
     Vector3 offset = s.FollowOffset();
     if (r.Read("followOffset", offset)) s.SetFollowOffset(offset);
+    Vector3 lookAt = s.LookAtOffset();
+    if (r.Read("lookAtOffset", lookAt)) s.SetLookAtOffset(lookAt);
     bool bind = s.BindToTargetHeading();
     if (r.Read("bindToTargetHeading", bind)) s.SetBindToTargetHeading(bind);
     s.SetDamping(ReadDamping(r, s.Damping()));

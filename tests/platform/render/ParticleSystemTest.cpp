@@ -1,4 +1,7 @@
 #include "RenderTestSupport.h"
+#include <nlohmann/json.hpp>
+
+#include "platform/assets/ObjectLoader.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace hitch::platform::test {
@@ -114,6 +117,46 @@ TEST_F(ParticleSystemTest, GravityPullsParticlesDownAndSizeFollowsTheCurve) {
     // About half of g·t² after one second.
     EXPECT_NEAR(ps->Particles()[0].position.y, -4.9f, 0.3f);
     EXPECT_GT(ps->WorldBounds().extents.y, 0.1f);
+}
+
+// A template's particle material written in place, with or without a shader, draws the soft
+// round sprite: a particle is a disc, its quad's corners show nothing.
+TEST_F(ParticleSystemTest, ATemplatesParticleMaterialDrawsASoftRoundSprite) {
+    for (const char* material : {R"({"color": [1, 1, 1, 1], "blend": "Alpha"})",
+                                 R"({"shader": "Hitch/Unlit", "color": [1, 1, 1, 1], "blend": "Additive"})"}) {
+        SCOPED_TRACE(material);
+        Start();
+        MakeCamera({0, 0, -4});
+        const nlohmann::json prefab = {
+            {"name", "Puff"},
+            {"components",
+             {{{"type", "ParticleSystem"},
+               {"fields",
+                {{"looping", false}, {"playOnAwake", false}, {"rateOverTime", 0}, {"startSpeed", 0},
+                 {"startLifetime", 10}, {"startSize", 2.5}, {"shape", "Point"},
+                 {"bursts", {{{"time", 0}, {"count", 1}}}}, {"material", nlohmann::json::parse(material)}}}}}}};
+        GameObject* go = ObjectLoader::Instantiate({{"root", prefab}}, "Puff.prefab");
+        auto* ps = go->GetComponent<ParticleSystem>();
+        ASSERT_NE(ps, nullptr);
+        ASSERT_EQ(ps->SharedMaterials().size(), 1u);
+        EXPECT_EQ(ps->SharedMaterials()[0]->MainTexture(), ParticleSystem::SoftRoundSprite());
+        ps->Play();
+        app_->Frames(2);
+        ASSERT_EQ(ps->ParticleCount(), 1);
+        const auto px = Screen();
+        const int cx = Width() / 2, cy = Height() / 2;
+        EXPECT_GT(Pixel(px, cx, cy).r, 0.8f);
+        // Where it fades out along the horizontal, and the same reach along the diagonal, where a
+        // square sprite would still be lit.
+        int edge = 1;
+        while (cx + edge < Width() - 1 && Pixel(px, cx + edge, cy).r > 0.02f) ++edge;
+        ASSERT_GT(edge, 8);
+        ASSERT_LT(cx + edge, Width() - 1) << "the particle fills the screen";
+        const int reach = edge * 4 / 5;
+        EXPECT_GT(Pixel(px, cx + reach, cy).r, 0.02f);
+        EXPECT_LT(Pixel(px, cx + reach, cy + reach).r, 0.02f) << "a square corner";
+        TearDown();
+    }
 }
 
 }  // namespace hitch::platform::test
