@@ -114,3 +114,20 @@ TEST(ReplayHashTest, AWindowedRecordingReplaysHeadlessToTheSameHashes) {
     EXPECT_EQ(window.size(), 5u);
     EXPECT_EQ(ReadLines(dir + "/headless.hashes"), window);
 }
+
+// The autopilot's hand is drawn from the run's seed: one seed drives the same line again, and
+// another seed another line, so proving levels on several seeds proves several drives.
+TEST(ReplayHashTest, TheAutopilotRepeatsItsDriveForASeedAndVariesItAcrossSeeds) {
+    const std::string dir = FreshDir("autopilot-seeds");
+    auto drive = [&](int seed, const std::string& name) {
+        const std::string hashes = dir + "/" + name + ".hashes";
+        EXPECT_EQ(RunGame("--headless --autopilot --frames 600 --seed " + std::to_string(seed) + " --data-dir " + dir +
+                          "/" + name + " --state-hash " + hashes),
+                  0);
+        return ReadLines(hashes);
+    };
+    const std::vector<std::string> first = drive(11, "a"), again = drive(11, "b"), other = drive(12, "c");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first.back(), other.back());
+}

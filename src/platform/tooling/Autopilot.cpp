@@ -56,6 +56,14 @@ Autopilot* Autopilot::Current() {
 
 void Autopilot::Awake() {
     current = this;
+    hand_.Seed(Random::DeriveSeed("Autopilot"));
+}
+
+void Autopilot::VaryHand() {
+    const float v = std::max(0.0f, settings_.handVariation);
+    speedScale_ = v > 0 ? hand_.Range(1 - v, 1 + v) : 1;
+    steerScale_ = v > 0 ? hand_.Range(1 - v, 1 + v) : 1;
+    hesitation_ = settings_.maxHesitation > 0 ? hand_.Range(0.0f, settings_.maxHesitation) : 0;
 }
 
 void Autopilot::OnDestroy() {
@@ -173,6 +181,7 @@ void Autopilot::Drive(GameObject* truck, GameObject* wheel) {
         speed_ = 0;
         // The controls open in forward gear for every attempt, whatever gear the last one ended in.
         reversing_ = reverseLeg_ = false;
+        VaryHand();
     } else if (dt > 0) {
         const Vector3 d = position - lastPosition_;
         speed_ = std::sqrt(d.x * d.x + d.z * d.z) / dt;
@@ -258,7 +267,7 @@ void Autopilot::Drive(GameObject* truck, GameObject* wheel) {
     }
 
     float wanted = reversing_ ? 0
-                              : Mathf::Clamp(error * settings_.steerGain, -settings_.wheelAngleLimit,
+                              : Mathf::Clamp(error * settings_.steerGain * steerScale_, -settings_.wheelAngleLimit,
                                              settings_.wheelAngleLimit);
     if (reverseLeg_) {
         // Pushed backwards, the trailer turns away from the side the truck stands out to: aim
@@ -280,8 +289,8 @@ void Autopilot::Drive(GameObject* truck, GameObject* wheel) {
     }
     const float limit = reverseLeg_ ? settings_.backingSpeed
                         : last && settings_.mode == Mode::Drive && distance < kApproachDistance
-                            ? settings_.approachSpeed
-                            : settings_.cruiseSpeed;
+                            ? settings_.approachSpeed * speedScale_
+                            : settings_.cruiseSpeed * speedScale_;
     // A barrier in the way: let go, so the truck brakes, and wait until it is clear.
     if (!reversing_ && !reverseLeg_ && settings_.mode == Mode::Drive && BarrierAhead(truck->GetTransform())) {
         barrierWaitTime_ += dt;
@@ -295,6 +304,10 @@ void Autopilot::Drive(GameObject* truck, GameObject* wheel) {
         return;
     }
     if (!pressing_) {
+        if (drivenFrames_ == 0 && hesitation_ > 0) {
+            hesitation_ -= dt;
+            return;
+        }
         // Like a finger, touch only a wheel that is not covered (fades, forms opening).
         const Vector2 at = centre + Vector2(0, radius);
         if (!Uncovered(wheel, at)) return;

@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Random.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/uikit/PointerEventData.h"
@@ -63,6 +64,12 @@ public:
         float backingSteerGain = 2.5f;
         float backingLead = 0.8f;   ///< s of the hitch angle's change the wheel answers ahead
         float backingSpeed = 1.5f;  ///< m/s
+        /// Like a player who never drives the same line twice, each attempt varies the speed it
+        /// drives at and how hard it steers by up to this share either way, and waits up to
+        /// `maxHesitation` s before first holding the wheel. Drawn from the run's seed, so one
+        /// seed repeats exactly and different seeds drive differently; 0 drives the same line.
+        float handVariation = 0.1f;
+        float maxHesitation = 0.5f;  ///< s
         int pointerId = 7;                ///< a touch id no real finger uses in tests
     };
 
@@ -91,12 +98,17 @@ private:
     bool Uncovered(GameObject* target, Vector2 at);
     /// Logs one line on how the attempt went and starts the counts again.
     void ReportAttempt(const char* how);
+    /// Draws this attempt's speed, steering and hesitation from the seeded source.
+    void VaryHand();
     void ClickKnob();
     void Press(Vector2 at);
     void MoveTo(Vector2 at);
     void Release();
 
     Settings settings_;
+    RandomGenerator hand_;
+    float speedScale_ = 1, steerScale_ = 1;
+    float hesitation_ = 0;  ///< s left before the first hold of this attempt
     std::vector<RaycastResult> hits_;
     Ref<GameObject> truck_;
     std::vector<Ref<GameObject>> route_;
