@@ -59,10 +59,14 @@ try {
   const { page } = await openTab(browser.pipe);
   const opened = Date.now();
   await page("Page.navigate", { url: `${origin}?autopilot` });
-  const first = await until(page, frames, (n) => n >= 2, "the first frame");
-  console.log(`play-test: first interactive frame ${Date.now() - opened} ms after opening the page`);
-  await screenshot(page, "first-screen.png");
+  await until(page, frames, (n) => n >= 1, "the first frame");
+  console.log(`play-test: first frame ${Date.now() - opened} ms after opening the page`);
   const [startLevel, startCoins] = (await until(page, progress, (p) => !p.startsWith("-1"), "the save")).value.split(",").map(Number);
+  // The level scene is in and drawn a few frames after the save is read.
+  const shown = (await value(page, frames)) + 10;
+  await until(page, frames, (n) => n >= shown, "the level's first frames");
+  console.log(`play-test: level 1 on screen ${Date.now() - opened} ms after opening the page`);
+  await screenshot(page, "first-screen.png");
   if (startLevel !== 1) throw new Error(`a fresh browser starts at level ${startLevel}, not 1`);
   await sleep(6000);
   await screenshot(page, "drive-412x915.png");
