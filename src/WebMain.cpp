@@ -3,6 +3,7 @@
 // frame, since a page that loops in place never draws and never receives input.
 #include <emscripten.h>
 
+#include <cstring>
 #include <memory>
 
 #include "game/GameMain.h"
@@ -69,5 +70,8 @@ int main(int argc, char** argv) {
         return exitCode;
     }
     emscripten_set_main_loop(Frame, 0, false);
+    // Headless (a timing run, nothing drawn): frames as fast as the page can, not at the display's rate.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--headless") == 0) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
     return 0;
 }

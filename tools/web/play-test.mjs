@@ -62,10 +62,10 @@ try {
   await until(page, frames, (n) => n >= 1, "the first frame");
   console.log(`play-test: first frame ${Date.now() - opened} ms after opening the page`);
   const [startLevel, startCoins] = (await until(page, progress, (p) => !p.startsWith("-1"), "the save")).value.split(",").map(Number);
-  // The level scene is in and drawn a few frames after the save is read.
+  // The game's loading screen is drawn a few frames after the save is read.
   const shown = (await value(page, frames)) + 10;
-  await until(page, frames, (n) => n >= shown, "the level's first frames");
-  console.log(`play-test: level 1 on screen ${Date.now() - opened} ms after opening the page`);
+  await until(page, frames, (n) => n >= shown, "the loading screen");
+  console.log(`play-test: the game's loading screen drawn ${Date.now() - opened} ms after opening the page`);
   await screenshot(page, "first-screen.png");
   if (startLevel !== 1) throw new Error(`a fresh browser starts at level ${startLevel}, not 1`);
   await sleep(6000);
