@@ -84,7 +84,7 @@ export function launch(chromium = process.env.CHROMIUM ?? "/usr/bin/chromium") {
       const exited = new Promise((done) => child.once("exit", done));
       child.kill();
       await exited;
-      rmSync(profile, { recursive: true, force: true });
+      rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     },
   };
 }
