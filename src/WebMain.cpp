@@ -10,6 +10,7 @@
 #include "data/GameDataSystem.h"
 #include "platform/core/Application.h"
 #include "platform/core/Time.h"
+#include "services/QualitySystem.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ EMSCRIPTEN_KEEPALIVE void hitch_set_focus(int focused) {
     if (hitch::platform::Application* app = hitch::platform::Application::Current()) app->SetFocus(focused != 0);
 }
 
-// What the browser test reads: frames run, and the player's progress (-1 before the save is read).
+// What the browser test reads: frames run, the quality level the game chose, and the player's progress (-1 before the save is read).
 EMSCRIPTEN_KEEPALIVE int hitch_frame_count() { return hitch::platform::TimeState::Get().frameCount; }
 
 EMSCRIPTEN_KEEPALIVE int hitch_level() {
@@ -58,6 +59,11 @@ EMSCRIPTEN_KEEPALIVE int hitch_level() {
 EMSCRIPTEN_KEEPALIVE int hitch_coins() {
     hitch::GameDataSystem* data = hitch::GameDataSystem::Current();
     return data ? data->Data().coin : -1;
+}
+
+EMSCRIPTEN_KEEPALIVE int hitch_quality_level() {
+    hitch::QualitySystem* quality = hitch::QualitySystem::Current();
+    return quality ? quality->CurrentQualityLevel() : -1;
 }
 
 }  // extern "C"
