@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "platform/async/Threads.h"
+
 namespace hitch {
 
 SaveWriter::~SaveWriter() {
@@ -14,12 +16,40 @@ SaveWriter::~SaveWriter() {
 }
 
 void SaveWriter::SaveInBackground(PersistenceData snapshot) {
+    const bool threads = platform::ThreadsAvailable();  // the browser build has none
     {
         std::lock_guard lock(mutex_);
         pending_ = std::move(snapshot);
-        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        if (threads && !thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    }
+    if (!threads) {
+        WritePendingInPlace();
+        return;
     }
     wake_.notify_one();
+}
+
+void SaveWriter::WritePendingInPlace() {
+    std::unique_lock lock(mutex_);
+    if (!pending_ || writing_) return;
+    PersistenceData snapshot = std::move(*pending_);
+    pending_.reset();
+    writing_ = true;
+    lock.unlock();
+    std::optional<std::string> failure = Write(snapshot);
+    lock.lock();
+    writing_ = false;
+    if (failure) error_ = std::move(failure);
+    idle_.notify_all();
+}
+
+std::optional<std::string> SaveWriter::Write(const PersistenceData& snapshot) {
+    try {
+        file_.Save(snapshot);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return std::nullopt;
 }
 
 void SaveWriter::SaveNow(const PersistenceData& data) {
@@ -63,12 +93,7 @@ void SaveWriter::Run() {
         pending_.reset();
         writing_ = true;
         lock.unlock();
-        std::optional<std::string> failure;
-        try {
-            file_.Save(snapshot);
-        } catch (const std::exception& e) {
-            failure = e.what();
-        }
+        std::optional<std::string> failure = Write(snapshot);
         lock.lock();
         writing_ = false;
         if (failure) error_ = std::move(failure);

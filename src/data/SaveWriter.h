@@ -15,7 +15,8 @@ namespace hitch {
 /// (temporary file, flushed, renamed, folder flushed). Only one write runs at a time, and a
 /// snapshot still waiting when a newer one arrives is replaced by it, so the newest record is
 /// the last one written. A save the caller waits for (quit, focus loss) goes after the write
-/// in flight and makes any waiting snapshot moot.
+/// in flight and makes any waiting snapshot moot. Where no thread can be started (a build
+/// without threads, such as the browser's), a background save is written at once instead.
 class SaveWriter {
 public:
     explicit SaveWriter(SaveFile& file) : file_(file) {}
@@ -35,6 +36,9 @@ public:
 
 private:
     void Run();
+    void WritePendingInPlace();
+    /// The failure's message, or nothing when the snapshot is on disk.
+    std::optional<std::string> Write(const PersistenceData& snapshot);
 
     SaveFile& file_;
     std::mutex mutex_;

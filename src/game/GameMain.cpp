@@ -156,47 +156,105 @@ bool ApplyStartLevel(const AppConfig& config) {
     return true;
 }
 
-int GameMain(int argc, const char* const* argv) {
+struct GameSession::Parts {
+    explicit Parts(const AppConfig& config) : app(config) {
+        app.Initialise();
+        RegisterGameComponents();
+        render = std::make_unique<RenderSystem>(app);
+        uiRenderer = std::make_unique<UIRenderer>(*render);
+    }
+    ~Parts() {
+        // The loop has ended (Finish) or an error cut it short: the window goes before the
+        // renderers, as at the end of Run.
+        app.Shutdown();
+        uiRenderer.reset();
+        render.reset();
+    }
+    Application app;
+    std::unique_ptr<RenderSystem> render;  // outlives the loop; released after the window is gone
+    std::unique_ptr<UIRenderer> uiRenderer;  // draws the canvases in the render system's overlay pass
+};
+
+GameSession::GameSession() = default;
+GameSession::~GameSession() = default;
+
+std::unique_ptr<GameSession> GameSession::Start(int argc, const char* const* argv, int& exitCode) {
+    exitCode = 0;
     AppConfig config;
     try {
         config = ParseCommandLine(argc, argv);
     } catch (const std::invalid_argument& e) {
         std::fprintf(stderr, "hitch: %s\n%s", e.what(), kUsage);
-        return 2;
+        exitCode = 2;
+        return nullptr;
     }
     if (config.Flag("--help")) {
         std::fputs(kUsage, stdout);
-        return 0;
+        return nullptr;
     }
-    try {
-        Application app(config);
-        app.Initialise();
-        RegisterGameComponents();
-        RenderSystem render(app);       // outlives the loop; released after the window is gone
-        UIRenderer uiRenderer(render);  // draws the canvases in the render system's overlay pass
-        DebugConsole::Install();
-        BuildStartScene();
-        StartAutopilot(app.Config());
-        StartStateHashRecorder(app.Config());
-        ApplyStartLevel(app.Config());
-        // Every module has asked for its options by now; what is left nobody understands.
-        app.Config().RejectUnclaimedOptions();
-        const int exitCode = app.Run();
+    std::unique_ptr<GameSession> session(new GameSession());
+    if (!session->Guard([&] {
+            session->parts_ = std::make_unique<Parts>(config);
+            DebugConsole::Install();
+            BuildStartScene();
+            const AppConfig& appConfig = session->parts_->app.Config();
+            StartAutopilot(appConfig);
+            StartStateHashRecorder(appConfig);
+            ApplyStartLevel(appConfig);
+            // Every module has asked for its options by now; what is left nobody understands.
+            session->parts_->app.Config().RejectUnclaimedOptions();
+        })) {
+        exitCode = session->exitCode_;
+        return nullptr;
+    }
+    return session;
+}
+
+bool GameSession::Step() {
+    if (!parts_) return false;
+    if (!parts_->app.WantsMoreFrames()) return false;
+    return Guard([&] { parts_->app.Step(); });
+}
+
+int GameSession::Finish() {
+    if (!parts_) return exitCode_;
+    Guard([&] {
+        exitCode_ = parts_->app.Finish();
         const std::vector<std::string> unknown = DebugConsole::PendingActions();
         if (!unknown.empty()) {
             std::fprintf(stderr, "hitch: --console-action: no action named '%s' was registered\n",
                          unknown.front().c_str());
-            return exitCode != 0 ? exitCode : 2;
+            if (exitCode_ == 0) exitCode_ = 2;
         }
-        return exitCode;
+    });
+    parts_.reset();
+    return exitCode_;
+}
+
+template <typename Body>
+bool GameSession::Guard(Body&& body) {
+    try {
+        body();
+        return true;
     } catch (const std::invalid_argument& e) {
         std::fprintf(stderr, "hitch: %s\n%s", e.what(), kUsage);
-        return 2;
+        exitCode_ = 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "hitch: %s\n", e.what());
         Debug::LogError(e.what());
-        return 1;
+        exitCode_ = 1;
     }
+    parts_.reset();
+    return false;
+}
+
+int GameMain(int argc, const char* const* argv) {
+    int exitCode = 0;
+    std::unique_ptr<GameSession> session = GameSession::Start(argc, argv, exitCode);
+    if (!session) return exitCode;
+    while (session->Step()) {
+    }
+    return session->Finish();
 }
 
 }  // namespace hitch

@@ -1,6 +1,7 @@
 # Points CMake's searches at the WebAssembly libraries tools/web/build-deps.sh built into its
 # cache, for the web preset. After this, find_package(SDL2 CONFIG), find_package(Bullet),
 # find_package(Freetype) and pkg-config's libutf8proc and libpcre2-16 find the web builds.
+include_guard(GLOBAL)
 if(NOT EMSCRIPTEN)
   message(FATAL_ERROR "HITCH_WEB needs the emscripten toolchain: configure with the web preset")
 endif()

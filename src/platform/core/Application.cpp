@@ -170,7 +170,15 @@ void Application::Initialise() {
 
 int Application::Run() {
     Initialise();
-    while (!S().quitRequested && (config_.frames < 0 || TimeState::Get().frameCount < config_.frames)) RunFrame();
+    while (WantsMoreFrames()) RunFrame();
+    return Finish();
+}
+
+bool Application::WantsMoreFrames() const {
+    return !S().quitRequested && (config_.frames < 0 || TimeState::Get().frameCount < config_.frames);
+}
+
+int Application::Finish() {
     Shutdown();
     return S().exitCode != 0 ? S().exitCode : S().failureExitCode;
 }

@@ -59,8 +59,13 @@ public:
     void Initialise();
     /// Runs frames until Quit or the frame limit. Returns the exit code.
     int Run();
-    /// Runs exactly one frame (tests drive the loop with it).
+    /// Runs exactly one frame (tests and the browser, which calls once per display frame,
+    /// drive the loop with it).
     void Step();
+    /// True until Quit or the frame limit: what Run's loop asks before each frame.
+    bool WantsMoreFrames() const;
+    /// Shuts down and returns the exit code; what Run does after its last frame.
+    int Finish();
     /// Ends the loop after the current frame.
     static void Quit(int exitCode = 0);
     /// The run goes on, but ends with this exit status unless it quits with a non-zero one:

@@ -1,12 +1,13 @@
 #include "platform/core/DeviceIdentity.h"
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
+#include <sys/random.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "platform/sdk/Digest.h"
 
 namespace hitch::platform {
 
@@ -34,11 +35,8 @@ std::string Hex(const unsigned char* bytes, size_t n) {
 }  // namespace
 
 std::string DeviceIdentity::Sha256Hex(const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    if (EVP_Digest(text.data(), text.size(), digest, &len, EVP_sha256(), nullptr) != 1)
-        throw std::runtime_error("SHA-256 failed");
-    return Hex(digest, len);
+    const std::vector<uint8_t> digest = Digest::Sha256(text.data(), text.size());
+    return Hex(digest.data(), digest.size());
 }
 
 std::string DeviceIdentity::Resolve(const std::string& dataFolder, const std::string& applicationId) {
@@ -50,7 +48,8 @@ std::string DeviceIdentity::Resolve(const std::string& dataFolder, const std::st
     std::string stored = ReadFirstLine(file.string().c_str());
     if (stored.size() == 32) return stored;
     unsigned char bytes[16];
-    if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("Cannot generate a device id");
+    // The kernel's generator on desktops, the browser's crypto.getRandomValues on the web.
+    if (getentropy(bytes, sizeof bytes) != 0) throw std::runtime_error("Cannot generate a device id");
     std::string id = Hex(bytes, sizeof bytes);
     std::ofstream out(file, std::ios::trunc);
     out << id << '\n';

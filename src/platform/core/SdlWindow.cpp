@@ -1,7 +1,7 @@
 #include "platform/core/SdlWindow.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/render/gl/GLApi.h"
 
 #include <optional>
 #include <stdexcept>

@@ -1,6 +1,8 @@
 #include "platform/framework/SceneService.h"
 
+
 #include "platform/assets/AssetDatabase.h"
+#include "platform/async/Threads.h"
 #include "platform/assets/ObjectLoader.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Scene.h"
@@ -25,9 +27,10 @@ void SceneService::Update(float, float) {
 
 void SceneService::LoadScene(const std::string& sceneAssetPath, int /*priority*/, std::any userData) {
     Request r{true, sceneAssetPath, std::move(userData), tick_, Time::RealtimeSinceStartupAsDouble(), {}};
-    r.document = std::async(std::launch::async, [path = sceneAssetPath] {
-                     return AssetDatabase::ReadJson(path);
-                 }).share();
+    auto read = [path = sceneAssetPath] { return AssetDatabase::ReadJson(path); };
+    // Read off the main thread; a build without threads (the browser's) reads the file when the
+    // request is served, at the next update, from memory (its assets are preloaded).
+    r.document = std::async(ThreadsAvailable() ? std::launch::async : std::launch::deferred, read).share();
     pending_.push_back(std::move(r));
 }
 

@@ -6,6 +6,10 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -24,10 +28,17 @@ std::string Cause() {
 void SyncFolder(const std::string& file) {
     std::string folder = std::filesystem::path(file).parent_path().string();
     if (folder.empty()) folder = ".";
+#if defined(__EMSCRIPTEN__)
+    // In the browser the data folder lives in memory, mirrored to IndexedDB by the page
+    // (hitchPersist: FS.syncfs, one transaction, so the store holds the old file or the new one).
+    (void)folder;
+    EM_ASM(if (Module["hitchPersist"]) Module["hitchPersist"]());
+#else
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+#endif
 }
 
 class PosixFileSystem final : public FileSystem {

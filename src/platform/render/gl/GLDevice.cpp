@@ -1,6 +1,6 @@
 #include "platform/render/gl/GLDevice.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/GLApi.h"
 
 #include <algorithm>
 #include <cstring>
@@ -129,8 +129,9 @@ std::string InfoLog(GLuint object, bool program) {
 }  // namespace
 
 GLDevice::GLDevice() {
-    gles_ = !epoxy_is_desktop_gl();
-    const int version = epoxy_gl_version();
+    const gl::ContextInfo info = gl::CurrentContextInfo();
+    gles_ = info.gles;
+    const int version = info.version;
     if (version < 30 || (!gles_ && version < 33))
         throw std::runtime_error("OpenGL ES 3.0 or OpenGL 3.3 is needed, the context offers " +
                                  std::to_string(version / 10) + "." + std::to_string(version % 10));
@@ -138,8 +139,8 @@ GLDevice::GLDevice() {
     const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     version_ = std::string(v ? v : "?") + " on " + (r ? r : "?");
     // ES 3.0 renders to half floats only with an extension; desktop 3.3 always can.
-    floatTargets_ = !gles_ || epoxy_has_gl_extension("GL_EXT_color_buffer_half_float") ||
-                    epoxy_has_gl_extension("GL_EXT_color_buffer_float");
+    floatTargets_ = !gles_ || gl::HasExtension("GL_EXT_color_buffer_half_float") ||
+                    gl::HasExtension("GL_EXT_color_buffer_float");
 
     shadowProgram_ = Compile("Hitch/ShadowCaster", kShadowVertex, kShadowFragment);
     blitProgram_ = Compile("Hitch/Blit", kBlitVertex, kBlitFragment);
