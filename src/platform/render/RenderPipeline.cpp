@@ -51,11 +51,12 @@ struct Frustum {
     }
 };
 
-/// Side of the shadow map: the power of two that covers the view's longer side, at most the
-/// setting's. More texels than the view has pixels sharpen nothing a player can see, and on a
-/// 540 × 960 view a 2048 map costs a software rasteriser a third of the frame.
+/// Side of the shadow map: the power of two that covers the view's longer side, at least 1024
+/// (below that a metre-sized caster blurs away) and at most the setting's. More texels than the
+/// view has pixels sharpen nothing a player can see, and on a 540 × 960 view a 2048 map costs a
+/// software rasteriser a third of the frame.
 int ShadowMapSide(int setting, int viewWidth, int viewHeight) {
-    int side = 256;
+    int side = 1024;
     while (side < std::max(viewWidth, viewHeight) && side < setting) side *= 2;
     return std::min(side, setting);
 }
