@@ -221,6 +221,7 @@ void BM_GameFrame_SoftwareGL(benchmark::State& state) {
 BENCHMARK(BM_GameFrame_SoftwareGL)
     ->ArgsProduct({{0, 1, 2}, {0}})
     ->ArgsProduct({{0}, {1, 2, 3, 4, 5}})
+    ->ArgsProduct({{2}, {3, 4}})
     ->ArgNames({"level", "without"})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2);
