@@ -234,7 +234,8 @@ bool LoadingLevel() {
 // A frame of play on the software GL renderer (llvmpipe, 4 threads, off-screen EGL, 540 × 960
 // pixels) at each quality level, best first: the whole game's frame, waited for to the last pixel.
 // The second argument leaves one piece of the picture out, to see what it costs: 0 nothing,
-// 1 the shadow map, 2 soft shadows (one tap instead of PCF), 3 the HDR target, 4 the UI.
+// 1 the shadow map, 2 soft shadows (one tap instead of PCF), 3 the HDR target, 4 the UI; 5 keeps
+// everything with a shadow map of half the side (a quarter of the texels).
 void BM_GameFrame_SoftwareGL(benchmark::State& state) {
     setenv("LP_NUM_THREADS", "4", 0);
     const int level = static_cast<int>(state.range(0));
@@ -249,6 +250,7 @@ void BM_GameFrame_SoftwareGL(benchmark::State& state) {
     if (without == 2) settings.SetSupportsSoftShadows(false);
     if (without == 3) settings.SetHDR(false);
     if (without == 4) game.uiRenderer.reset();
+    if (without == 5) settings.SetShadowResolution(settings.ShadowResolution() / 2);
     game.RunUntil([] { return false; }, 120);  // driving, the first draws of every mesh behind
     std::vector<uint8_t> pixel(4);
     for (auto _ : state) {
@@ -268,7 +270,8 @@ void BM_GameFrame_SoftwareGL(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrame_SoftwareGL)
     ->ArgsProduct({{0, 1, 2}, {0}})
-    ->ArgsProduct({{0}, {1, 2, 3, 4}})
+    ->ArgsProduct({{0}, {1, 2, 3, 4, 5}})
+    ->ArgsProduct({{2}, {3, 4}})
     ->ArgNames({"level", "without"})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2);

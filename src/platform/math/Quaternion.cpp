@@ -126,12 +126,6 @@ Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDe
     return SlerpUnclamped(from, to, Mathf::Min(1.0f, maxDegrees / angle));
 }
 
-Quaternion Quaternion::Normalize(Quaternion q) {
-    float mag = std::sqrt(Dot(q, q));
-    if (mag < 1e-10f) return identity();
-    return {q.x / mag, q.y / mag, q.z / mag, q.w / mag};
-}
-
 float Quaternion::Angle(Quaternion a, Quaternion b) {
     // atan2 of the relative rotation keeps small angles accurate where acos(dot) would flatten them.
     Quaternion rel = Inverse(Normalize(a)) * Normalize(b);
@@ -175,17 +169,6 @@ void Quaternion::ToAngleAxis(float& angleDeg, Vector3& axis) const {
     } else {
         axis = Vector3(q.x / s, q.y / s, q.z / s);
     }
-}
-
-Quaternion Quaternion::operator*(Quaternion o) const {
-    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
-            w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vector3 Quaternion::operator*(Vector3 v) const {
-    Vector3 u(x, y, z);
-    Vector3 t = Vector3::Cross(u, v) * 2.0f;
-    return v + t * w + Vector3::Cross(u, t);
 }
 
 }  // namespace hitch::platform

@@ -42,4 +42,22 @@ struct Quaternion {
     bool operator!=(Quaternion o) const { return !(*this == o); }
 };
 
+// Inline: the wheel, transform and render passes call these millions of times a minute.
+inline Quaternion Quaternion::Normalize(Quaternion q) {
+    float mag = std::sqrt(Dot(q, q));
+    if (mag < 1e-10f) return identity();
+    return {q.x / mag, q.y / mag, q.z / mag, q.w / mag};
+}
+
+inline Quaternion Quaternion::operator*(Quaternion o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
+            w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
+}
+
+inline Vector3 Quaternion::operator*(Vector3 v) const {
+    Vector3 u(x, y, z);
+    Vector3 t = Vector3::Cross(u, v) * 2.0f;
+    return v + t * w + Vector3::Cross(u, t);
+}
+
 }  // namespace hitch::platform

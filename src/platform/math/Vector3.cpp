@@ -2,11 +2,6 @@
 
 namespace hitch::platform {
 
-Vector3 Vector3::normalized() const {
-    float mag = magnitude();
-    return mag > 1e-5f ? *this / mag : zero();
-}
-
 Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) {
     return LerpUnclamped(a, b, Mathf::Clamp01(t));
 }

@@ -25,7 +25,10 @@ struct Vector3 {
     float magnitude() const { return std::sqrt(x * x + y * y + z * z); }
     constexpr float sqrMagnitude() const { return x * x + y * y + z * z; }
     /// Zero vector for near-zero input (magnitude at or below 1e-5).
-    Vector3 normalized() const;
+    Vector3 normalized() const {
+        float mag = magnitude();
+        return mag > 1e-5f ? *this / mag : zero();
+    }
     void Normalize() { *this = normalized(); }
 
     static constexpr float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }

@@ -143,7 +143,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     collect.m_lambda_max = length;
     broadphase_->rayTest(from, to, collect);
     ClosestRay cb;
-    btTransform tf(btQuaternion::getIdentity(), from), tt(btQuaternion::getIdentity(), to);
+    btTransform tf(btMatrix3x3::getIdentity(), from), tt(btMatrix3x3::getIdentity(), to);
     for (btCollisionObject* o : candidates_) RayAgainst(o, tf, tt, layerMask, hitTriggers, cb);
     if (!cb.hitCollider) return false;
     if (hit) {
@@ -221,8 +221,9 @@ void PhysicsWorld::RaycastBatch(std::span<const RaycastCommand> commands, std::s
             Vector3 dir = c.direction.normalized();
             if (dir == Vector3::zero() || !(c.distance > 0)) continue;
             float len = std::min(c.distance, 1e5f);
-            btTransform tf(btQuaternion::getIdentity(), ToBt(c.from));
-            btTransform tt(btQuaternion::getIdentity(), ToBt(c.from + dir * len));
+            // An identity basis as it stands: building it from a quaternion costs a division per ray.
+            btTransform tf(btMatrix3x3::getIdentity(), ToBt(c.from));
+            btTransform tt(btMatrix3x3::getIdentity(), ToBt(c.from + dir * len));
             ClosestRay cb;
             for (btCollisionObject* o : candidates_)
                 if (o) RayAgainst(o, tf, tt, c.layerMask, false, cb);

@@ -51,6 +51,16 @@ struct Frustum {
     }
 };
 
+/// Side of the shadow map: the power of two that covers the view's longer side, at least 1024
+/// (below that a metre-sized caster blurs away) and at most the setting's. More texels than the
+/// view has pixels sharpen nothing a player can see, and on a 540 × 960 view a 2048 map costs a
+/// software rasteriser a third of the frame.
+int ShadowMapSide(int setting, int viewWidth, int viewHeight) {
+    int side = 1024;
+    while (side < std::max(viewWidth, viewHeight) && side < setting) side *= 2;
+    return std::min(side, setting);
+}
+
 uint64_t OpaqueKey(const RenderQueueBuilder::Record& r) {
     return (static_cast<uint64_t>(r.queue & 0xFFFF) << 48) |
            (static_cast<uint64_t>(r.material->BatchKey() & 0xFFFFFF) << 24) |
@@ -458,7 +468,7 @@ void RenderPipeline::FillLights(const Camera& camera, FrameConstants& c) {
 
 void RenderPipeline::RenderShadows(Camera& camera, Light& light, FrameConstants& c) {
     const RenderPipelineSettings& settings = RenderPipelineSettings::Current();
-    const int res = settings.ShadowResolution();
+    const int res = ShadowMapSide(settings.ShadowResolution(), viewport_[2], viewport_[3]);
     if (!shadowTarget_ || shadowResolution_ != res) {
         if (shadowTarget_) device_.DestroyTarget(shadowTarget_);
         TargetDesc desc;

@@ -347,4 +347,28 @@ TEST_F(RenderLightingTest, TransparentDrawsFollowSortingOrderBeforeDistance) {
     EXPECT_LT(c.r, 0.1f);
 }
 
+TEST_F(RenderPipelineTest, ShadowMapCoversTheViewsLongerSideUpToTheSetting) {
+    struct Case {
+        int widthPoints, heightPoints, setting, side;  // two pixels a point headless
+    };
+    for (const Case c : {Case{64, 96, 2048, 1024}, Case{270, 480, 2048, 1024}, Case{540, 960, 2048, 2048},
+                         Case{540, 960, 512, 512}}) {
+        Start(RenderBackend::Recording, c.widthPoints, c.heightPoints);
+        RenderPipelineSettings::Current().SetShadowResolution(c.setting);
+        MakeCamera({0, 6, -10});
+        MakeSun();
+        MakeObject("Box", Mesh::CreateBox(), Color(1, 0, 0), Vector3::zero());
+        Frame();
+        // The shadow pass's viewport is the one set just before its first caster is drawn.
+        int width = 0, height = 0;
+        for (const auto& cmd : static_cast<RecordingDevice&>(render_->Device()).LastFrame()) {
+            if (cmd.op == RecordingDevice::Op::Viewport) width = cmd.rect[2], height = cmd.rect[3];
+            if (cmd.op == RecordingDevice::Op::Draw && cmd.draw.shadowCaster) break;
+        }
+        EXPECT_EQ(width, c.side) << c.widthPoints << "x" << c.heightPoints << " points";
+        EXPECT_EQ(height, c.side);
+        TearDown();
+    }
+}
+
 }  // namespace hitch::platform::test
