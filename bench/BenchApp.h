@@ -17,7 +17,8 @@ inline platform::AppConfig BenchConfig() {
 }
 
 /// A started application for one benchmark run.
-inline std::unique_ptr<platform::Application> StartBenchApp(const platform::AppConfig& config = BenchConfig()) {
+inline std::unique_ptr<platform::Application> StartBenchApp(
+    const platform::AppConfig& config = BenchConfig()) {
     auto app = std::make_unique<platform::Application>(config);
     app->Initialise();
     return app;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchApp.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -16,7 +17,6 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Texture.h"
-#include "BenchApp.h"
 
 using namespace hitch::platform;
 

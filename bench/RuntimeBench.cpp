@@ -10,6 +10,7 @@
 #include <new>
 #include <vector>
 
+#include "BenchApp.h"
 #include "platform/async/AsyncScheduler.h"
 #include "platform/async/Awaitables.h"
 #include "platform/async/Task.h"
@@ -22,7 +23,6 @@
 #include "runtime/LightweightMonoBehaviour.h"
 #include "runtime/LightweightMonoManager.h"
 #include "runtime/events/OnCarGetCollisionDamageEventArgs.h"
-#include "BenchApp.h"
 
 using namespace hitch;
 using namespace hitch::platform;

@@ -8,7 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using hitch::platform::FontFace;
-    FontFace::LoadResult loaded = FontFace::FromBytes(std::vector<uint8_t>(data, data + size), "Fuzz/Input.ttf", 32);
+    FontFace::LoadResult loaded =
+        FontFace::FromBytes(std::vector<uint8_t>(data, data + size), "Fuzz/Input.ttf", 32);
     // Either a face or a warning, never both nor neither.
     if (!loaded.face == loaded.warning.empty()) std::abort();
     if (!loaded.face) return 0;

@@ -3,6 +3,7 @@
 // a "$type" member is a settings file, "objects" a scene, anything else a template.
 // References to other assets resolve against the shipped assets, so a mutated template
 // still reaches meshes, materials and settings.
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,7 +12,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 #include "game/GameMain.h"
 #include "platform/assets/Asset.h"

@@ -18,7 +18,9 @@ class MemoryFileSystem final : public hitch::platform::FileSystem {
 public:
     bool Exists(const std::string& path) override { return files.count(path) != 0; }
     std::vector<uint8_t> ReadAll(const std::string& path) override { return files.at(path); }
-    void WriteAndSync(const std::string& path, const std::vector<uint8_t>& bytes) override { files[path] = bytes; }
+    void WriteAndSync(const std::string& path, const std::vector<uint8_t>& bytes) override {
+        files[path] = bytes;
+    }
     void Rename(const std::string& from, const std::string& to) override {
         files[to] = files.at(from);
         files.erase(from);

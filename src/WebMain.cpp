@@ -6,8 +6,8 @@
 #include <cstring>
 #include <memory>
 
-#include "game/GameMain.h"
 #include "data/GameDataSystem.h"
+#include "game/GameMain.h"
 #include "platform/core/Application.h"
 #include "platform/core/Time.h"
 #include "services/QualitySystem.h"
@@ -17,7 +17,9 @@ namespace {
 std::unique_ptr<hitch::GameSession> session;
 
 // The page shows the end of the game (an error, or a quit) instead of a frozen picture.
-EM_JS(void, Ended, (int exitCode), { if (Module["hitchEnded"]) Module["hitchEnded"](exitCode); });
+EM_JS(void, Ended, (int exitCode), {
+    if (Module["hitchEnded"]) Module["hitchEnded"](exitCode);
+});
 
 void Frame() {
     if (session->Step()) return;
@@ -45,11 +47,15 @@ EMSCRIPTEN_KEEPALIVE void hitch_set_safe_area(double top, double right, double b
 // Page hidden or shown. Called from the page's visibilitychange handler, between frames: a
 // hidden page gets no more frames, so the pause and the save happen here, at once.
 EMSCRIPTEN_KEEPALIVE void hitch_set_focus(int focused) {
-    if (hitch::platform::Application* app = hitch::platform::Application::Current()) app->SetFocus(focused != 0);
+    if (hitch::platform::Application* app = hitch::platform::Application::Current())
+        app->SetFocus(focused != 0);
 }
 
-// What the browser test reads: frames run, the quality level the game chose, and the player's progress (-1 before the save is read).
-EMSCRIPTEN_KEEPALIVE int hitch_frame_count() { return hitch::platform::TimeState::Get().frameCount; }
+// What the browser test reads: frames run, the quality level the game chose, and the player's progress (-1
+// before the save is read).
+EMSCRIPTEN_KEEPALIVE int hitch_frame_count() {
+    return hitch::platform::TimeState::Get().frameCount;
+}
 
 EMSCRIPTEN_KEEPALIVE int hitch_level() {
     hitch::GameDataSystem* data = hitch::GameDataSystem::Current();
@@ -78,6 +84,7 @@ int main(int argc, char** argv) {
     emscripten_set_main_loop(Frame, 0, false);
     // Headless (a timing run, nothing drawn): frames as fast as the page can, not at the display's rate.
     for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--headless") == 0) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+        if (std::strcmp(argv[i], "--headless") == 0)
+            emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
     return 0;
 }

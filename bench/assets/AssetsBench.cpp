@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "../BenchApp.h"
 #include "data/LevelTable.h"
 #include "data/PersistenceData.h"
 #include "platform/assets/AssetDatabase.h"
@@ -17,7 +18,6 @@
 #include "runtime/SystemManager.h"
 #include "scene/SceneComponents.h"
 #include "scene/SceneElementSystem.h"
-#include "../BenchApp.h"
 
 using namespace hitch;
 using namespace hitch::platform;

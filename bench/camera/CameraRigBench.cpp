@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "../AllocationCounter.h"
+#include "../BenchApp.h"
 #include "camera/CameraBehaviourRaceNormal.h"
 #include "camera/CameraComponents.h"
 #include "camera/CameraEntity.h"
@@ -24,7 +25,6 @@
 #include "platform/vcam/CameraBrain.h"
 #include "platform/vcam/VirtualCameraComponents.h"
 #include "runtime/LightweightMonoManager.h"
-#include "../BenchApp.h"
 
 using namespace hitch;
 using namespace hitch::platform;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "../AllocationCounter.h"
+#include "../BenchTempDir.h"
 #include "data/GameDataSystem.h"
 #include "data/SaveFile.h"
 #include "flow/EvaluationWinNode.h"
@@ -33,7 +34,6 @@
 #include "runtime/Framework.h"
 #include "runtime/events/OnCarReleaseGuideCompleteEventArgs.h"
 #include "services/QualitySystem.h"
-#include "../BenchTempDir.h"
 
 namespace {
 
@@ -146,8 +146,8 @@ void BM_AllocationsWhileDriving(benchmark::State& state) {
         game.RunUntil([] { return At<InGameNode>(); }, 2000);
         releaseGuideComplete = false;
         {
-            const platform::EventSubscription watch =
-                platform::Events()->Listen(OnCarReleaseGuideCompleteEventArgs::UniqueId(), &OnReleaseGuideComplete);
+            const platform::EventSubscription watch = platform::Events()->Listen(
+                OnCarReleaseGuideCompleteEventArgs::UniqueId(), &OnReleaseGuideComplete);
             game.RunUntil([] { return releaseGuideComplete; }, 3000);
         }
         if (!releaseGuideComplete) {
@@ -195,7 +195,11 @@ void BM_AllocationsWhileDrivingOnEachLandform(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AllocationsWhileDrivingOnEachLandform)
-    ->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Arg(6)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(4)
+    ->Arg(5)
+    ->Arg(6)
     ->ArgName("level")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
@@ -216,7 +220,12 @@ void BM_LevelLoad(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_LevelLoad)->DenseRange(1, 33)->ArgName("level")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LevelLoad)
+    ->DenseRange(1, 33)
+    ->ArgName("level")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 /// The procedure node that runs now, by name ("-" before the first).
 std::string RunningNodeName() {
@@ -325,8 +334,10 @@ void BM_TenMinutesOfFrames(benchmark::State& state) {
                 wallOver4ms += ms > 4;
                 cpuOver4ms += cpu > 4;
             }
-            if (slowestWall.size() < 5 || ms > slowestWall.back().ms) keep(slowestWall, {ms, frame, loading, RunningNodeName()});
-            if (slowestCpu.size() < 5 || cpu > slowestCpu.back().ms) keep(slowestCpu, {cpu, frame, loading, RunningNodeName()});
+            if (slowestWall.size() < 5 || ms > slowestWall.back().ms)
+                keep(slowestWall, {ms, frame, loading, RunningNodeName()});
+            if (slowestCpu.size() < 5 || cpu > slowestCpu.back().ms)
+                keep(slowestCpu, {cpu, frame, loading, RunningNodeName()});
         }
         state.counters["worst_wall_ms_outside_loads"] = worstWall;
         state.counters["worst_cpu_ms_outside_loads"] = worstCpu;
@@ -337,8 +348,9 @@ void BM_TenMinutesOfFrames(benchmark::State& state) {
             levels ? static_cast<double>(loadAllocations) / levels : 0.0;
         for (const auto* list : {&slowestWall, &slowestCpu})
             for (const Slow& s : *list)
-                std::fprintf(stderr, "slowest %s frame %6d: %7.2f ms  %s  %s\n", list == &slowestWall ? "wall" : "cpu ",
-                             s.frame, s.ms, s.loading ? "level load" : "playing   ", s.node.c_str());
+                std::fprintf(stderr, "slowest %s frame %6d: %7.2f ms  %s  %s\n",
+                             list == &slowestWall ? "wall" : "cpu ", s.frame, s.ms,
+                             s.loading ? "level load" : "playing   ", s.node.c_str());
     }
 }
 BENCHMARK(BM_TenMinutesOfFrames)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "../BenchApp.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -13,7 +14,6 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "../BenchApp.h"
 
 using namespace hitch::platform;
 
@@ -139,4 +139,3 @@ void BM_StepPropsAwake(benchmark::State& state) {
 BENCHMARK(BM_StepPropsAwake)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../AllocationCounter.h"
+#include "../BenchApp.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/ObjectLoader.h"
 #include "platform/async/AsyncScheduler.h"
@@ -25,7 +26,6 @@
 #include "scene/SceneElementLiftableBollard.h"
 #include "scene/SceneElementLiftingPole.h"
 #include "scene/SceneElementSystem.h"
-#include "../BenchApp.h"
 
 using namespace hitch;
 using namespace hitch::platform;

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "../AllocationCounter.h"
+#include "../BenchApp.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/uikit/Canvas.h"
@@ -11,7 +12,6 @@
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/Text.h"
 #include "ui/ScrollListEnhancement.h"
-#include "../BenchApp.h"
 
 using namespace hitch;
 using namespace hitch::platform;
@@ -52,8 +52,9 @@ static void BM_ScrollListOneScreenPerFrame(benchmark::State& state) {
         go->AddComponent<BenchRow>();
         return go;
     };
-    list->BindCallback(nullptr, [](ScrollListEnhancement::IItem* item, int i) { static_cast<BenchRow*>(item)->index = i; },
-                       [](ScrollListEnhancement::IItem* item, int) { static_cast<BenchRow*>(item)->index = -1; });
+    list->BindCallback(
+        nullptr, [](ScrollListEnhancement::IItem* item, int i) { static_cast<BenchRow*>(item)->index = i; },
+        [](ScrollListEnhancement::IItem* item, int) { static_cast<BenchRow*>(item)->index = -1; });
     list->RefreshItemCount(10000);
     const float bottom = contentRect->SizeDelta().y - 1200;
     float y = 0, direction = 1;

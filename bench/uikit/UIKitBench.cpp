@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "../BenchApp.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -15,7 +16,6 @@
 #include "platform/uikit/Image.h"
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/Text.h"
-#include "../BenchApp.h"
 
 using namespace hitch::platform;
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "../AllocationCounter.h"
+#include "../BenchTempDir.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -16,7 +17,6 @@
 #include "platform/vcam/OrbitalFollow.h"
 #include "platform/vcam/PerlinNoise.h"
 #include "platform/vcam/VirtualCamera.h"
-#include "../BenchTempDir.h"
 
 using namespace hitch::platform;
 

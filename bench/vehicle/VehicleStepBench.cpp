@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../AllocationCounter.h"
+#include "../BenchApp.h"
 #include "flow/LevelCarSystem.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/ObjectLoader.h"
@@ -37,7 +38,6 @@
 #include "vehicle/VehicleComponents.h"
 #include "vehicle/VehicleLayers.h"
 #include "vehicle/WheelController.h"
-#include "../BenchApp.h"
 
 using namespace hitch;
 using namespace hitch::platform;
@@ -53,13 +53,15 @@ double Seconds(Clock::time_point a, Clock::time_point b) {
 
 constexpr float kGroundSize = 400;  ///< metres per side
 constexpr int kGroundCells = 100;   ///< per side: 100 × 100 quads, 20,000 triangles
-constexpr int kSolverIterations = 30;  ///< the yardstick's; the game keeps its own (its hitch joint solves 30)
+constexpr int kSolverIterations =
+    30;  ///< the yardstick's; the game keeps its own (its hitch joint solves 30)
 
 /// The test track: flat road (a triangle mesh on the ground layer) with a ring of obstacles.
 void BuildTrack() {
     GameObject* ground = GameObject::Create("Ground");
     ground->SetLayer(VehicleLayers::kGroundLayer);
-    ground->AddComponent<MeshCollider>()->SetSharedMesh(CollisionMesh::Grid("Track", kGroundSize, kGroundCells));
+    ground->AddComponent<MeshCollider>()->SetSharedMesh(
+        CollisionMesh::Grid("Track", kGroundSize, kGroundCells));
     for (int k = 0; k < 24; ++k) {
         GameObject* box = GameObject::Create("Obstacle");
         const float a = 6.2831853f * static_cast<float>(k) / 24;

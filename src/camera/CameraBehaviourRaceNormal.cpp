@@ -46,8 +46,8 @@ void CameraBehaviourRaceNormal::OnComponentAttach() {
     ownerTyped->AddComponent(MakeLightweightComponent<RaceNormalFollowCameraFovController>());
     ownerTyped->AddComponent(MakeLightweightComponent<RaceNormalCameraNoiseController>());
     ownerTyped->AddComponent(MakeLightweightComponent<RaceNormalCameraMixer>());
-    levelEvaluation =
-        Events()->Listen(OnLevelEvaluationEventArgs::UniqueId(), {this, &CameraBehaviourRaceNormal::OnLevelEvaluation});
+    levelEvaluation = Events()->Listen(OnLevelEvaluationEventArgs::UniqueId(),
+                                       {this, &CameraBehaviourRaceNormal::OnLevelEvaluation});
 }
 
 void CameraBehaviourRaceNormal::OnComponentDetach() {

@@ -26,8 +26,8 @@ void CameraTargetUpdaterRaceNormal::OnFixedUpdate(float elapseSeconds, float rea
     Rigidbody* towed = trailer->Rigidbody();
     Vector3 p;
     Quaternion q;
-    LevelPose(towed ? Vector3::Lerp(body->Position(), towed->Position(), 0.5f) : body->Position(), body->Rotation(), p,
-              q);
+    LevelPose(towed ? Vector3::Lerp(body->Position(), towed->Position(), 0.5f) : body->Position(),
+              body->Rotation(), p, q);
     t->SetPositionAndRotation(p, q);
 }
 
@@ -40,8 +40,8 @@ void CameraTargetUpdaterRaceNormal::OnLateUpdate(float, float) {
     const Transform* trailerTransform = trailer->GetTransform();
     Vector3 p;
     Quaternion q;
-    LevelPose(Vector3::Lerp(truckTransform->Position(), trailerTransform->Position(), 0.5f), truckTransform->Rotation(),
-              p, q);
+    LevelPose(Vector3::Lerp(truckTransform->Position(), trailerTransform->Position(), 0.5f),
+              truckTransform->Rotation(), p, q);
     t->SetPositionAndRotation(p, q);
 }
 

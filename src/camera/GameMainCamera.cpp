@@ -70,7 +70,8 @@ void GameMainCamera::OnFormChanged(void*, EventArgs&) {
 }
 
 void GameMainCamera::OnQualityLevelChanged(void*, EventArgs&) {
-    if (QualitySystem* quality = QualitySystem::Current()) ApplyRenderSize(quality->GameCameraPreferRenderingSize());
+    if (QualitySystem* quality = QualitySystem::Current())
+        ApplyRenderSize(quality->GameCameraPreferRenderingSize());
 }
 
 void GameMainCamera::OnAdvertisementPlaybackChanged(void*, EventArgs& e) {

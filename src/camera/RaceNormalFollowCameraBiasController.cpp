@@ -38,8 +38,9 @@ void RaceNormalFollowCameraBiasController::OnComponentAttach() {
     VirtualCamera* follow = behaviour ? behaviour->FollowCamera() : nullptr;
     followCameraTransposer = follow ? follow->GetStage<OrbitalFollow>() : nullptr;
     if (followCameraTransposer) followCameraTransposer->SetHeadingBias(0);
-    steerWheelChanged = Events()->Listen(hitch::OnSteerWheelParameterChanged::UniqueId(),
-                                         {this, &RaceNormalFollowCameraBiasController::OnSteerWheelParameterChanged});
+    steerWheelChanged =
+        Events()->Listen(hitch::OnSteerWheelParameterChanged::UniqueId(),
+                         {this, &RaceNormalFollowCameraBiasController::OnSteerWheelParameterChanged});
 }
 
 void RaceNormalFollowCameraBiasController::OnComponentDetach() {

@@ -4,8 +4,8 @@
 #include "runtime/UniqueIdGenerator.h"
 #include "util/GameLogicException.h"
 #include "vehicle/CarEntity.h"
-#include "vehicle/LevelVehicles.h"
 #include "vehicle/CarSpeedUpdater.h"
+#include "vehicle/LevelVehicles.h"
 
 namespace hitch {
 

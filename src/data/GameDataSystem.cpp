@@ -60,7 +60,8 @@ void GameDataSystem::RepairProgress(int32_t maxLevelId) {
     for (const PersistenceData::Repair& r : repairs)
         platform::Debug::LogWarning("The save file " + saveFile_.Path() + " holds " + r.field + " " +
                                     std::to_string(r.was) + ", which no play can reach; it is now " +
-                                    std::to_string(r.now) + ", the other fields are kept and the file will be kept aside");
+                                    std::to_string(r.now) +
+                                    ", the other fields are kept and the file will be kept aside");
     saveFile_.MarkDamaged();
 }
 
@@ -71,7 +72,9 @@ int32_t& StartLevel() {
 }
 }  // namespace
 
-void GameDataSystem::SetStartLevel(int32_t level) { StartLevel() = level; }
+void GameDataSystem::SetStartLevel(int32_t level) {
+    StartLevel() = level;
+}
 
 void GameDataSystem::CheckProgressAgainstLevelTable() {
     RepairProgress(LevelTable::MaxId());
@@ -79,8 +82,8 @@ void GameDataSystem::CheckProgressAgainstLevelTable() {
     if (start == 0) return;
     const int32_t maxId = LevelTable::MaxId();
     if (start < 1 || start > maxId) {
-        platform::Debug::LogError("--level " + std::to_string(start) + ": the level table holds levels 1 to " +
-                                  std::to_string(maxId));
+        platform::Debug::LogError("--level " + std::to_string(start) +
+                                  ": the level table holds levels 1 to " + std::to_string(maxId));
         Application::SetFailureExitCode(2);
         Application::Quit(2);
         return;
@@ -155,7 +158,8 @@ void GameDataSystem::SaveDataImmediate() {
     } catch (const platform::FileError& e) {
         // A full disk or a read-only folder: the last save stays whole and the game plays on;
         // the next save tries again.
-        platform::Debug::LogError(std::string("The game could not be saved (the last save is kept): ") + e.what());
+        platform::Debug::LogError(std::string("The game could not be saved (the last save is kept): ") +
+                                  e.what());
     }
 }
 
@@ -175,8 +179,10 @@ void GameDataSystem::OnUpdate(float elapseSeconds, float /*realElapseSeconds*/) 
         needSave_ = false;
         persistenceData_.dataVersion = SaveFileVersion;
         // Keeping a damaged file aside logs; that stays on this thread.
-        if (saveFile_.KeepsDamagedFileAside()) writer_.SaveNow(persistenceData_);
-        else writer_.SaveInBackground(persistenceData_);
+        if (saveFile_.KeepsDamagedFileAside())
+            writer_.SaveNow(persistenceData_);
+        else
+            writer_.SaveInBackground(persistenceData_);
     }
     if (std::optional<std::string> error = writer_.TakeError())
         platform::Debug::LogError("The save file " + saveFile_.Path() + " was not written: " + *error);

@@ -52,10 +52,12 @@ void SaveFile::Save(const PersistenceData& data) {
 }
 
 void SaveFile::KeepAside() {
-    auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-                   .count();
+    auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     std::string aside = path_ + ".bad-" + std::to_string(now);
-    for (int n = 1; fs_->Exists(aside); ++n) aside = path_ + ".bad-" + std::to_string(now) + "-" + std::to_string(n);
+    for (int n = 1; fs_->Exists(aside); ++n)
+        aside = path_ + ".bad-" + std::to_string(now) + "-" + std::to_string(n);
     try {
         fs_->Copy(path_, aside);
         if (fs_->FileSize(aside) != fs_->FileSize(path_))
@@ -76,7 +78,8 @@ void SaveFile::RemoveOldKeptAside() {
     const fs::path save(path_);
     const std::string prefix = save.filename().string() + ".bad-";
     std::vector<std::string> copies;
-    for (const std::string& file : fs_->ListFiles(save.parent_path().empty() ? "." : save.parent_path().string()))
+    for (const std::string& file :
+         fs_->ListFiles(save.parent_path().empty() ? "." : save.parent_path().string()))
         if (fs::path(file).filename().string().rfind(prefix, 0) == 0) copies.push_back(file);
     if (copies.size() <= MaxKeptAside) return;
     // Names carry the time they were made: the oldest sort first (same-length stamps).

@@ -33,7 +33,8 @@ void DebugConsoleSystem::ClearSave() {
 }
 
 void DebugConsoleSystem::OpenRating() {
-    if (!UIUtility::IsFormOpenedOrOpening(AppScoreForm::UniqueId())) UIUtility::OpenForm(AppScoreForm::UniqueId());
+    if (!UIUtility::IsFormOpenedOrOpening(AppScoreForm::UniqueId()))
+        UIUtility::OpenForm(AppScoreForm::UniqueId());
 }
 
 void DebugConsoleSystem::ResetRating() {

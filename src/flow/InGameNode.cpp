@@ -69,7 +69,8 @@ void InGameNode::StartGame() {
     EventService* events = Events();
     levelComplete = events->Listen(OnCarEnterLevelCompleteAreaEventArgs::UniqueId(),
                                    EventService::Handler(this, &InGameNode::OnLevelComplete));
-    carCrashed = events->Listen(OnCarCrashedEventArgs::UniqueId(), EventService::Handler(this, &InGameNode::OnCarCrashed));
+    carCrashed = events->Listen(OnCarCrashedEventArgs::UniqueId(),
+                                EventService::Handler(this, &InGameNode::OnCarCrashed));
     releaseGuideArea = events->Listen(OnCarTouchReleaseGuideAreaEventArgs::UniqueId(),
                                       EventService::Handler(this, &InGameNode::OnCarTouchReleaseGuideArea));
     ProcedureNodeBase::Require<ReportEventSystem>().ReportGameStart();

@@ -52,8 +52,10 @@ constexpr int kUILayer = GameLayers::kUI;
 const char* const kUsage =
     "usage: hitch [--headless] [--frames N] [--seed S] [--frame-time SECONDS] [--size WxH]\n"
     "             [--assets DIR] [--data-dir DIR] [--input FILE] [--record FILE] [--editor] [--quiet]\n"
-    "             [--screenshot FILE --screenshot-frame N]... [--debug-draw] [--console] [--console-action NAME]...\n"
-    "             [--autopilot [drive|crash]] [--state-hash FILE] [--level N] [--safe-area-inset TOP[,BOTTOM]]\n"
+    "             [--screenshot FILE --screenshot-frame N]... [--debug-draw] [--console] [--console-action "
+    "NAME]...\n"
+    "             [--autopilot [drive|crash]] [--state-hash FILE] [--level N] [--safe-area-inset "
+    "TOP[,BOTTOM]]\n"
     "  --screenshot FILE --screenshot-frame N  write the picture of frame N (0 is the first) to a PNG;\n"
     "                                          repeatable; with --headless it renders off-screen\n"
     "  --console                               open the developer console (the ` key toggles it in\n"
@@ -151,7 +153,8 @@ bool ApplyStartLevel(const AppConfig& config) {
     int32_t level = 0;
     const char* end = text ? text->data() + text->size() : nullptr;
     if (!text || std::from_chars(text->data(), end, level).ptr != end || level < 1)
-        throw std::invalid_argument("--level expects a level number, 1 or more, got '" + text.value_or("") + "'");
+        throw std::invalid_argument("--level expects a level number, 1 or more, got '" + text.value_or("") +
+                                    "'");
     GameDataSystem::SetStartLevel(level);
     return true;
 }
@@ -171,7 +174,7 @@ struct GameSession::Parts {
         render.reset();
     }
     Application app;
-    std::unique_ptr<RenderSystem> render;  // outlives the loop; released after the window is gone
+    std::unique_ptr<RenderSystem> render;    // outlives the loop; released after the window is gone
     std::unique_ptr<UIRenderer> uiRenderer;  // draws the canvases in the render system's overlay pass
 };
 

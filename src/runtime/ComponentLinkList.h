@@ -58,7 +58,8 @@ public:
     }
     /// Asks the cache for the first `max` components of the packed order (which should be there).
     void PrefetchComponents(size_t max) const {
-        for (size_t i = 0; i < orderComponents_.size() && i < max; ++i) __builtin_prefetch(orderComponents_[i]);
+        for (size_t i = 0; i < orderComponents_.size() && i < max; ++i)
+            __builtin_prefetch(orderComponents_[i]);
     }
 
     /// Links the component before `before` (kNone: at the end); returns its node.

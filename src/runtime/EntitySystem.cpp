@@ -4,10 +4,10 @@
 #include "platform/framework/EventService.h"
 #include "platform/framework/FrameworkEvents.h"
 #include "platform/framework/FrameworkServices.h"
+#include "runtime/AssetPathUtility.h"
 #include "runtime/CustomEntityHelper.h"
 #include "runtime/GameEntity.h"
 #include "runtime/GameEntityLogic.h"
-#include "runtime/AssetPathUtility.h"
 
 namespace hitch {
 

@@ -23,7 +23,6 @@ class ElementDangerDistanceDetector : public SceneElement,
                                       public ISceneElementOnSceneReset,
                                       public platform::CollisionListener {
 public:
-
     float showWarningDistanceFromCenter = 0.5f;
     RangeFloat warningLevelRange{0, 1};
     platform::Ref<platform::SphereCollider> detectCollider;

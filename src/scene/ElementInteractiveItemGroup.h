@@ -3,9 +3,9 @@
 
 #include "platform/core/Object.h"
 #include "platform/physics/CollisionListener.h"
+#include "scene/RigidbodiesHandle.h"
 #include "scene/SceneElement.h"
 #include "scene/SceneElementInterfaces.h"
-#include "scene/RigidbodiesHandle.h"
 
 namespace hitch::platform {
 class Collider;

@@ -2,8 +2,8 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "scene/BuildingLight.h"
-#include "scene/ElementInteractiveItem.h"
 #include "scene/ElementDangerDistanceDetector.h"
+#include "scene/ElementInteractiveItem.h"
 #include "scene/ElementInteractiveItemGroup.h"
 #include "scene/SceneElementLiftableBollard.h"
 #include "scene/SceneElementLiftingPole.h"

@@ -33,7 +33,8 @@ void SceneElementLiftableBollard::OnLightweightUpdate(float elapseSeconds, float
     // The cycle starts once the scene has loaded and the raised pose is known.
     if (!loaded_) return;
     const bool rising = currentState_ == LiftableBollardState::MoveUp;
-    const TimedBarrierStep step = AdvanceTimedBarrier(currentState_, remainedTimeCount_, elapseSeconds, Times());
+    const TimedBarrierStep step =
+        AdvanceTimedBarrier(currentState_, remainedTimeCount_, elapseSeconds, Times());
     if (step.moving) currentOffsetRatio_ = rising ? 1 - step.progress : step.progress;
     if (step.arrived) currentOffsetRatio_ = step.arrivedUp ? 0.0f : 1.0f;
     // A standing barrier keeps its pose: nothing to hand to the physics.

@@ -35,7 +35,8 @@ void SceneElementLiftingPole::OnLightweightUpdate(float elapseSeconds, float rea
     SceneElement::OnLightweightUpdate(elapseSeconds, realElapseSeconds);
     if (!loaded_) return;
     const bool opening = currentState_ == LiftingPoleState::MoveUp;
-    const TimedBarrierStep step = AdvanceTimedBarrier(currentState_, remainedTimeCount_, elapseSeconds, Times());
+    const TimedBarrierStep step =
+        AdvanceTimedBarrier(currentState_, remainedTimeCount_, elapseSeconds, Times());
     const float span = rotateAngleRange.max - rotateAngleRange.min;
     if (step.moving)
         currentRotateAngle_ = opening ? rotateAngleRange.min + step.progress * span
@@ -52,8 +53,8 @@ void SceneElementLiftingPole::OnArmCollision(Rigidbody*, const Collision&) {
 }
 
 void SceneElementLiftingPole::OnPoleContact() {
-    ReverseTimedBarrier(currentState_, remainedTimeCount_, LiftingPoleState::MoveDown, LiftingPoleState::MoveUp,
-                        moveTime);
+    ReverseTimedBarrier(currentState_, remainedTimeCount_, LiftingPoleState::MoveDown,
+                        LiftingPoleState::MoveUp, moveTime);
 }
 
 void SceneElementLiftingPole::OnSceneReset(const std::string& sceneName) {

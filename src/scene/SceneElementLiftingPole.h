@@ -30,7 +30,7 @@ public:
     float stayUpTime = 2;
     float moveTime = 3;
     platform::AnimationCurve moveCurve = platform::AnimationCurve::Linear(0, 0, 1, 1);
-    RangeFloat rotateAngleRange{0, 90};  ///< degrees, closed … open
+    RangeFloat rotateAngleRange{0, 90};              ///< degrees, closed … open
     platform::Ref<platform::Transform> liftingPole;  ///< the arm
     platform::Ref<platform::Transform> pedestal;     ///< the base; its forward axis is the hinge
 

@@ -4,8 +4,8 @@
 #include "platform/core/FieldReader.h"
 #include "platform/core/Transform.h"
 #include "platform/framework/EventService.h"
-#include "platform/tween/Tweens.h"
 #include "platform/framework/FrameworkServices.h"
+#include "platform/tween/Tweens.h"
 #include "runtime/events/OnCarReleaseGuideCompleteEventArgs.h"
 #include "scene/BarrierFieldReading.h"
 #include "scene/SceneElementLiftingPole.h"
@@ -26,8 +26,9 @@ void SceneElementLiftingPoleByTrigger::OnAfterSceneLoad(const std::string& scene
     // Only for the kinematic body; the arm does not react to contacts.
     arm_.Bind(liftingPole.Get(), {this, &SceneElementLiftingPoleByTrigger::OnArmCollision});
     if (!releaseGuideComplete_.IsSubscribed())
-        releaseGuideComplete_ = Events()->Listen(OnCarReleaseGuideCompleteEventArgs::UniqueId(),
-                                                 {this, &SceneElementLiftingPoleByTrigger::OnCarReleaseGuideComplete});
+        releaseGuideComplete_ =
+            Events()->Listen(OnCarReleaseGuideCompleteEventArgs::UniqueId(),
+                             {this, &SceneElementLiftingPoleByTrigger::OnCarReleaseGuideComplete});
     if (const Transform* arm = liftingPole.Get()) initialRotation_ = arm->Rotation();
     StandOpenWithoutGuide();
 }
@@ -42,8 +43,8 @@ bool SceneElementLiftingPoleByTrigger::GuideRuns() {
 void SceneElementLiftingPoleByTrigger::StandOpenWithoutGuide() {
     // Without the guide nothing would ever open the pole, and the level could not be won.
     if (GuideRuns()) return;
-    arm_.PlaceRotation(LiftingPoleRotation(pedestal.Get(), rotateAngleRange.min + rotateAngleRange.max,
-                                           initialRotation_));
+    arm_.PlaceRotation(
+        LiftingPoleRotation(pedestal.Get(), rotateAngleRange.min + rotateAngleRange.max, initialRotation_));
 }
 
 void SceneElementLiftingPoleByTrigger::OnBeforeSceneUnload(const std::string& sceneName) {
@@ -58,10 +59,11 @@ void SceneElementLiftingPoleByTrigger::Unsubscribe() {
 void SceneElementLiftingPoleByTrigger::OnCarReleaseGuideComplete(void*, EventArgs&) {
     moveTween_.Kill();
     const float from = rotateAngleRange.min;
-    moveTween_ = Tweens::Virtual(from, rotateAngleRange.max, moveTime, [this](float v) {
-                     arm_.MoveRotation(
-                         LiftingPoleRotation(pedestal.Get(), rotateAngleRange.min + v, initialRotation_));
-                 })
+    moveTween_ = Tweens::Virtual(from, rotateAngleRange.max, moveTime,
+                                 [this](float v) {
+                                     arm_.MoveRotation(LiftingPoleRotation(
+                                         pedestal.Get(), rotateAngleRange.min + v, initialRotation_));
+                                 })
                      .SetEase(moveCurve)
                      .SetUpdate(true)
                      .SetDelay(kOpenDelay)

@@ -40,9 +40,12 @@ void SceneSystem::UnloadSceneCallbacks::Clear() {
 void SceneSystem::OnSystemAttached() {
     EventService* events = Events();
     subscriptions_ = {
-        events->Listen(LoadSceneSuccessEventArgs::EventId(), EventService::Handler(this, &SceneSystem::OnLoadSceneComplete)),
-        events->Listen(LoadSceneFailureEventArgs::EventId(), EventService::Handler(this, &SceneSystem::OnLoadSceneFailure)),
-        events->Listen(LoadSceneUpdateEventArgs::EventId(), EventService::Handler(this, &SceneSystem::OnLoadSceneUpdate)),
+        events->Listen(LoadSceneSuccessEventArgs::EventId(),
+                       EventService::Handler(this, &SceneSystem::OnLoadSceneComplete)),
+        events->Listen(LoadSceneFailureEventArgs::EventId(),
+                       EventService::Handler(this, &SceneSystem::OnLoadSceneFailure)),
+        events->Listen(LoadSceneUpdateEventArgs::EventId(),
+                       EventService::Handler(this, &SceneSystem::OnLoadSceneUpdate)),
         events->Listen(UnloadSceneSuccessEventArgs::EventId(),
                        EventService::Handler(this, &SceneSystem::OnUnloadSceneSuccess)),
         events->Listen(UnloadSceneFailureEventArgs::EventId(),

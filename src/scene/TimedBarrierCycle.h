@@ -15,7 +15,7 @@ struct TimedBarrierTimes {
 
 /// What one step of the cycle asks of the barrier's pose.
 struct TimedBarrierStep {
-    bool moving = false;   ///< `progress` is the eased progress of the current movement
+    bool moving = false;  ///< `progress` is the eased progress of the current movement
     float progress = 0;
     bool arrived = false;  ///< a movement ended: the pose is the end of `arrivedUp`
     bool arrivedUp = false;
@@ -25,7 +25,8 @@ struct TimedBarrierStep {
 /// share of `moveTime`. When the time of a state runs out, the next state starts with its full
 /// time: what ran over is not carried into it.
 template <class State>
-TimedBarrierStep AdvanceTimedBarrier(State& state, float& remainedTimeCount, float dt, const TimedBarrierTimes& t) {
+TimedBarrierStep AdvanceTimedBarrier(State& state, float& remainedTimeCount, float dt,
+                                     const TimedBarrierTimes& t) {
     TimedBarrierStep step;
     remainedTimeCount -= dt;
     if (state == State::MoveUp || state == State::MoveDown) {

@@ -15,8 +15,8 @@ namespace hitch {
 /// The marker a danger radar shows: a flat arrow near the zone's centre, pointing at the
 /// vehicle, textured by the warning level.
 struct WarningRadar {
-    platform::Ref<platform::Transform> radarTransform;   ///< the marker object
-    platform::Ref<platform::MeshRenderer> renderer;      ///< the marker's mesh renderer
+    platform::Ref<platform::Transform> radarTransform;                ///< the marker object
+    platform::Ref<platform::MeshRenderer> renderer;                   ///< the marker's mesh renderer
     std::vector<std::shared_ptr<platform::Texture>> warningTextures;  ///< per level, level 1 first
 
     platform::Transform* RadarTransform() const { return radarTransform.Get(); }

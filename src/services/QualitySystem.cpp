@@ -74,8 +74,7 @@ void QualitySystem::ApplyQualityLevel(int level) {
     ApplyQualityLevel(config);
     if (GameDataSystem* data = GameDataSystem::Current()) data->SetQualityLevel(level);
     // At once: the level's camera, a layer above, takes the new render size in this frame.
-    if (auto* events = Events())
-        events->FireNow(this, OnQualityLevelChangedEventArgs::Create(level, config));
+    if (auto* events = Events()) events->FireNow(this, OnQualityLevelChangedEventArgs::Create(level, config));
 }
 
 void QualitySystem::RecordFrame(float realElapseSeconds) {

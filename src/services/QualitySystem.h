@@ -70,7 +70,7 @@ private:
     std::array<float, SmoothFrameCount> frameElapseSeconds{};  ///< ring buffer of frame times, seconds
     int frameCount = 0;
     std::array<float, SlowFrameRunLength - 1> heldLongFrames{};  ///< seconds, the current run's first
-    int longFrameRun = 0;  ///< long frames in a row up to now
+    int longFrameRun = 0;                                        ///< long frames in a row up to now
     int frameHead = 0;
     double frameSum = 0;  ///< seconds
     int frameRate = 60;

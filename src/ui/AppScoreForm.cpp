@@ -71,7 +71,9 @@ void AppScoreForm::Submit() {
     Answer(currentActiveStarCount);
 }
 
-void AppScoreForm::Cancel() { Answer(std::nullopt); }
+void AppScoreForm::Cancel() {
+    Answer(std::nullopt);
+}
 
 void AppScoreForm::Answer(std::optional<int> stars) {
     // Taken first: closing clears it, and the listener may open other forms.

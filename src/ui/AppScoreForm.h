@@ -27,7 +27,7 @@ public:
     int FormType() const override { return UniqueId(); }
 
     static constexpr int StarCount = 5;
-    static constexpr int LowestStoreRating = 4;    ///< stars from which the store page opens
+    static constexpr int LowestStoreRating = 4;   ///< stars from which the store page opens
     static constexpr float PopInDuration = 0.3f;  ///< seconds
 
     platform::RectTransform* windowRoot = nullptr;

@@ -42,7 +42,8 @@ Task<void> AppScorePrompt::AskIfDueAsync() {
     try {
         // Named arguments and awaitables: GCC 12 destroys some temporaries of a co_await twice.
         std::any noUserData;
-        Task<AppScoreForm*> opening = UIUtility::OpenFormAsync<AppScoreForm>(AppScoreForm::UniqueId(), std::move(noUserData));
+        Task<AppScoreForm*> opening =
+            UIUtility::OpenFormAsync<AppScoreForm>(AppScoreForm::UniqueId(), std::move(noUserData));
         form = co_await opening;
     } catch (const std::exception& e) {
         // A rating form that cannot show must not hold up the next level.
@@ -59,7 +60,8 @@ Task<void> AppScorePrompt::AskIfDueAsync() {
     };
     const int formType = AppScoreForm::UniqueId();
     // Also ends when something else closes the form without an answer.
-    WaitUntil untilClosed([answered, formType] { return *answered || !UIUtility::IsFormOpenedOrOpening(formType); });
+    WaitUntil untilClosed(
+        [answered, formType] { return *answered || !UIUtility::IsFormOpenedOrOpening(formType); });
     co_await untilClosed;
 }
 

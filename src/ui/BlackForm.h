@@ -6,7 +6,7 @@
 namespace hitch::platform {
 class FieldReader;
 class Image;
-}
+}  // namespace hitch::platform
 
 namespace hitch {
 

@@ -27,8 +27,8 @@ BurstItemAnimator::BurstItemAnimator(RectTransform* itemTemplateIn)
               RectTransform* t = itemTemplate.Get();
               if (!t) return Item();
               // A copy of the whole template, children and all, under the template's parent.
-              GameObject* copy =
-                  UIObjectCopier::Copy(*t->GetGameObject(), t->Parent(), t->GetGameObject()->Name() + " (item)");
+              GameObject* copy = UIObjectCopier::Copy(*t->GetGameObject(), t->Parent(),
+                                                      t->GetGameObject()->Name() + " (item)");
               auto* rt = static_cast<RectTransform*>(copy->GetTransform());
               // Flying items never take a touch meant for the form.
               std::vector<Graphic*> graphics;
@@ -61,9 +61,9 @@ void BurstItemAnimator::PlayAnimation(int spawnCount, Vector3 startPosition, flo
                                       std::function<void()> onEachItemMoveComplete) {
     if (!isAnimationComplete) Complete(false);
     cor = CoroutineUtility::StartCoroutine(Burst(spawnCount, startPosition, randomStartRange,
-                                              startControlPointRange, endPosition, randomEndRange,
-                                              endControlPointRange, eachBurstAnimTime, burstInterval,
-                                              std::move(onComplete), std::move(onEachItemMoveComplete)));
+                                                 startControlPointRange, endPosition, randomEndRange,
+                                                 endControlPointRange, eachBurstAnimTime, burstInterval,
+                                                 std::move(onComplete), std::move(onEachItemMoveComplete)));
     // The routine uses this animator; the form's objects going away stops it.
     if (cor && itemTemplate) CoroutineUtility::BindTarget(cor, itemTemplate.Get());
 }

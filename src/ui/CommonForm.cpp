@@ -30,8 +30,9 @@ void CommonForm::OnInit(const std::any& userData) {
 void CommonForm::OnOpen(const std::any& userData) {
     GameUIFormLogic::OnOpen(userData);
     if (!coinCountChanged_.IsSubscribed())
-        coinCountChanged_ = platform::Events()->Listen(OnCoinCountChangedEventArgs::UniqueId(),
-                                                       EventService::Handler(this, &CommonForm::OnCoinCountChanged));
+        coinCountChanged_ =
+            platform::Events()->Listen(OnCoinCountChangedEventArgs::UniqueId(),
+                                       EventService::Handler(this, &CommonForm::OnCoinCountChanged));
     GameDataSystem* data = GameDataSystem::Current();
     if (coinCountText) coinCountText->SetText(std::to_string(data ? data->Coin() : 0));
 }

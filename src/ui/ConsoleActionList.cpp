@@ -19,7 +19,8 @@ public:
 void Bind(DebugConsolePanel& panel) {
     auto* list = panel.Viewport()->GetGameObject()->AddComponent<ScrollListEnhancement>();
     list->layout = ScrollListEnhancement::Layout::TopToDown;
-    list->itemSize = {panel.Viewport()->GetRect().width - 2 * DebugConsolePanel::Margin, DebugConsolePanel::RowHeight};
+    list->itemSize = {panel.Viewport()->GetRect().width - 2 * DebugConsolePanel::Margin,
+                      DebugConsolePanel::RowHeight};
     list->space = DebugConsolePanel::RowGap;
     list->padding = {DebugConsolePanel::Margin, DebugConsolePanel::Margin, DebugConsolePanel::Margin,
                      DebugConsolePanel::Margin};
@@ -33,12 +34,13 @@ void Bind(DebugConsolePanel& panel) {
         row->AddComponent<ConsoleActionItem>();
         return row;
     };
-    list->BindCallback(nullptr,
-                       [owner](ScrollListEnhancement::IItem* item, int index) {
-                           if (DebugConsolePanel* p = owner.Get())
-                               p->ShowEntry(item->RootRectTransform()->GetGameObject(), index);
-                       },
-                       nullptr);
+    list->BindCallback(
+        nullptr,
+        [owner](ScrollListEnhancement::IItem* item, int index) {
+            if (DebugConsolePanel* p = owner.Get())
+                p->ShowEntry(item->RootRectTransform()->GetGameObject(), index);
+        },
+        nullptr);
     Ref<ScrollListEnhancement> recycling(list);
     panel.onEntriesChanged = [owner, recycling] {
         DebugConsolePanel* p = owner.Get();
@@ -55,8 +57,12 @@ void Bind(DebugConsolePanel& panel) {
 
 }  // namespace
 
-void ConsoleActionList::Install() { DebugConsolePanel::SetListBinder(&Bind); }
+void ConsoleActionList::Install() {
+    DebugConsolePanel::SetListBinder(&Bind);
+}
 
-void ConsoleActionList::Uninstall() { DebugConsolePanel::SetListBinder(nullptr); }
+void ConsoleActionList::Uninstall() {
+    DebugConsolePanel::SetListBinder(nullptr);
+}
 
 }  // namespace hitch

@@ -54,7 +54,8 @@ bool DesktopControls::HoldPressed() {
 
 bool DesktopControls::KnobPressed() {
     return AnyKeyDown({KeyCode::Tab, KeyCode::R}) || Input::GetButtonDown(GamepadButton::B) ||
-           Input::GetButtonDown(GamepadButton::LeftShoulder) || Input::GetButtonDown(GamepadButton::RightShoulder);
+           Input::GetButtonDown(GamepadButton::LeftShoulder) ||
+           Input::GetButtonDown(GamepadButton::RightShoulder);
 }
 
 bool DesktopControls::ConfirmPressed() {

@@ -5,9 +5,9 @@
 #include "platform/core/Transform.h"
 #include "platform/uikit/Button.h"
 #include "platform/uikit/RectTransform.h"
+#include "runtime/CoroutineUtility.h"
 #include "ui/DesktopControls.h"
 #include "ui/FormAnimation.h"
-#include "runtime/CoroutineUtility.h"
 
 namespace hitch {
 

@@ -2,17 +2,17 @@
 
 #include <memory>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/framework/EventService.h"
 #include "platform/tween/Tweens.h"
 #include "platform/uikit/Image.h"
+#include "runtime/CoroutineUtility.h"
 #include "runtime/events/OnHoldDownSteerWheelEventArgs.h"
-#include "platform/core/GameObject.h"
 #include "ui/FormAnimation.h"
 #include "ui/HomeForm.h"
 #include "ui/UIUtility.h"
 #include "util/ExtensionUtility.h"
-#include "runtime/CoroutineUtility.h"
 
 namespace hitch {
 
@@ -29,8 +29,9 @@ void FirstLevelHoldGuideForm::OnOpen(const std::any& userData) {
     ExtensionUtility::SetAlpha(handImage, 1);
     ShowContentUnlessHomeIsUp();
     // A hold before this point is not seen: the guide listens from its opening on.
-    holdDown = platform::Events()->Listen(OnHoldDownSteerWheelEventArgs::UniqueId(),
-                                          EventService::Handler(this, &FirstLevelHoldGuideForm::OnHoldDownSteerWheel));
+    holdDown = platform::Events()->Listen(
+        OnHoldDownSteerWheelEventArgs::UniqueId(),
+        EventService::Handler(this, &FirstLevelHoldGuideForm::OnHoldDownSteerWheel));
 }
 
 void FirstLevelHoldGuideForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {

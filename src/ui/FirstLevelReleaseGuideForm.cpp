@@ -36,9 +36,9 @@ Task<void> FirstLevelReleaseGuideForm::StartReleaseGuideAsync() {
         Time::SetTimeScale(0);
         released_ = false;
         // Held for the wait only: the handle lets go however the wait ends.
-        const EventSubscription loosen = Events()->Listen(
-            OnLoosenSteerWheelEventArgs::UniqueId(),
-            EventService::Handler(this, &FirstLevelReleaseGuideForm::OnLoosenSteerWheel));
+        const EventSubscription loosen =
+            Events()->Listen(OnLoosenSteerWheelEventArgs::UniqueId(),
+                             EventService::Handler(this, &FirstLevelReleaseGuideForm::OnLoosenSteerWheel));
         // The event service and the frame loop keep running while time is frozen.
         // A named awaitable: GCC 12 destroys some temporaries of a co_await twice.
         WaitUntil untilReleased([this, alive] { return !alive.Alive() || released_; });

@@ -50,8 +50,9 @@ void HeartBar::OnOpen(const std::any& userData) {
         if (h) h->Reset();
     nextHeartIndex = count - 1;
     if (!collisionDamage_.IsSubscribed())
-        collisionDamage_ = platform::Events()->Listen(OnCarGetCollisionDamageEventArgs::UniqueId(),
-                                                      EventService::Handler(this, &HeartBar::OnCarGetCollisionDamage));
+        collisionDamage_ =
+            platform::Events()->Listen(OnCarGetCollisionDamageEventArgs::UniqueId(),
+                                       EventService::Handler(this, &HeartBar::OnCarGetCollisionDamage));
 }
 
 void HeartBar::OnClose() {

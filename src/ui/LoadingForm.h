@@ -6,7 +6,7 @@
 namespace hitch::platform {
 class FieldReader;
 class Text;
-}
+}  // namespace hitch::platform
 
 namespace hitch {
 

@@ -22,8 +22,10 @@ namespace {
 
 std::string LayoutName(ScrollListEnhancement::Layout layout) {
     switch (layout) {
-        case ScrollListEnhancement::Layout::TopToDown: return "TopToDown";
-        case ScrollListEnhancement::Layout::LeftToRight: return "LeftToRight";
+        case ScrollListEnhancement::Layout::TopToDown:
+            return "TopToDown";
+        case ScrollListEnhancement::Layout::LeftToRight:
+            return "LeftToRight";
     }
     return std::to_string(static_cast<int>(layout));
 }
@@ -38,7 +40,9 @@ void ScrollListEnhancement::Awake() {
     if (listTemplateRectTransform) listTemplateRectTransform->GetGameObject()->SetActive(false);
 }
 
-void ScrollListEnhancement::Update() { RefreshVisibleRange(); }
+void ScrollListEnhancement::Update() {
+    RefreshVisibleRange();
+}
 
 void ScrollListEnhancement::BindCallback(ItemCallback onCreated, ItemIndexCallback onShow,
                                          ItemIndexCallback onHide) {
@@ -49,8 +53,10 @@ void ScrollListEnhancement::BindCallback(ItemCallback onCreated, ItemIndexCallba
 
 float ScrollListEnhancement::Step() const {
     switch (layout) {
-        case Layout::TopToDown: return itemSize.y + space;
-        case Layout::LeftToRight: return itemSize.x + space;
+        case Layout::TopToDown:
+            return itemSize.y + space;
+        case Layout::LeftToRight:
+            return itemSize.x + space;
     }
     Unsupported(layout);
 }
@@ -156,7 +162,8 @@ ScrollListEnhancement::IItem* ScrollListEnhancement::TakeItem() {
         item = itemPool_.back();
         itemPool_.pop_back();
     } else {
-        GameObject* copy = copyTemplate ? copyTemplate(listTemplateRectTransform, scrollContentRoot) : nullptr;
+        GameObject* copy =
+            copyTemplate ? copyTemplate(listTemplateRectTransform, scrollContentRoot) : nullptr;
         if (!copy) throw GameLogicException("the scroll list has no row template to copy");
         copy->SetActive(true);
         item = copy->GetComponent<IItem>();
@@ -183,7 +190,8 @@ ScrollListEnhancement::IItem* ScrollListEnhancement::GetVisibleItem(int visibleI
     return allItems_[static_cast<size_t>(visibleIndex)];
 }
 
-void ScrollListEnhancement::ScrollToDataIndexAtListFirst(int dataIndex, float minSpaceToEdge, float scrollTime,
+void ScrollListEnhancement::ScrollToDataIndexAtListFirst(int dataIndex, float minSpaceToEdge,
+                                                         float scrollTime,
                                                          std::function<void(IItem*)> onComplete) {
     if (!scrollContentRoot) return;
     Transform* content = scrollContentRoot;
@@ -208,13 +216,11 @@ void ScrollListEnhancement::ScrollToDataIndexAtListFirst(int dataIndex, float mi
         });
 }
 
-Task<ScrollListEnhancement::IItem*> ScrollListEnhancement::ScrollToDataIndexAtListFirstAsync(int dataIndex,
-                                                                                           float minSpaceToEdge,
-                                                                                           float scrollTime) {
+Task<ScrollListEnhancement::IItem*> ScrollListEnhancement::ScrollToDataIndexAtListFirstAsync(
+    int dataIndex, float minSpaceToEdge, float scrollTime) {
     CompletionSource<IItem*> done;
-    ScrollToDataIndexAtListFirst(dataIndex, minSpaceToEdge, scrollTime, [done](IItem* item) mutable {
-        done.TrySetResult(item);
-    });
+    ScrollToDataIndexAtListFirst(dataIndex, minSpaceToEdge, scrollTime,
+                                 [done](IItem* item) mutable { done.TrySetResult(item); });
     IItem* item = co_await done;
     co_return item;
 }

@@ -64,7 +64,8 @@ public:
     IItem* GetVisibleItem(int visibleIndex) const;
     void ScrollToDataIndexAtListFirst(int dataIndex, float minSpaceToEdge, float scrollTime,
                                       std::function<void(IItem*)> onComplete);
-    platform::Task<IItem*> ScrollToDataIndexAtListFirstAsync(int dataIndex, float minSpaceToEdge, float scrollTime);
+    platform::Task<IItem*> ScrollToDataIndexAtListFirstAsync(int dataIndex, float minSpaceToEdge,
+                                                             float scrollTime);
 
     int ItemCount() const { return itemCount_; }
     int CurrentItemStartIndex() const { return currentItemStartIndex_; }

@@ -1,21 +1,21 @@
 #include "ui/SteerWheel.h"
 
+#include "camera/CameraPointUtility.h"
 #include "platform/core/GameObject.h"
 #include "platform/framework/EventService.h"
 #include "platform/framework/FrameworkServices.h"
 #include "platform/math/Mathf.h"
+#include "platform/uikit/Canvas.h"
+#include "platform/uikit/EventSystem.h"
 #include "platform/uikit/RectTransform.h"
+#include "platform/uikit/RectTransformUtility.h"
 #include "runtime/Framework.h"
 #include "runtime/events/OnHoldDownSteerWheelEventArgs.h"
 #include "runtime/events/OnLoosenSteerWheelEventArgs.h"
 #include "runtime/events/OnPlayerTouchDownEventArgs.h"
 #include "runtime/events/OnPlayerTouchUpEventArgs.h"
-#include "platform/uikit/Canvas.h"
-#include "platform/uikit/EventSystem.h"
-#include "platform/uikit/RectTransformUtility.h"
 #include "ui/DesktopControls.h"
 #include "ui/UIUtility.h"
-#include "camera/CameraPointUtility.h"
 
 namespace hitch {
 
@@ -119,7 +119,8 @@ void SteerWheel::UpdateDesktopControls(float elapseSeconds) {
     const float limit = steerWheelRotateAngleLimit;
     if (const float keys = DesktopControls::KeySteer(); keys != 0) {
         desktopSteering = true;
-        accumulateRotateAngle = Mathf::Clamp(accumulateRotateAngle + keys * keySteerSpeed * elapseSeconds, -limit, limit);
+        accumulateRotateAngle =
+            Mathf::Clamp(accumulateRotateAngle + keys * keySteerSpeed * elapseSeconds, -limit, limit);
     } else if (const float stick = DesktopControls::StickSteer(); stick != 0) {
         desktopSteering = true;
         accumulateRotateAngle =

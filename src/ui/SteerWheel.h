@@ -25,8 +25,8 @@ public:
     platform::RectTransform* wheelRectTransform = nullptr;
     float steerWheelResetRotateSpeed = 90;   ///< degrees per second back to centre when released
     float steerWheelRotateAngleLimit = 100;  ///< degrees either way
-    float keySteerSpeed = 200;                ///< degrees per second while a steering key is down
-    float stickSteerSpeed = 400;              ///< degrees per second toward the stick's angle
+    float keySteerSpeed = 200;               ///< degrees per second while a steering key is down
+    float stickSteerSpeed = 400;             ///< degrees per second toward the stick's angle
 
     /// Pointer id of the keys and pads holding the wheel (pointers are the mouse, 0, and touches, 1…).
     static constexpr int DesktopPointerId = -1;

@@ -11,11 +11,11 @@
 #include "platform/framework/ReferencePool.h"
 #include "platform/render/Camera.h"
 #include "platform/uikit/Canvas.h"
+#include "runtime/AssetPathUtility.h"
 #include "runtime/Framework.h"
 #include "runtime/events/OnFormClosedEventArgs.h"
 #include "runtime/events/OnFormOpenedEventArgs.h"
 #include "runtime/events/OnFullScreenUIBlockRequestedEventArgs.h"
-#include "runtime/AssetPathUtility.h"
 #include "ui/GameUIFormLogic.h"
 #include "ui/OpenFormData.h"
 #include "ui/UIConfig.h"
@@ -157,7 +157,8 @@ void UISystem::TakeBackFailedForm(int formType, GameUIFormLogic* logic) {
     if (logic)
         if (FormService* f = FormService::Current()) f->CloseUIForm(logic->GetUIForm());
     SortOpenedFormZPosition();
-    if (CoversFullScreen(formType)) fullScreenCoverFormOpenCount = std::max(0, fullScreenCoverFormOpenCount - 1);
+    if (CoversFullScreen(formType))
+        fullScreenCoverFormOpenCount = std::max(0, fullScreenCoverFormOpenCount - 1);
 }
 
 void UISystem::OnOpenFailure(const std::string& error, const std::any& userData) {

@@ -9,8 +9,8 @@
 #include "platform/render/Material.h"
 #include "platform/uikit/EventTrigger.h"
 #include "platform/uikit/Graphic.h"
-#include "runtime/Framework.h"
 #include "runtime/AssetPathUtility.h"
+#include "runtime/Framework.h"
 #include "runtime/ResourceUtility.h"
 #include "ui/BlackForm.h"
 #include "ui/GameUIFormLogic.h"
@@ -149,8 +149,9 @@ Task<void> UIUtility::LoadGrayMaterialAsync() {
     // Polled a frame at a time: a run that ends meanwhile leaves no suspended load behind.
     while (!result->done) co_await NextFrame();
     if (!result->material)
-        throw GameLogicException(result->error.empty() ? AssetPathUtility::GetCommonAssetPath(path) + ": not a material"
-                                                       : result->error);
+        throw GameLogicException(result->error.empty()
+                                     ? AssetPathUtility::GetCommonAssetPath(path) + ": not a material"
+                                     : result->error);
     Gray() = result->material;
 }
 

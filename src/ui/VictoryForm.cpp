@@ -7,12 +7,12 @@
 #include "platform/uikit/Button.h"
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/Text.h"
+#include "runtime/CoroutineUtility.h"
 #include "ui/CommonForm.h"
 #include "ui/DesktopControls.h"
 #include "ui/FormAnimation.h"
 #include "ui/UIUtility.h"
 #include "util/GameLogicException.h"
-#include "runtime/CoroutineUtility.h"
 
 namespace hitch {
 

@@ -105,7 +105,9 @@ public:
     static void StopAndClear(const std::vector<platform::ParticleSystem*>& fxs) { StopAndClear(&fxs); }
     /// Turns off the automatic start of each effect.
     static void DisablePlayOnAwake(const std::vector<platform::ParticleSystem*>* fxs);
-    static void DisablePlayOnAwake(const std::vector<platform::ParticleSystem*>& fxs) { DisablePlayOnAwake(&fxs); }
+    static void DisablePlayOnAwake(const std::vector<platform::ParticleSystem*>& fxs) {
+        DisablePlayOnAwake(&fxs);
+    }
 
     /// Clears the texture's colour and depth to `color`, leaving the previously active render
     /// target active afterwards (nothing for no texture).

@@ -33,7 +33,8 @@ void CarHealth::OnComponentAttach() {
     propsThatCostAPoint.clear();
     propsThatCostAPoint.reserve(static_cast<size_t>(std::max(hp, 0)));
     platform::EventService* events = platform::Events();
-    truckCollision = events->Listen(OnTruckCollisionEventArgs::UniqueId(), {this, &CarHealth::OnTruckTrailerCollision});
+    truckCollision =
+        events->Listen(OnTruckCollisionEventArgs::UniqueId(), {this, &CarHealth::OnTruckTrailerCollision});
     trailerCollision =
         events->Listen(OnTrailerCollisionEventArgs::UniqueId(), {this, &CarHealth::OnTruckTrailerCollision});
 }

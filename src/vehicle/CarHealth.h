@@ -31,7 +31,9 @@ public:
     float CanGetCollisionDamageTimer() const { return canGetCollisionDamageTimer; }
 
     /// Layers whose contacts never cost health (ground, roads, kerbs).
-    static bool IsHarmlessLayer(int layer) { return layer == GameLayers::kGround || layer == GameLayers::kKerb; }
+    static bool IsHarmlessLayer(int layer) {
+        return layer == GameLayers::kGround || layer == GameLayers::kKerb;
+    }
     /// The prop a contact with `other` touched: the nearest object at or above it that is a
     /// knock-over item or a breakable group; null for anything else.
     static platform::GameObject* PropOf(platform::GameObject* other);

@@ -29,8 +29,7 @@ void CarLevelCompleteAreaDetector::OnComponentDetach() {
 
 void CarLevelCompleteAreaDetector::OnTriggerEnter(platform::Rigidbody*, platform::Collider* other) {
     if (!Available() || !other || other->GetGameObject()->Layer() != kLevelCompleteLayer) return;
-    platform::Events()->Fire(
-        this, OnCarEnterLevelCompleteAreaEventArgs::Create());
+    platform::Events()->Fire(this, OnCarEnterLevelCompleteAreaEventArgs::Create());
     RemoveSelf();
 }
 

@@ -40,8 +40,7 @@ float CarRaceNormalAccurateAreaDetector::MeasureDistance() const {
 
 void CarRaceNormalAccurateAreaDetector::OnFixedUpdate(float, float) {
     const float distance = MeasureDistance();
-    platform::Events()->Fire(
-        this, OnCarContactAccurateAreaEventArgs::Create(distance, DetectSphereRadius()));
+    platform::Events()->Fire(this, OnCarContactAccurateAreaEventArgs::Create(distance, DetectSphereRadius()));
 }
 
 }  // namespace hitch

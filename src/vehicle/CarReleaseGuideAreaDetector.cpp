@@ -36,8 +36,7 @@ void CarReleaseGuideAreaDetector::OnComponentDetach() {
 
 void CarReleaseGuideAreaDetector::OnTriggerEnter(platform::Rigidbody*, platform::Collider* other) {
     if (!Available() || !other || !other->GetGameObject()->CompareTag(kReleaseGuideAreaTag)) return;
-    platform::Events()->Fire(
-        this, OnCarTouchReleaseGuideAreaEventArgs::Create());
+    platform::Events()->Fire(this, OnCarTouchReleaseGuideAreaEventArgs::Create());
     RemoveSelf();
 }
 

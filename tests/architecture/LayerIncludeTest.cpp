@@ -38,7 +38,8 @@ std::vector<std::string> LayerViolations(const fs::path& srcRoot, const std::vec
         if (entry.is_directory() && !relative.has_parent_path() && RankOf(order, relative.string()) < 0)
             found.push_back(relative.string() + ": a folder with no place in the layer order");
         const std::string ext = entry.path().extension().string();
-        if (entry.is_regular_file() && (ext == ".h" || ext == ".cpp" || ext == ".c")) files.push_back(entry.path());
+        if (entry.is_regular_file() && (ext == ".h" || ext == ".cpp" || ext == ".c"))
+            files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
@@ -105,17 +106,28 @@ TEST(LayerIncludeTest, APlantedUpwardIncludeIsNamedWithFileAndLine) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"downward and own-folder includes", "camera/A.cpp",
-         "#include \"camera/A.h\"\n#include \"util/B.h\"\n#include \"platform/core/C.h\"\n#include <vector>\n", {}},
-        {"an include one layer up", "camera/A.cpp", "#include \"camera/A.h\"\n\n  #  include \"flow/Level.h\"\n",
+        {"downward and own-folder includes",
+         "camera/A.cpp",
+         "#include \"camera/A.h\"\n#include \"util/B.h\"\n#include \"platform/core/C.h\"\n#include "
+         "<vector>\n",
+         {}},
+        {"an include one layer up",
+         "camera/A.cpp",
+         "#include \"camera/A.h\"\n\n  #  include \"flow/Level.h\"\n",
          {"camera/A.cpp:3: includes flow/, a layer above camera"}},
-        {"the engine reaching into the game, in angle brackets", "platform/sub/E.h",
-         "#pragma once\n#include <util/Helper.h>\n", {"platform/sub/E.h:2: includes util/, a layer above platform"}},
+        {"the engine reaching into the game, in angle brackets",
+         "platform/sub/E.h",
+         "#pragma once\n#include <util/Helper.h>\n",
+         {"platform/sub/E.h:2: includes util/, a layer above platform"}},
         {"a commented-out include", "util/U.cpp", "// #include \"flow/Level.h\"\n", {}},
-        {"a path past the include folders", "util/U.cpp", "#include \"../flow/Level.h\"\n",
+        {"a path past the include folders",
+         "util/U.cpp",
+         "#include \"../flow/Level.h\"\n",
          {"util/U.cpp:1: includes through \"../\"; name the folder instead"}},
         {"the program's main may include any layer", "main.cpp", "#include \"flow/Game.h\"\n", {}},
-        {"a folder outside the order", "tools/T.cpp", "#include \"flow/Level.h\"\n",
+        {"a folder outside the order",
+         "tools/T.cpp",
+         "#include \"flow/Level.h\"\n",
          {"tools: a folder with no place in the layer order"}},
     };
     for (const Case& c : cases) {

@@ -74,9 +74,7 @@ protected:
         sun->AddComponent<platform::Light>();
         levelObjects.push_back(sun);
     }
-    std::vector<uint8_t> Shot(const char* name) {
-        return platform::test::ReadScreenAndKeep(*render, name);
-    }
+    std::vector<uint8_t> Shot(const char* name) { return platform::test::ReadScreenAndKeep(*render, name); }
     /// Where the cab's red and the trailer's blue show: share of the picture and their centre
     /// (0..1 of the width and height, from the bottom left).
     struct Blob {

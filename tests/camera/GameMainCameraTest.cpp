@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "../runtime/RuntimeTestSupport.h"
+#include "camera/CameraPointUtility.h"
 #include "camera/GameMainCamera.h"
 #include "camera/UICamera.h"
-#include "ui/UIPerspectiveCamera.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/uikit/Canvas.h"
 #include "platform/uikit/RawImage.h"
 #include "platform/uikit/RectTransform.h"
-#include "camera/CameraPointUtility.h"
+#include "ui/UIPerspectiveCamera.h"
 
 namespace hitch::test {
 namespace {

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -31,16 +31,19 @@ namespace {
 
 // The game as a player runs it, with the file-fault library preloaded; `fault` adds its
 // settings ("HITCH_SLOW_WRITE_US=200", ...). Editor saves are plain text the test can read.
-pid_t StartGame(const std::string& dataDir, const std::string& input, int frames, std::vector<std::string> fault) {
-    std::vector<std::string> args = {HITCH_BINARY_PATH, "--headless", "--quiet", "--editor", "--seed", "5",
-                                      "--frames", std::to_string(frames), "--input", input, "--data-dir", dataDir};
+pid_t StartGame(const std::string& dataDir, const std::string& input, int frames,
+                std::vector<std::string> fault) {
+    std::vector<std::string> args = {HITCH_BINARY_PATH, "--headless", "--quiet",    "--editor",
+                                     "--seed",          "5",          "--frames",   std::to_string(frames),
+                                     "--input",         input,        "--data-dir", dataDir};
     std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "LP_NUM_THREADS=0",
-                                     std::string("LD_PRELOAD=") + HITCH_FILE_FAULT_PRELOAD,
-                                     // A sanitized game tolerates the preloaded library ahead of its runtime.
-                                     "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
+                                    std::string("LD_PRELOAD=") + HITCH_FILE_FAULT_PRELOAD,
+                                    // A sanitized game tolerates the preloaded library ahead of its runtime.
+                                    "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
     for (auto& f : fault) env.push_back(std::move(f));
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0 && std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0) env.push_back(*e);
+        if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0 && std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0)
+            env.push_back(*e);
     std::vector<char*> argv, envp;
     for (auto& a : args) argv.push_back(a.data());
     for (auto& e : env) envp.push_back(e.data());
@@ -157,8 +160,8 @@ TEST(SaveKillTest, AFullDiskOrAReadOnlyFolderKeepsTheOldSaveAndTheGamePlaysOn) {
     PersistenceData record;
     ASSERT_TRUE(CompleteSave(saved, record));
     for (const char* fault : {"enospc", "erofs"}) {
-        const int code = Wait(StartGame(data, input, 120,
-                                        {std::string("HITCH_WRITE_FAULT=") + fault, "HITCH_WRITE_FAULT_DIR=" + data}));
+        const int code = Wait(StartGame(
+            data, input, 120, {std::string("HITCH_WRITE_FAULT=") + fault, "HITCH_WRITE_FAULT_DIR=" + data}));
         EXPECT_EQ(code, 0) << fault << ": the game did not play on";
         EXPECT_EQ(ReadText(save), saved) << fault;
         EXPECT_FALSE(fs::exists(save + ".tmp")) << fault;

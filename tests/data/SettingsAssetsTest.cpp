@@ -190,7 +190,8 @@ TEST(SettingsAssetsTest, NumbersNoFloatCanHoldAreRefusedNamingTheField) {
     const Case cases[] = {
         {R"({"engineParameter": {"engineMaxForce": 1e300}})", "engineParameter.engineMaxForce"},
         {R"({"engineParameter": {"maxForwardSpeed": -1e39}})", "engineParameter.maxForwardSpeed"},
-        {R"({"engineParameter": {"engineForceCurve": [[0, 1e300], [1, 0]]}})", "engineParameter.engineForceCurve"},
+        {R"({"engineParameter": {"engineForceCurve": [[0, 1e300], [1, 0]]}})",
+         "engineParameter.engineForceCurve"},
         {R"({"wheelParameters": {"steerRadius": 1e39}})", "wheelParameters.steerRadius"},
     };
     for (const Case& c : cases) {

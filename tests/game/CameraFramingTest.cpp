@@ -74,7 +74,8 @@ protected:
                 const Vector3 local(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z);
                 const Vector3 s = camera.WorldToScreenPoint(m->GetTransform()->TransformPoint(local));
                 if (s.z <= camera.NearClipPlane()) return behind = true, Rect{};
-                x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+                x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x),
+                y1 = std::max(y1, s.y);
             }
         }
         return {x0, y0, x1 - x0, y1 - y0};
@@ -86,8 +87,10 @@ protected:
         for (Transform* t = area; t && !ui; t = t->Parent())
             if (auto* canvas = t->GetGameObject()->GetComponent<Canvas>()) ui = canvas->EventCamera();
         const Rect r = area->GetRect();
-        const Vector2 a = RectTransformUtility::WorldToScreenPoint(ui, area->TransformPoint({r.xMin(), r.yMin(), 0}));
-        const Vector2 b = RectTransformUtility::WorldToScreenPoint(ui, area->TransformPoint({r.xMax(), r.yMax(), 0}));
+        const Vector2 a =
+            RectTransformUtility::WorldToScreenPoint(ui, area->TransformPoint({r.xMin(), r.yMin(), 0}));
+        const Vector2 b =
+            RectTransformUtility::WorldToScreenPoint(ui, area->TransformPoint({r.xMax(), r.yMax(), 0}));
         return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
     }
 
@@ -127,7 +130,8 @@ TEST_P(CameraFramingTest, TruckAndTrailerStayInViewAndClearOfTheWheel) {
     for (int frame = 0; frame < 5000 && !UIUtility::IsFormOpened(resultForm); ++frame) {
         app.Frames(1);
         LevelCarSystem* cars = LevelCarSystem::Current();
-        CameraEntity* rig = LevelCameraSystem::Current() ? LevelCameraSystem::Current()->CurrentCamera() : nullptr;
+        CameraEntity* rig =
+            LevelCameraSystem::Current() ? LevelCameraSystem::Current()->CurrentCamera() : nullptr;
         ASSERT_TRUE(cars && cars->CarEntity() && cars->TrailerEntity() && rig) << "frame " << frame;
         const Camera& camera = *rig->Camera();
         const Rect view = camera.PixelRect();
@@ -136,19 +140,22 @@ TEST_P(CameraFramingTest, TruckAndTrailerStayInViewAndClearOfTheWheel) {
             rig->GetComponent<CameraBehaviourRaceNormal>(CameraBehaviourBase::ClassId()) != nullptr;
         (blend ? blending : racing ? driving : evaluating) += 1;
         BattleForm* battle = UIUtility::GetForm<BattleForm>(BattleForm::UniqueId());
-        for (GameObject* part : {cars->CarEntity()->GetGameObject(), cars->TrailerEntity()->GetGameObject()}) {
+        for (GameObject* part :
+             {cars->CarEntity()->GetGameObject(), cars->TrailerEntity()->GetGameObject()}) {
             bool behind = false;
             const Rect seen = OnScreen(camera, part, behind);
             ASSERT_FALSE(behind) << part->Name() << " behind the camera, frame " << frame;
             ASSERT_TRUE(Inside(seen, view)) << part->Name() << " at " << Describe(seen) << " leaves the view "
                                             << Describe(view) << ", frame " << frame
-                                            << (blend ? " (blending)" : racing ? " (driving)" : " (evaluation)");
+                                            << (blend    ? " (blending)"
+                                                : racing ? " (driving)"
+                                                         : " (evaluation)");
             if (racing && !blend && battle) {
                 const Rect wheel = WheelOnScreen(*battle);
                 if (Overlap(seen, wheel) && wheel.yMax() - seen.yMin() > deepest) {
                     deepest = wheel.yMax() - seen.yMin();
-                    under = part->Name() + " at " + Describe(seen) + " under the wheel at " + Describe(wheel) +
-                            ", frame " + std::to_string(frame);
+                    under = part->Name() + " at " + Describe(seen) + " under the wheel at " +
+                            Describe(wheel) + ", frame " + std::to_string(frame);
                 }
             }
         }

@@ -353,11 +353,14 @@ struct RunWatch : platform::Trackable {
         bool first = true;
         for (platform::Collider* c : colliders) {
             if (c->IsTrigger() || c->GetGameObject()->Layer() != VehicleLayers::kVehicleLayer) continue;
-            if (first) win.truck = c->GetBounds();
-            else win.truck.Encapsulate(c->GetBounds());
+            if (first)
+                win.truck = c->GetBounds();
+            else
+                win.truck.Encapsulate(c->GetBounds());
             first = false;
         }
-        win.area = platform::GameObject::Find("LevelComplete")->GetComponent<platform::Collider>()->GetBounds();
+        win.area =
+            platform::GameObject::Find("LevelComplete")->GetComponent<platform::Collider>()->GetBounds();
         wins.push_back(win);
     }
 };
@@ -372,27 +375,41 @@ TEST_F(GameFlowTest, EveryWinOfAFiveLevelRunHappensInsideTheAreaAndTheRetryGuide
     BuildStartScene();
     ASSERT_TRUE(StartTheAutopilot());
     // First try of level 1: the guide fires, then the level is failed.
-    ASSERT_TRUE(RunUntil(app, [] { return At<InGameNode>(); }, 900));
+    ASSERT_TRUE(RunUntil(
+        app, [] { return At<InGameNode>(); }, 900));
     RunWatch watch;
     platform::EventService* events = platform::Events();
     const platform::EventSubscription subscriptions[] = {
         events->Listen(OnCarTouchReleaseGuideAreaEventArgs::UniqueId(), {&watch, &RunWatch::OnGuideTouch}),
-        events->Listen(OnCarEnterLevelCompleteAreaEventArgs::UniqueId(), {&watch, &RunWatch::OnEnterComplete}),
+        events->Listen(OnCarEnterLevelCompleteAreaEventArgs::UniqueId(),
+                       {&watch, &RunWatch::OnEnterComplete}),
         events->Listen(OnCarReleaseGuideCompleteEventArgs::UniqueId(), {&watch, &RunWatch::OnGuideComplete}),
     };
-    ASSERT_TRUE(RunUntil(app, [&] { return watch.guideTouches.size() == 1; }, 3000));
-    ASSERT_TRUE(RunUntil(app, [&] { return watch.guideCompletions == 1; }, 600)) << "the wheel is let go";
+    ASSERT_TRUE(RunUntil(
+        app, [&] { return watch.guideTouches.size() == 1; }, 3000));
+    ASSERT_TRUE(RunUntil(
+        app, [&] { return watch.guideCompletions == 1; }, 600))
+        << "the wheel is let go";
     events->Fire(nullptr, OnCarCrashedEventArgs::Create());
-    ASSERT_TRUE(RunUntil(app, [] { return At<EvaluationFailNode>(); }, 60));
-    ASSERT_TRUE(RunUntil(app, [] { return At<WaitGameStartNode>(); }, 1500))
+    ASSERT_TRUE(RunUntil(
+        app, [] { return At<EvaluationFailNode>(); }, 60));
+    ASSERT_TRUE(RunUntil(
+        app, [] { return At<WaitGameStartNode>(); }, 1500))
         << "retry: " << (errors.empty() ? NodeName() : errors.front());
     EXPECT_EQ(SceneLoadSystem::Current()->CurrentLevelScene(), "LevelScene/1");
 
-    for (const char* expected : {"LevelScene/1", "LevelScene/2", "LevelScene/3", "LevelScene/4", "LevelScene/5"}) {
-        ASSERT_TRUE(RunUntil(app, [] { return At<WaitGameStartNode>(); }, 1500)) << expected;
+    for (const char* expected :
+         {"LevelScene/1", "LevelScene/2", "LevelScene/3", "LevelScene/4", "LevelScene/5"}) {
+        ASSERT_TRUE(RunUntil(
+            app, [] { return At<WaitGameStartNode>(); }, 1500))
+            << expected;
         EXPECT_EQ(SceneLoadSystem::Current()->CurrentLevelScene(), expected);
-        ASSERT_TRUE(RunUntil(app, [] { return At<EvaluationWinNode>(); }, 9000)) << expected;
-        ASSERT_TRUE(RunUntil(app, [] { return At<UnloadLevelNode>(); }, 1200)) << expected;
+        ASSERT_TRUE(RunUntil(
+            app, [] { return At<EvaluationWinNode>(); }, 9000))
+            << expected;
+        ASSERT_TRUE(RunUntil(
+            app, [] { return At<UnloadLevelNode>(); }, 1200))
+            << expected;
     }
     ASSERT_EQ(watch.guideTouches.size(), 2u) << "the guide belongs to the first level's first round";
     EXPECT_LT((watch.guideTouches[1] - watch.guideTouches[0]).magnitude(), 0.5f)

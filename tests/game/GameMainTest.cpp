@@ -84,7 +84,8 @@ TEST(GameMainTest, StrictCommandLineRefusesWhatItCannotHonour) {
         {"--headless --frame 100", 2, "unknown option --frame"},
         {"--headless --frames -1", 2, "--frames expects a count of 0 or more"},
         {"--headless --frames 5 --input " + dir, 2, "is a folder"},
-        {"--headless --frames 5 --screenshot /nonexistent-i18/a.png --screenshot-frame 1", 2, "cannot be written"},
+        {"--headless --frames 5 --screenshot /nonexistent-i18/a.png --screenshot-frame 1", 2,
+         "cannot be written"},
         {"--headless --frames 5 --screenshot " + dir + " --screenshot-frame 1", 2, "is a folder"},
         {"--headless --frames 700 --console-action no-such-action", 2, "no action named 'no-such-action'"},
         {"--headless --frames 5 --console-action no-such-action", 2, "no action named 'no-such-action'"},
@@ -96,7 +97,8 @@ TEST(GameMainTest, StrictCommandLineRefusesWhatItCannotHonour) {
     };
     // Every option some module reads is accepted.
     RunResult ok = RunGame(
-        "--headless --frames 120 --autopilot crash --debug-draw --console --seed 2 --editor --quiet --level 2 "
+        "--headless --frames 120 --autopilot crash --debug-draw --console --seed 2 --editor --quiet --level "
+        "2 "
         "--safe-area-inset 100,40");
     EXPECT_EQ(ok.exitCode, 0) << ok.output;
     for (const Case& c : cases) {
@@ -172,11 +174,11 @@ TEST(GameMainTest, AnUnreachableSavedLevelNeverStopsALaterLaunch) {
     for (const char* level : {"0", "-7", "100000"}) {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        std::ofstream(dir + "/save.dat") << R"({"dataVersion": 1, "level": )" << level
-                                         << R"(, "virtualLevel": 3, "coin": 120})";
+        std::ofstream(dir + "/save.dat")
+            << R"({"dataVersion": 1, "level": )" << level << R"(, "virtualLevel": 3, "coin": 120})";
         for (int launch = 0; launch < 2; ++launch) {
-            const std::string cmd = std::string(HITCH_BINARY_PATH) + " --headless --editor --frames 600 --data-dir " +
-                                    dir + " 2>&1";
+            const std::string cmd = std::string(HITCH_BINARY_PATH) +
+                                    " --headless --editor --frames 600 --data-dir " + dir + " 2>&1";
             FILE* pipe = popen(cmd.c_str(), "r");
             ASSERT_NE(pipe, nullptr);
             std::string output;

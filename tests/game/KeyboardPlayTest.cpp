@@ -50,7 +50,8 @@ public:
         }
         GameObject* truck = GameObject::Find("Truck_01");
         auto* battle = UIUtility::GetForm<BattleForm>(BattleForm::UniqueId());
-        SteerWheel* wheel = battle && UIUtility::IsFormOpened(BattleForm::UniqueId()) ? battle->steerWheel : nullptr;
+        SteerWheel* wheel =
+            battle && UIUtility::IsFormOpened(BattleForm::UniqueId()) ? battle->steerWheel : nullptr;
         if (!truck || !wheel || !truck->ActiveInHierarchy()) return Set(KeyCode::Up, false);
         // Pressed while the wheel was covered (loading, a fade): let go and press again.
         if (Input::GetKey(KeyCode::Up) && !wheel->IsTouching()) return Set(KeyCode::Up, false);
@@ -71,7 +72,8 @@ public:
         const platform::Vector3 target = route.empty() ? at : route[next]->GetTransform()->Position();
         const platform::Vector3 forward = truck->GetTransform()->Forward();
         const float tx = target.x - at.x, tz = target.z - at.z;
-        const float error = std::atan2(forward.z * tx - forward.x * tz, forward.x * tx + forward.z * tz) * 57.29578f;
+        const float error =
+            std::atan2(forward.z * tx - forward.x * tz, forward.x * tx + forward.z * tz) * 57.29578f;
         const float wanted = std::clamp(error * 3.0f, -90.0f, 90.0f);
         const float angle = wheel->AccumulateRotateAngle();
         Set(KeyCode::Right, angle < wanted - 6);
@@ -147,14 +149,16 @@ TEST(KeyboardPlayTest, KeysAloneWinLevelOneAndCollectTheReward) {
         return predicate();
     };
     // The home screen tells of the keys; a press of Up starts play as a touch on the wheel does.
-    ASSERT_TRUE(run([] { return UIUtility::IsFormOpened(HomeForm::UniqueId()); }, 900)) << ::testing::PrintToString(errors);
+    ASSERT_TRUE(run([] { return UIUtility::IsFormOpened(HomeForm::UniqueId()); }, 900))
+        << ::testing::PrintToString(errors);
     auto* home = UIUtility::GetForm<HomeForm>(HomeForm::UniqueId());
     ASSERT_NE(home, nullptr);
     ASSERT_NE(home->keyHelpRoot, nullptr);
     EXPECT_TRUE(home->keyHelpRoot->GetGameObject()->ActiveSelf());
     ASSERT_TRUE(run([] { return At<InGameNode>(); }, 900));
     const int coins = GameDataSystem::Current()->Coin();
-    ASSERT_TRUE(run([] { return At<EvaluationWinNode>(); }, 4000)) << "the keys drive level 1 to the parking spot";
+    ASSERT_TRUE(run([] { return At<EvaluationWinNode>(); }, 4000))
+        << "the keys drive level 1 to the parking spot";
     EXPECT_GE(player.holdPresses, 2) << "the release guide made the player let go and press again";
     ASSERT_TRUE(run([] { return At<UnloadLevelNode>(); }, 900)) << "Enter collected the reward";
     EXPECT_EQ(GameDataSystem::Current()->Coin(), coins + 60);

@@ -71,7 +71,9 @@ std::vector<std::string> ReplayInProcess(const std::string& dataDir, const std::
         platform::RenderSystem render(app);
         platform::UIRenderer uiRenderer(render);
         BuildStartScene();
-        platform::GameObject::Create("StateHashRecorder")->AddComponent<StateHashRecorder>()->Configure(hashFile);
+        platform::GameObject::Create("StateHashRecorder")
+            ->AddComponent<StateHashRecorder>()
+            ->Configure(hashFile);
         app.Run();
     }
     return ReadLines(hashFile);
@@ -90,22 +92,24 @@ TEST(ReplayHashTest, OneDriveHashesAlikeInOneProcessInTwoAndAgainstTheGolden) {
 
     for (const char* run : {"a", "b"}) {
         fs::remove_all(dir + "/data-" + run);
-        ASSERT_EQ(RunGame("--headless --seed " + std::to_string(kSeed) + " --input " + kDrive + " --data-dir " +
-                          dir + "/data-" + run + " --state-hash " + dir + "/" + run + ".hashes"),
-                  0);
+        ASSERT_EQ(
+            RunGame("--headless --seed " + std::to_string(kSeed) + " --input " + kDrive + " --data-dir " +
+                    dir + "/data-" + run + " --state-hash " + dir + "/" + run + ".hashes"),
+            0);
     }
     const std::vector<std::string> a = ReadLines(dir + "/a.hashes");
     EXPECT_EQ(a, ReadLines(dir + "/b.hashes")) << "two processes";
     EXPECT_EQ(a, first) << "a process of its own and a run inside the test";
-    EXPECT_EQ(a, ReadLines(kGolden)) << "the simulation changed: if on purpose, run tools/replay/update-golden.sh";
+    EXPECT_EQ(a, ReadLines(kGolden))
+        << "the simulation changed: if on purpose, run tools/replay/update-golden.sh";
 }
 
 // A drive recorded in a window (its real frame times included) replays headless to the same
 // hashes, frame for frame.
 TEST(ReplayHashTest, AWindowedRecordingReplaysHeadlessToTheSameHashes) {
     const std::string dir = FreshDir("hitch-replay-window");
-    ASSERT_EQ(RunGame("--frames 300 --size 180x320 --autopilot --seed 3 --data-dir " + dir + "/window --record " +
-                      dir + "/drive.txt --state-hash " + dir + "/window.hashes"),
+    ASSERT_EQ(RunGame("--frames 300 --size 180x320 --autopilot --seed 3 --data-dir " + dir +
+                      "/window --record " + dir + "/drive.txt --state-hash " + dir + "/window.hashes"),
               0);
     ASSERT_EQ(RunGame("--headless --size 180x320 --seed 3 --data-dir " + dir + "/headless --input " + dir +
                       "/drive.txt --state-hash " + dir + "/headless.hashes"),
@@ -121,8 +125,8 @@ TEST(ReplayHashTest, TheAutopilotRepeatsItsDriveForASeedAndVariesItAcrossSeeds) 
     const std::string dir = FreshDir("autopilot-seeds");
     auto drive = [&](int seed, const std::string& name) {
         const std::string hashes = dir + "/" + name + ".hashes";
-        EXPECT_EQ(RunGame("--headless --autopilot --frames 600 --seed " + std::to_string(seed) + " --data-dir " + dir +
-                          "/" + name + " --state-hash " + hashes),
+        EXPECT_EQ(RunGame("--headless --autopilot --frames 600 --seed " + std::to_string(seed) +
+                          " --data-dir " + dir + "/" + name + " --state-hash " + hashes),
                   0);
         return ReadLines(hashes);
     };

@@ -455,9 +455,12 @@ TEST_F(LightweightTest, EveryWayOfMakingAComponentRunsTheOverridesOfItsOwnClassA
     const std::vector<Case> cases = {
         {"factory", [] { return Erased(MakeLightweightComponent<Refined>()); }, {"P8.refined", "P8.late"}},
         {"plain new", [] { return LightweightComponentPtr(new Refined); }, {"P8.refined", "P8.late"}},
-        {"adopted as its base", [] { return Erased(LightweightComponent::AdoptMade<Probe<8>>(new Refined)); },
+        {"adopted as its base",
+         [] { return Erased(LightweightComponent::AdoptMade<Probe<8>>(new Refined)); },
          {"P8.refined", "P8.late"}},
-        {"private overrides", [] { return Erased(MakeLightweightComponent<Hidden>()); }, {"hidden.fixed", "hidden"}},
+        {"private overrides",
+         [] { return Erased(MakeLightweightComponent<Hidden>()); },
+         {"hidden.fixed", "hidden"}},
         {"pool", [] { return Erased(LightweightComponent::CreateFromPool<PooledWorker>()); }, {"pooled"}},
     };
     for (const Case& c : cases) {

@@ -37,7 +37,8 @@ protected:
         radar->radar.radarTransform = platform::Ref<platform::Transform>(marker->GetTransform());
         radar->radar.renderer = platform::Ref<platform::MeshRenderer>(renderer);
         marker->SetActive(false);  // as a loaded radar starts
-        for (int i = 0; i < 3; ++i) radar->radar.warningTextures.push_back(std::make_shared<platform::Texture2D>(1, 1));
+        for (int i = 0; i < 3; ++i)
+            radar->radar.warningTextures.push_back(std::make_shared<platform::Texture2D>(1, 1));
     }
     // A 1 m box on the vehicle layer (or another) at a place.
     platform::BoxCollider* Box(const std::string& name, Vector3 at, int layer = 7) {
@@ -48,7 +49,9 @@ protected:
     }
     bool MarkerActive() const { return radar->radar.radarTransform->GetGameObject()->ActiveSelf(); }
     void Step() { radar->OnLightweightFixedUpdate(1 / 60.0f, 1 / 60.0f); }
-    std::shared_ptr<platform::Texture> Shown() const { return renderer->GetMaterial()->GetTexture("_BaseMap"); }
+    std::shared_ptr<platform::Texture> Shown() const {
+        return renderer->GetMaterial()->GetTexture("_BaseMap");
+    }
 
     platform::Scene* scene = nullptr;
     platform::SphereCollider* sphere = nullptr;
@@ -66,9 +69,9 @@ TEST(DangerRadarLevels, NearerIsHigherWithTheDefaultAndACustomRange) {
     };
     const Case cases[] = {
         // Defaults (0, 1): level 2 anywhere inside, level 1 from the radius on.
-        {0, {0, 1}, 2}, {2, {0, 1}, 2}, {3.99f, {0, 1}, 2}, {4, {0, 1}, 1}, {6, {0, 1}, 1},
-        {0, {0.3f, 0.7f}, 3}, {1.1f, {0.3f, 0.7f}, 3}, {1.2f, {0.3f, 0.7f}, 2}, {2.79f, {0.3f, 0.7f}, 2},
-        {2.8f, {0.3f, 0.7f}, 1}, {3.5f, {0.3f, 0.7f}, 1},
+        {0, {0, 1}, 2},           {2, {0, 1}, 2},          {3.99f, {0, 1}, 2},      {4, {0, 1}, 1},
+        {6, {0, 1}, 1},           {0, {0.3f, 0.7f}, 3},    {1.1f, {0.3f, 0.7f}, 3}, {1.2f, {0.3f, 0.7f}, 2},
+        {2.79f, {0.3f, 0.7f}, 2}, {2.8f, {0.3f, 0.7f}, 1}, {3.5f, {0.3f, 0.7f}, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ElementDangerDistanceDetector::LevelAt(c.distance, 4, c.range), c.level)
@@ -78,7 +81,7 @@ TEST(DangerRadarLevels, NearerIsHigherWithTheDefaultAndACustomRange) {
 TEST_F(DangerRadarTest, TruckAndTrailerKeepTheMarkerUntilBothLeaveAndItPointsAtTheNearer) {
     EXPECT_FALSE(MarkerActive());
     radar->warningLevelRange = {0.3f, 0.7f};
-    platform::BoxCollider* truck = Box("Truck", {13, 1, 0});     // nearest face 2.5 m east of the centre
+    platform::BoxCollider* truck = Box("Truck", {13, 1, 0});      // nearest face 2.5 m east of the centre
     platform::BoxCollider* trailer = Box("Trailer", {10, 1, 5});  // 4.5 m north
     platform::BoxCollider* kerb = Box("Kerb", {10, 1, -1.5f}, 10);
     radar->OnTriggerEnter(kerb);

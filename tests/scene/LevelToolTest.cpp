@@ -30,7 +30,8 @@ struct ToolRun {
 
 // Runs one of the level tool's scripts with the arguments, capturing what it prints.
 ToolRun RunTool(const std::string& script, const std::string& arguments) {
-    const std::string cmd = "python3 " + (kSource / "tools/level_tool" / script).string() + " " + arguments + " 2>&1";
+    const std::string cmd =
+        "python3 " + (kSource / "tools/level_tool" / script).string() + " " + arguments + " 2>&1";
     ToolRun run;
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return run;
@@ -56,7 +57,8 @@ TEST(LevelToolTest, CommittedScenesAndTableAreWhatTheDescriptionsMake) {
         const fs::path relative = fs::relative(entry.path(), out);
         written.insert(relative.string());
         EXPECT_EQ(ReadAll(entry.path()), ReadAll(kSource / relative))
-            << relative << " differs from what tools/level_tool/make_levels.py writes: run it and commit the result";
+            << relative
+            << " differs from what tools/level_tool/make_levels.py writes: run it and commit the result";
     }
     EXPECT_TRUE(written.count("tables/Level.json"));
     // No committed level scene is left over from a level the descriptions no longer hold.
@@ -113,7 +115,8 @@ route = [[0, -14], [0, 40]])",
         fs::create_directories(dir / "out");
         const fs::path levels = dir / "levels.toml";
         std::ofstream(levels) << level << "\n[[level]]\ntitle = \"second\"\n" << c.second << "\n";
-        const ToolRun run = RunTool("make_levels.py", "--levels " + levels.string() + " --out " + (dir / "out").string());
+        const ToolRun run =
+            RunTool("make_levels.py", "--levels " + levels.string() + " --out " + (dir / "out").string());
         EXPECT_EQ(run.status, 1) << run.output;
         EXPECT_NE(run.output.find(levels.string() + ": " + c.message), std::string::npos) << run.output;
         EXPECT_TRUE(fs::is_empty(dir / "out")) << "nothing is written";
@@ -126,10 +129,12 @@ route = [[0, -14], [0, 40]])",
 TEST(LevelToolTest, TheProofOfWinnableLevelsNamesTheLevelTheSeedAndHowAPlayFailed) {
     const fs::path work = hitch::platform::test::UniqueTempDir("hitch-prove-levels");
     fs::remove_all(work);
-    const ToolRun run = RunTool("prove_levels.py", std::string("--game ") + HITCH_BINARY_PATH +
-                                                       " --levels 2 --seeds 5 --frames 200 --work " + work.string());
+    const ToolRun run =
+        RunTool("prove_levels.py", std::string("--game ") + HITCH_BINARY_PATH +
+                                       " --levels 2 --seeds 5 --frames 200 --work " + work.string());
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find("prove_levels: level 2, seed 5: time: no result within 200 frames"), std::string::npos)
+    EXPECT_NE(run.output.find("prove_levels: level 2, seed 5: time: no result within 200 frames"),
+              std::string::npos)
         << run.output;
     fs::remove_all(work);
 }

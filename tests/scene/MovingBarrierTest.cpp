@@ -1,10 +1,10 @@
 #include "SceneTestSupport.h"
 #include "platform/assets/ObjectLoader.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/framework/EventService.h"
 #include "platform/framework/FrameworkServices.h"
-#include "platform/core/Time.h"
 #include "runtime/events/OnCarReleaseGuideCompleteEventArgs.h"
 #include "scene/SceneElementLiftableBollard.h"
 #include "scene/SceneElementLiftingPole.h"
@@ -36,7 +36,8 @@ protected:
         GameObject* root = Make("Bollard");
         auto* b = root->AddComponent<SceneElementLiftableBollard>();
         b->liftableBollard = platform::Ref<Transform>(Make("Post", {}, root->GetTransform())->GetTransform());
-        b->moveToPoint = platform::Ref<Transform>(Make("Down", {0, -1, 0}, root->GetTransform())->GetTransform());
+        b->moveToPoint =
+            platform::Ref<Transform>(Make("Down", {0, -1, 0}, root->GetTransform())->GetTransform());
         b->OnAfterSceneLoad(kScene);
         return b;
     }
@@ -46,7 +47,8 @@ protected:
         GameObject* root = Make("Pole");
         auto* p = root->AddComponent<Pole>();
         p->pedestal = platform::Ref<Transform>(Make("Pedestal", {}, root->GetTransform())->GetTransform());
-        p->liftingPole = platform::Ref<Transform>(Make("Arm", {0, 1, 0}, root->GetTransform())->GetTransform());
+        p->liftingPole =
+            platform::Ref<Transform>(Make("Arm", {0, 1, 0}, root->GetTransform())->GetTransform());
         p->OnAfterSceneLoad(kScene);
         return p;
     }
@@ -74,7 +76,7 @@ TEST_F(MovingBarrierTest, BollardRunsItsCycleWithoutCarryingOvershoot) {
     const Step steps[] = {
         {2.5f, LiftableBollardState::MoveDown, 3, 0},  // 0.5 s over: not carried into the sinking
         {1.5f, LiftableBollardState::MoveDown, 1.5f, 0.5f},
-        {2.0f, LiftableBollardState::Down, 2, 1},      // sunk
+        {2.0f, LiftableBollardState::Down, 2, 1},  // sunk
         {2.1f, LiftableBollardState::MoveUp, 3, 1},
         {0.75f, LiftableBollardState::MoveUp, 2.25f, 0.75f},
         {3.0f, LiftableBollardState::Up, 2, 0},
@@ -187,7 +189,8 @@ TEST_F(MovingBarrierTest, ASceneResetMidMovePutsEverythingBackAtItsStartPose) {
     b->OnLightweightUpdate(3.0f, 3.0f);
     pole->OnLightweightUpdate(3.5f, 3.5f);
     pole->OnLightweightUpdate(1.0f, 1.0f);
-    platform::FrameworkServices::Get<platform::EventService>()->Fire(nullptr, OnCarReleaseGuideCompleteEventArgs::Create());
+    platform::FrameworkServices::Get<platform::EventService>()->Fire(
+        nullptr, OnCarReleaseGuideCompleteEventArgs::Create());
     Frames(100);  // the trigger pole is half way
     ASSERT_TRUE(trigger->IsMoving());
     ASSERT_NE(b->liftableBollard->Position(), postStart);
@@ -195,7 +198,8 @@ TEST_F(MovingBarrierTest, ASceneResetMidMovePutsEverythingBackAtItsStartPose) {
     ASSERT_GT(Quaternion::Angle(trigger->liftingPole->Rotation(), triggerStart), 1);
 
     // Another scene's reset changes nothing; this scene's puts everything back.
-    for (auto* e : std::initializer_list<ISceneElementOnSceneReset*>{b, pole, trigger}) e->OnSceneReset("Other");
+    for (auto* e : std::initializer_list<ISceneElementOnSceneReset*>{b, pole, trigger})
+        e->OnSceneReset("Other");
     EXPECT_TRUE(trigger->IsMoving());
     SceneElementSystem::FilterElementByInterface<ISceneElementOnSceneReset>(
         [](ISceneElementOnSceneReset* e) { e->OnSceneReset(kScene); });
@@ -217,8 +221,9 @@ TEST_F(MovingBarrierTest, TemplatesReadTheirFieldsAndBadFieldsNameFileObjectAndF
     ASSERT_TRUE(pole && pole->liftingPole.Get() && pole->pedestal.Get());
     EXPECT_EQ(pole->rotateAngleRange.max, 90);
     EXPECT_TRUE(pole->liftingPole->GetGameObject()->GetComponent<platform::Rigidbody>()->IsKinematic());
-    for (const char* path : {"Assets/Game/Prop/LiftableBollard.prefab", "Assets/Game/Prop/LiftingPoleByTrigger.prefab",
-                             "Assets/Game/Prop/DangerRadar.prefab"})
+    for (const char* path :
+         {"Assets/Game/Prop/LiftableBollard.prefab", "Assets/Game/Prop/LiftingPoleByTrigger.prefab",
+          "Assets/Game/Prop/DangerRadar.prefab"})
         EXPECT_NE(platform::ObjectLoader::InstantiatePrefab(path), nullptr) << path;
 
     assets->Write("Assets/Game/Bad.prefab", R"({"root": {"name": "Gate", "components": [

@@ -71,10 +71,10 @@ TEST_F(SceneElementSystemTest, ShippedLevelsKeepTheirFixedPropsStandingAfterPhys
         {"1", "Landform_01"}, {"2", "Landform_01"}, {"3", "Landform_02"}};
     for (const auto& [level, landform] : levels) {
         SCOPED_TRACE(std::string("level ") + level);
-        platform::Scene* ground =
-            platform::ObjectLoader::LoadSceneAsset(std::string("Assets/Game/Scene/Landform/") + landform + ".scene");
-        platform::Scene* scene =
-            platform::ObjectLoader::LoadSceneAsset(std::string("Assets/Game/Scene/LevelScene/") + level + ".scene");
+        platform::Scene* ground = platform::ObjectLoader::LoadSceneAsset(
+            std::string("Assets/Game/Scene/Landform/") + landform + ".scene");
+        platform::Scene* scene = platform::ObjectLoader::LoadSceneAsset(
+            std::string("Assets/Game/Scene/LevelScene/") + level + ".scene");
         ASSERT_TRUE(ground && scene);
         Frames(30);
         int fixedProps = 0;
@@ -97,7 +97,8 @@ TEST_F(SceneElementSystemTest, ShippedLevelsKeepTheirFixedPropsStandingAfterPhys
 
 TEST_F(SceneElementSystemTest, ShippedLevelSceneSetsUpItsProps) {
     platform::AssetDatabase::SetRoot(HITCH_SOURCE_ASSETS_DIR);
-    platform::Scene* ground = platform::ObjectLoader::LoadSceneAsset("Assets/Game/Scene/Landform/Landform_01.scene");
+    platform::Scene* ground =
+        platform::ObjectLoader::LoadSceneAsset("Assets/Game/Scene/Landform/Landform_01.scene");
     platform::Scene* scene = platform::ObjectLoader::LoadSceneAsset("Assets/Game/Scene/LevelScene/2.scene");
     ASSERT_NE(scene, nullptr);
     Frames(10);  // the props stand on the ground through the first steps

@@ -5,8 +5,8 @@
 #include "data/SettingUtility.h"
 #include "data/SettingsTypes.h"
 #include "platform/core/Scene.h"
-#include "scene/SceneParametersLevel.h"
 #include "runtime/ResourceUtility.h"
+#include "scene/SceneParametersLevel.h"
 
 using namespace hitch;
 

@@ -1,5 +1,5 @@
-#include "runtime/RuntimeTestSupport.h"
 #include "runtime/AssetPathUtility.h"
+#include "runtime/RuntimeTestSupport.h"
 #include "services/GameVariantSystem.h"
 
 using namespace hitch;

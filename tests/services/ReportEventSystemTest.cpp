@@ -174,7 +174,8 @@ TEST_F(ReportEventSystemTest, TwoDecimalFormat) {
 
 // Play and loading times round half to even like every other rounding in the game.
 TEST_F(ReportEventSystemTest, WholeSecondsRoundHalfToEven) {
-    const std::pair<double, int32_t> cases[] = {{0.4, 0}, {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {2.51, 3}, {0, 0}};
+    const std::pair<double, int32_t> cases[] = {{0.4, 0}, {0.5, 0},  {1.5, 2}, {2.5, 2},
+                                                {3.5, 4}, {2.51, 3}, {0, 0}};
     for (auto [seconds, whole] : cases) EXPECT_EQ(ReportEventSystem::WholeSeconds(seconds), whole) << seconds;
 }
 

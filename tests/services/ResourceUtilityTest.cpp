@@ -6,8 +6,8 @@
 #include "data/SettingUtility.h"
 #include "data/SettingsTypes.h"
 #include "platform/framework/FrameworkServices.h"
-#include "runtime/RuntimeTestSupport.h"
 #include "runtime/ResourceUtility.h"
+#include "runtime/RuntimeTestSupport.h"
 
 using namespace hitch;
 using platform::FrameworkServices;

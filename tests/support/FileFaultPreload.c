@@ -77,13 +77,13 @@ static int refused(const char* path, int flags) {
     return 0;
 }
 
-#define MODE_ARGUMENT(flags)                    \
-    mode_t mode = 0;                            \
-    if ((flags) & (O_CREAT | O_TMPFILE)) {      \
-        va_list ap;                             \
-        va_start(ap, flags);                    \
-        mode = (mode_t)va_arg(ap, int);         \
-        va_end(ap);                             \
+#define MODE_ARGUMENT(flags)               \
+    mode_t mode = 0;                       \
+    if ((flags) & (O_CREAT | O_TMPFILE)) { \
+        va_list ap;                        \
+        va_start(ap, flags);               \
+        mode = (mode_t)va_arg(ap, int);    \
+        va_end(ap);                        \
     }
 
 int open(const char* path, int flags, ...) {

@@ -83,11 +83,8 @@ TEST_F(AppScoreFormTest, TappedStarsThenSubmitOpenTheStoreFromFourStars) {
         bool store;
     };
     const Case cases[] = {
-        {{}, ".....", false},
-        {{3}, "***..", false},
-        {{4}, "****.", true},
-        {{5, 2}, "**...", false},
-        {{1, 5}, "*****", true},
+        {{}, ".....", false},     {{3}, "***..", false},   {{4}, "****.", true},
+        {{5, 2}, "**...", false}, {{1, 5}, "*****", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -168,7 +165,8 @@ TEST(AppScorePromptTest, AsksAfterFiveWinsThenEveryTwentyUntilRatedHighOrThreeTi
         EXPECT_EQ(askedAt, c.askedAt);
     }
     // A save from before the prompt existed, already past five wins, is asked at its next win.
-    PersistenceData old = PersistenceData::FromJson(nlohmann::json::parse(R"({"virtualLevel": 31, "coin": 5})"));
+    PersistenceData old =
+        PersistenceData::FromJson(nlohmann::json::parse(R"({"virtualLevel": 31, "coin": 5})"));
     EXPECT_EQ(old.appScoreAskTimes, 0);
     EXPECT_FALSE(old.appScoreRated);
     EXPECT_TRUE(AppScorePrompt::IsDue(old, 31));

@@ -60,8 +60,8 @@ bool Inside(const Rect& inner, const Rect& outer) {
 }
 
 std::string Describe(const Rect& r) {
-    return "x " + std::to_string(r.xMin()) + "…" + std::to_string(r.xMax()) + ", y " + std::to_string(r.yMin()) +
-           "…" + std::to_string(r.yMax());
+    return "x " + std::to_string(r.xMin()) + "…" + std::to_string(r.xMax()) + ", y " +
+           std::to_string(r.yMin()) + "…" + std::to_string(r.yMax());
 }
 
 struct Widget {
@@ -81,8 +81,8 @@ void ExpectApartAndSafe(const Widgets& widgets) {
     for (size_t i = 0; i < widgets.size(); ++i) {
         const Widget& a = widgets[i];
         EXPECT_GT(a.rect.width, 0) << a.name;
-        EXPECT_TRUE(Inside(a.rect, safe)) << a.name << " at " << Describe(a.rect) << " outside the safe area "
-                                          << Describe(safe);
+        EXPECT_TRUE(Inside(a.rect, safe))
+            << a.name << " at " << Describe(a.rect) << " outside the safe area " << Describe(safe);
         for (size_t j = i + 1; j < widgets.size(); ++j)
             EXPECT_FALSE(Overlap(a.rect, widgets[j].rect))
                 << a.name << " at " << Describe(a.rect) << " overlaps " << widgets[j].name << " at "
@@ -116,7 +116,7 @@ protected:
         HeartBar::SetTruckInitialHpSource([] { return 3; });
         if (GetParam().topInset > 0)
             Application::SetSafeAreaOverride(0, 0, static_cast<float>(GetParam().width),
-                                              static_cast<float>(GetParam().height - GetParam().topInset));
+                                             static_cast<float>(GetParam().height - GetParam().topInset));
     }
     void TearDown() override {
         Application::SetSafeAreaOverride(0, 0, 0, 0);
@@ -173,17 +173,20 @@ TEST_P(FormLayoutTest, TheHomeFormShowsOnePromptAndOneHandOnTheWheel) {
     ASSERT_TRUE(home && guide);
     Frames(2);
     Transform* safe = home->GetTransform()->Find("SafeArea");
-    ExpectApartAndSafe(hud + Widgets{Named("title", safe->Find("Title")), Named("subtitle", safe->Find("Subtitle")),
+    ExpectApartAndSafe(hud + Widgets{Named("title", safe->Find("Title")),
+                                     Named("subtitle", safe->Find("Subtitle")),
                                      Named("hint", safe->Find("HintBack"))});
     ExpectOnTheWheel("home hand", safe->Find("Hand"));
     ASSERT_NE(guide->contentRoot, nullptr);
-    EXPECT_FALSE(guide->contentRoot->ActiveInHierarchy()) << "the home form's hint and hand stand for the guide's";
+    EXPECT_FALSE(guide->contentRoot->ActiveInHierarchy())
+        << "the home form's hint and hand stand for the guide's";
 
     // Once the home form has gone, the guide asks in the hint's place.
     UIUtility::CloseForm(HomeForm::UniqueId());
     Frames(2);
     EXPECT_TRUE(guide->contentRoot->ActiveInHierarchy());
-    ExpectApartAndSafe(hud + Widgets{Named("guide prompt", guide->contentRoot->GetTransform()->Find("Bubble"))});
+    ExpectApartAndSafe(hud +
+                       Widgets{Named("guide prompt", guide->contentRoot->GetTransform()->Find("Bubble"))});
     ExpectOnTheWheel("hold guide hand", guide->handRoot);
 }
 
@@ -193,7 +196,8 @@ TEST_P(FormLayoutTest, TheReleaseGuidesHandLiesOnTheWheel) {
     auto* guide = Open<FirstLevelReleaseGuideForm>(FirstLevelReleaseGuideForm::UniqueId());
     ASSERT_NE(guide, nullptr);
     Frames(2);
-    ExpectApartAndSafe(hud + Widgets{Named("release prompt", guide->GetTransform()->Find("SafeArea/Content/Bubble"))});
+    ExpectApartAndSafe(
+        hud + Widgets{Named("release prompt", guide->GetTransform()->Find("SafeArea/Content/Bubble"))});
     ExpectOnTheWheel("release guide hand", guide->handRoot);
 }
 
@@ -212,9 +216,9 @@ TEST_P(FormLayoutTest, TheResultFormsKeepTheirButtonsClearOfTheWheelAndTheirBann
                                      Named("retry button", fail->retryButton->GetTransform())});
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, FormLayoutTest,
-                         ::testing::Values(Shape{"Phone9x16", 1080, 1920, 0}, Shape{"Phone9x20", 1080, 2400, 0},
-                                           Shape{"NotchedPhone9x19_5", 1080, 2340, 110},
-                                           Shape{"NotchedPhone9x20", 1080, 2400, 100},
-                                           Shape{"Tablet3x4", 1536, 2048, 0}),
-                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, FormLayoutTest,
+    ::testing::Values(Shape{"Phone9x16", 1080, 1920, 0}, Shape{"Phone9x20", 1080, 2400, 0},
+                      Shape{"NotchedPhone9x19_5", 1080, 2340, 110},
+                      Shape{"NotchedPhone9x20", 1080, 2400, 100}, Shape{"Tablet3x4", 1536, 2048, 0}),
+    [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });

@@ -108,8 +108,11 @@ TEST_F(FormRenderTest, ABreakingHeartBurstsAboveTheForm) {
         for (int dy = -150; dy <= 150; dy += 6)
             for (int dx = -150; dx <= 150; dx += 6) {
                 if (std::abs(dx) <= 70 && std::abs(dy) <= 70) continue;
-                const size_t i = (static_cast<size_t>(c.y + dy) * render->ScreenWidth() + static_cast<size_t>(c.x + dx)) * 4;
-                n += !Near(Color::FromBytes(pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]), sky, 0.02f);
+                const size_t i =
+                    (static_cast<size_t>(c.y + dy) * render->ScreenWidth() + static_cast<size_t>(c.x + dx)) *
+                    4;
+                n += !Near(Color::FromBytes(pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]), sky,
+                           0.02f);
             }
         return n;
     };

@@ -6,18 +6,19 @@
 #include "data/GameDataSystem.h"
 #include "data/TruckSetting.h"
 #include "platform/assets/ObjectLoader.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/Application.h"
 #include "platform/framework/ReferencePool.h"
 #include "platform/physics/Physics.h"
-#include "platform/uikit/Canvas.h"
-#include "platform/audio/AudioMixer.h"
 #include "platform/uikit/Button.h"
+#include "platform/uikit/Canvas.h"
 #include "platform/uikit/Image.h"
 #include "platform/uikit/RectTransform.h"
 #include "platform/uikit/RectTransformUtility.h"
 #include "platform/uikit/Text.h"
 #include "platform/vcam/VirtualCameraComponents.h"
 #include "runtime/events/OnCarGetCollisionDamageEventArgs.h"
+#include "services/SoundSystem.h"
 #include "ui/BattleForm.h"
 #include "ui/BurstItemAnimator.h"
 #include "ui/CommonForm.h"
@@ -28,7 +29,6 @@
 #include "ui/RectTransformNotchAdapter.h"
 #include "ui/ToggleButton.h"
 #include "ui/UIUtility.h"
-#include "services/SoundSystem.h"
 #include "vehicle/CarEntity.h"
 #include "vehicle/VehicleComponents.h"
 
@@ -137,7 +137,8 @@ TEST_F(ShellFormsTest, TheCoinBurstCreditsAfterTheLastIconLands) {
     const Vector3 from = common->GetTransform()->Position();
     common->BurstCoinAndDiamondAnimation(60, 0, from, [&] { ++calls; });
     // The last icon leaves after count - 1 intervals and lands a flight later.
-    const float burst = (common->burstCoinCount - 1) * common->burstCoinSpawnInterval + common->burstCoinAnimTime;
+    const float burst =
+        (common->burstCoinCount - 1) * common->burstCoinSpawnInterval + common->burstCoinAnimTime;
     const int frames = static_cast<int>(std::ceil(burst * 60));
     Frames(20);
     EXPECT_GT(common->BurstCoinAnimator()->ItemsOut(), 0);
@@ -177,7 +178,8 @@ TEST_F(ShellFormsTest, BurstItemsAreCopiesOfTheWholeTemplate) {
     GameObject::Create<RectTransform>("Ring", coin->GetTransform())->AddComponent<Image>();
     {
         BurstItemAnimator burst(static_cast<RectTransform*>(coin->GetTransform()));
-        burst.PlayAnimation(2, Vector3::zero(), 0, 0, Vector3(100, 0, 0), 0, 0, 0.5f, 0.05f, nullptr, nullptr);
+        burst.PlayAnimation(2, Vector3::zero(), 0, 0, Vector3(100, 0, 0), 0, 0, 0.5f, 0.05f, nullptr,
+                            nullptr);
         Frames(6);
         ASSERT_EQ(burst.ItemsOut(), 2);
         int items = 0;
@@ -318,8 +320,8 @@ TEST_F(ShellFormsTest, TheSoundSwitchShowsAndFlipsTheSoundAndTheKeysShowOnce) {
     Frames(1);
     EXPECT_EQ(icon->GetSprite(), home->soundToggle->onSprite) << "a new player's switch shows on";
     EXPECT_TRUE(home->keyHelpRoot->GetGameObject()->ActiveSelf());
-    const Vector2 at =
-        RectTransformUtility::WorldToScreenPoint(camera, home->soundToggle->button->GetTransform()->Position());
+    const Vector2 at = RectTransformUtility::WorldToScreenPoint(
+        camera, home->soundToggle->button->GetTransform()->Position());
     Pointer(PointerEventType::Down, 1, at);
     Pointer(PointerEventType::Up, 1, at);
     Frames(2);

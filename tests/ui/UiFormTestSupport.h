@@ -84,7 +84,8 @@ template <class E>
 class EventRecorder : public platform::Trackable {
 public:
     explicit EventRecorder(platform::EventService* service)
-        : subscription_(service->Listen(E::UniqueId(), platform::EventService::Handler(this, &EventRecorder::On))) {}
+        : subscription_(
+              service->Listen(E::UniqueId(), platform::EventService::Handler(this, &EventRecorder::On))) {}
     std::vector<std::function<void(const E&)>> onEach;
     int count = 0;
     std::function<void(const E&)> inspect;

@@ -5,21 +5,21 @@
 
 #include "../runtime/RuntimeTestSupport.h"
 #include "../ui/UiFormTestSupport.h"
-#include "platform/uikit/Canvas.h"
-#include "platform/uikit/CanvasScaler.h"
-#include "platform/uikit/RectTransformUtility.h"
+#include "camera/CameraPointUtility.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
-#include "runtime/SimpleObjectPool.h"
 #include "platform/render/Camera.h"
+#include "platform/uikit/Canvas.h"
+#include "platform/uikit/CanvasScaler.h"
 #include "platform/uikit/Image.h"
 #include "platform/uikit/RectTransform.h"
+#include "platform/uikit/RectTransformUtility.h"
+#include "runtime/CoroutineUtility.h"
+#include "runtime/SimpleObjectPool.h"
 #include "util/CommonUtility.h"
 #include "util/ExtensionUtility.h"
 #include "util/RangeFloat.h"
 #include "util/RangeInt.h"
-#include "camera/CameraPointUtility.h"
-#include "runtime/CoroutineUtility.h"
 
 using namespace hitch;
 using namespace hitch::platform;
@@ -257,7 +257,8 @@ TEST_F(UiCameraTest, ScreenPointsMapThroughTheUICamera) {
     auto* rt = static_cast<RectTransform*>(go->GetTransform());
     rt->SetAnchoredPosition({100, -300});
     Vector2 local;
-    ASSERT_TRUE(CameraPointUtility::ScreenPointToLocalPointInRectangle(rt, Vector2(540 + 150, 960 - 300), local));
+    ASSERT_TRUE(
+        CameraPointUtility::ScreenPointToLocalPointInRectangle(rt, Vector2(540 + 150, 960 - 300), local));
     EXPECT_NEAR(local.x, 50, 1e-2f);
     EXPECT_NEAR(local.y, 0, 1e-2f);
     ASSERT_TRUE(CameraPointUtility::ScreenPointToLocalPointInRectangle(rt, Vector3(640, 660, 99), local));
@@ -267,4 +268,3 @@ TEST_F(UiCameraTest, ScreenPointsMapThroughTheUICamera) {
     EXPECT_NEAR(canvasGo->GetTransform()->Position().z, -1000 + 400, 1e-3f);
     EXPECT_NEAR(RectTransformUtility::WorldToScreenPoint(camera, rt->Position()).y, 660, 1e-2f);
 }
-

@@ -20,14 +20,16 @@ std::map<std::string, int> PythonConstants(const std::filesystem::path& file) {
     std::ifstream in(file);
     EXPECT_TRUE(in) << "cannot read " << file;
     std::map<std::string, int> constants;
-    const std::regex assignment(R"(^([A-Z_][A-Z0-9_]*(?:\s*,\s*[A-Z_][A-Z0-9_]*)*)\s*=\s*(-?\d+(?:\s*,\s*-?\d+)*)\s*(?:#.*)?$)");
+    const std::regex assignment(
+        R"(^([A-Z_][A-Z0-9_]*(?:\s*,\s*[A-Z_][A-Z0-9_]*)*)\s*=\s*(-?\d+(?:\s*,\s*-?\d+)*)\s*(?:#.*)?$)");
     const std::regex item(R"([^,\s]+)");
     std::string line;
     while (std::getline(in, line)) {
         std::smatch m;
         if (!std::regex_match(line, m, assignment)) continue;
         const std::string names = m[1], values = m[2];
-        std::sregex_iterator name(names.begin(), names.end(), item), value(values.begin(), values.end(), item), end;
+        std::sregex_iterator name(names.begin(), names.end(), item),
+            value(values.begin(), values.end(), item), end;
         for (; name != end && value != end; ++name, ++value) constants[name->str()] = std::stoi(value->str());
     }
     return constants;
@@ -65,7 +67,8 @@ TEST(GameLayersTest, TheContentGeneratorsWriteTheLayersTheGameReads) {
     }
     // A layer written as a bare number would slip past the constants above, in the files that
     // define them and in those that only use them.
-    for (const char* user : {"level_tool/make_levels.py", "level_tool/landforms.py", "level_tool/barriers.py"})
+    for (const char* user :
+         {"level_tool/make_levels.py", "level_tool/landforms.py", "level_tool/barriers.py"})
         files.try_emplace(user);
     const std::regex literal(R"(layer"?\s*[:=]\s*\d)");
     for (const auto& [file, constants] : files) {

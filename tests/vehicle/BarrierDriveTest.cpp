@@ -20,7 +20,8 @@ TEST_F(BarrierDriveTest, APoleClosingOnTheTruckOpensAgainAndNeverPassesThroughIt
     Frames(60);  // settled on the springs
     const Vector3 start = truck->Rigidbody()->Position();
 
-    platform::GameObject* go = platform::ObjectLoader::InstantiatePrefab("Assets/Game/Prop/LiftingPole.prefab");
+    platform::GameObject* go =
+        platform::ObjectLoader::InstantiatePrefab("Assets/Game/Prop/LiftingPole.prefab");
     levelObjects.push_back(go);
     go->GetTransform()->SetPosition({5.3f, 0, start.z});  // the arm closes across the truck's middle
     auto* pole = go->GetComponent<SceneElementLiftingPole>();
@@ -37,7 +38,8 @@ TEST_F(BarrierDriveTest, APoleClosingOnTheTruckOpensAgainAndNeverPassesThroughIt
         Frames(1);
         const LiftingPoleState now = pole->CurrentState();
         if (now == LiftingPoleState::MoveDown) closing = true;
-        if (closing && before == LiftingPoleState::MoveDown && now == LiftingPoleState::MoveUp) reversed = true;
+        if (closing && before == LiftingPoleState::MoveDown && now == LiftingPoleState::MoveUp)
+            reversed = true;
         if (closing && now == LiftingPoleState::Down) closedFully = true;
         if (closing && !reversed) lowest = std::min(lowest, pole->CurrentRotateAngle());
         // The truck is never driven down through the ground nor shoved aside.

@@ -28,9 +28,7 @@ protected:
         render.reset();
         VehicleFixture::TearDown();
     }
-    std::vector<uint8_t> Shot(const char* name) {
-        return platform::test::ReadScreenAndKeep(*render, name);
-    }
+    std::vector<uint8_t> Shot(const char* name) { return platform::test::ReadScreenAndKeep(*render, name); }
     /// Share of the picture's pixels close to a colour.
     double Share(const std::vector<uint8_t>& pixels, Color c, float tolerance) const {
         size_t n = 0;

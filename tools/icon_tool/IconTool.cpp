@@ -29,7 +29,7 @@ Rgba Sample(float x, float y) {
     if (std::sqrt(qx * qx + qy * qy) > corner) return kNone;
     const float r = std::sqrt(dx * dx + dy * dy);
     if (r > 0.27f && r < 0.35f) return kGold;  // rim
-    if (r < 0.08f) return kGold;                // hub
+    if (r < 0.08f) return kGold;               // hub
     if (r < 0.28f) {
         // Three spokes: left, right and down (screen y grows downwards).
         const float angle = std::atan2(dy, dx);

@@ -25,11 +25,21 @@ namespace {
 struct V3 {
     float x, y, z;
 };
-V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-V3 operator*(V3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-float Dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-V3 Cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+V3 operator+(V3 a, V3 b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+V3 operator-(V3 a, V3 b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+V3 operator*(V3 a, float s) {
+    return {a.x * s, a.y * s, a.z * s};
+}
+float Dot(V3 a, V3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+V3 Cross(V3 a, V3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 V3 Normalised(V3 a) {
     const float n = std::sqrt(Dot(a, a));
     return n > 0 ? a * (1 / n) : a;
@@ -54,7 +64,8 @@ struct MeshBuilder {
         return static_cast<int>(vertices.size() / 3 - 1);
     }
     // A convex polygon facing `outward`; wound clockwise seen from the front (left-handed).
-    void Face(const std::vector<V3>& points, V3 outward, const Rgba& c, const std::vector<std::array<float, 2>>* uvs = nullptr) {
+    void Face(const std::vector<V3>& points, V3 outward, const Rgba& c,
+              const std::vector<std::array<float, 2>>* uvs = nullptr) {
         const V3 n = Normalised(outward);
         std::vector<int> ids;
         for (size_t i = 0; i < points.size(); ++i)
@@ -85,14 +96,19 @@ struct MeshBuilder {
             const float a1 = 2 * std::numbers::pi_v<float> * (i + 1) / sides;
             const V3 p0{radius * std::cos(a0), 0, radius * std::sin(a0)};
             const V3 p1{radius * std::cos(a1), 0, radius * std::sin(a1)};
-            Face({p0 + V3{0, y0, 0}, p1 + V3{0, y0, 0}, p1 + V3{0, y1, 0}, p0 + V3{0, y1, 0}}, (p0 + p1) * 0.5f, c);
+            Face({p0 + V3{0, y0, 0}, p1 + V3{0, y0, 0}, p1 + V3{0, y1, 0}, p0 + V3{0, y1, 0}},
+                 (p0 + p1) * 0.5f, c);
             top.push_back(p0 + V3{0, y1, 0});
         }
         if (cap) Face(top, {0, 1, 0}, c);
     }
 
     nlohmann::json Json() const {
-        return {{"vertices", vertices}, {"normals", normals}, {"uv", uv}, {"colors", colors}, {"triangles", triangles}};
+        return {{"vertices", vertices},
+                {"normals", normals},
+                {"uv", uv},
+                {"colors", colors},
+                {"triangles", triangles}};
     }
 };
 
@@ -185,7 +201,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = argv[1];
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    bool ok = WriteMesh(dir / "BollardPost.mesh", BollardPost()) && WriteMesh(dir / "PolePedestal.mesh", PolePedestal()) &&
+    bool ok = WriteMesh(dir / "BollardPost.mesh", BollardPost()) &&
+              WriteMesh(dir / "PolePedestal.mesh", PolePedestal()) &&
               WriteMesh(dir / "PoleArm.mesh", PoleArm()) && WriteMesh(dir / "RadarArrow.mesh", RadarArrow());
     for (int level = 1; level <= 3 && ok; ++level)
         ok = WarningTexture(dir / ("RadarWarning" + std::to_string(level) + ".png"), level);

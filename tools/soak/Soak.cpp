@@ -4,6 +4,7 @@
 // keeps growing. Built by the release preset; run by tools/soak/run.sh.
 //
 //   hitch_soak [--levels N] [--every K] [--data-dir DIR]
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -11,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "data/GameDataSystem.h"
@@ -82,9 +82,10 @@ void Report(int levels, const FrameTimes& times) {
     }
     const platform::DeviceResourceCounts device = platform::RenderDevice::Current()->LiveResources();
     const GameDataSystem* data = GameDataSystem::Current();
-    std::printf("%6d %5d %9ld %8d %8d %6d/%-6d %6d %5d %5d %5d %8.3f %8.2f\n", levels, data ? data->Level() : 0, ResidentKb(), objects,
-                Framework::EntityService()->EntityCount(), pooledInUse, pooledFree, device.meshes, device.textures,
-                device.targets, device.programs, times.frames ? times.total / times.frames : 0.0, times.worst);
+    std::printf("%6d %5d %9ld %8d %8d %6d/%-6d %6d %5d %5d %5d %8.3f %8.2f\n", levels,
+                data ? data->Level() : 0, ResidentKb(), objects, Framework::EntityService()->EntityCount(),
+                pooledInUse, pooledFree, device.meshes, device.textures, device.targets, device.programs,
+                times.frames ? times.total / times.frames : 0.0, times.worst);
     std::fflush(stdout);
 }
 
@@ -92,12 +93,16 @@ void Report(int levels, const FrameTimes& times) {
 
 int main(int argc, char** argv) {
     int levels = 500, every = 50;
-    std::string dataDir = (std::filesystem::temp_directory_path() / ("hitch-soak-" + std::to_string(getpid()))).string();
+    std::string dataDir =
+        (std::filesystem::temp_directory_path() / ("hitch-soak-" + std::to_string(getpid()))).string();
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
-        if (a == "--levels") levels = std::atoi(argv[i + 1]);
-        else if (a == "--every") every = std::atoi(argv[i + 1]);
-        else if (a == "--data-dir") dataDir = argv[i + 1];
+        if (a == "--levels")
+            levels = std::atoi(argv[i + 1]);
+        else if (a == "--every")
+            every = std::atoi(argv[i + 1]);
+        else if (a == "--data-dir")
+            dataDir = argv[i + 1];
         else {
             std::fprintf(stderr, "usage: hitch_soak [--levels N] [--every K] [--data-dir DIR]\n");
             return 2;
@@ -120,17 +125,20 @@ int main(int argc, char** argv) {
     StartAutopilot(config);
 
     // The levels cycle: compare a row with the rows that have the same level loaded.
-    std::printf("%6s %5s %9s %8s %8s %13s %6s %5s %5s %5s %8s %8s\n", "played", "level", "rss-kb", "objects", "entities",
-                "pooled use/free", "meshes", "tex", "rtgt", "prog", "frame-ms", "worst-ms");
+    std::printf("%6s %5s %9s %8s %8s %13s %6s %5s %5s %5s %8s %8s\n", "played", "level", "rss-kb", "objects",
+                "entities", "pooled use/free", "meshes", "tex", "rtgt", "prog", "frame-ms", "worst-ms");
     FrameTimes times;
     for (int level = 1; level <= levels; ++level) {
         // Odd levels are driven to the parking spot, even ones into a wall until the hearts run out.
         platform::Autopilot::Settings settings = platform::Autopilot::Current()->GetSettings();
         settings.mode = level % 2 ? platform::Autopilot::Mode::Drive : platform::Autopilot::Mode::Crash;
         platform::Autopilot::Current()->Configure(settings);
-        const bool played = RunUntil(app, [] { return At<WaitGameStartNode>(); }, 3000, times) &&
-                            RunUntil(app, [] { return At<InGameNode>(); }, 1200, times) &&
-                            RunUntil(app, [] { return At<UnloadLevelNode>(); }, 12000, times);
+        const bool played = RunUntil(
+                                app, [] { return At<WaitGameStartNode>(); }, 3000, times) &&
+                            RunUntil(
+                                app, [] { return At<InGameNode>(); }, 1200, times) &&
+                            RunUntil(
+                                app, [] { return At<UnloadLevelNode>(); }, 12000, times);
         if (!played) {
             std::fprintf(stderr, "hitch_soak: level %d did not end (frame %ld)\n", level, times.frames);
             return 1;

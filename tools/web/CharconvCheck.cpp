@@ -3,14 +3,14 @@
 // Built natively it prints that file:  g++ -std=c++20 tools/web/CharconvCheck.cpp -o /tmp/c && /tmp/c
 // Built for the web (the web preset's test) it compares, prints each difference, and exits 1 on any.
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <string>
-#include <cstring>
 #include <system_error>
 #include <type_traits>
 #include <vector>
@@ -23,7 +23,8 @@ std::string Bits(T value) {
     std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t> bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     char text[24];
-    std::snprintf(text, sizeof text, "%0*llx", static_cast<int>(2 * sizeof bits), static_cast<unsigned long long>(bits));
+    std::snprintf(text, sizeof text, "%0*llx", static_cast<int>(2 * sizeof bits),
+                  static_cast<unsigned long long>(bits));
     return text;
 }
 
@@ -50,9 +51,12 @@ template <typename T>
 std::string Write(T value, int format, int precision) {
     char buffer[512];
     std::to_chars_result result{};
-    if (format == 0) result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    else if (precision < 0) result = std::to_chars(buffer, buffer + sizeof buffer, value, Format(format));
-    else result = std::to_chars(buffer, buffer + sizeof buffer, value, Format(format), precision);
+    if (format == 0)
+        result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    else if (precision < 0)
+        result = std::to_chars(buffer, buffer + sizeof buffer, value, Format(format));
+    else
+        result = std::to_chars(buffer, buffer + sizeof buffer, value, Format(format), precision);
     if (result.ec != std::errc{}) return "error";
     return std::string(buffer, result.ptr);
 }
@@ -62,7 +66,10 @@ std::string Read(const std::string& text, int format) {
     T value = T(-42);  // stays when the text is refused
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, Format(format));
     const std::string shown = std::isnan(value) ? std::string("nan") : Bits(value);
-    const char* verdict = ec == std::errc{} ? "ok" : ec == std::errc::invalid_argument ? "invalid" : ec == std::errc::result_out_of_range ? "range" : "other";
+    const char* verdict = ec == std::errc{}                      ? "ok"
+                          : ec == std::errc::invalid_argument    ? "invalid"
+                          : ec == std::errc::result_out_of_range ? "range"
+                                                                 : "other";
     return std::string(verdict) + " used " + std::to_string(end - text.data()) + " value " + shown;
 }
 
@@ -77,29 +84,80 @@ void AddWrites(std::vector<std::string>& lines, const char* type, const T (&valu
             if (format == 3 && std::fpclassify(v) == FP_SUBNORMAL) continue;
             for (int precision : precisions) {
                 if (format == 0 && precision >= 0) continue;
-                lines.push_back(std::string(type) + " " + value + " " + FormatName(format) + " " + std::to_string(precision) +
-                                " -> " + Write(v, format, precision));
+                lines.push_back(std::string(type) + " " + value + " " + FormatName(format) + " " +
+                                std::to_string(precision) + " -> " + Write(v, format, precision));
             }
         }
     }
 }
 
 std::vector<std::string> Lines() {
-    const double doubles[] = {0.0, -0.0, 1.0, 0.1, 100.0, 1e20, 1e21, 123.456, 1e-5, 1.5e-7, 5e-324,
-                              std::numeric_limits<double>::max(), 2.0 / 3.0, 1e16, 9007199254740993.0, -2.5,
-                              0.3, 1e23, 8.41e21, 5e-5, 1234567.0, std::numeric_limits<double>::infinity(),
-                              -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
-    const float floats[] = {0.3f, 16777216.0f, std::numeric_limits<float>::max(), 1e-45f, 0.1f, 1.17549435e-38f, 7.0e-10f, 33554430.0f};
+    const double doubles[] = {0.0,
+                              -0.0,
+                              1.0,
+                              0.1,
+                              100.0,
+                              1e20,
+                              1e21,
+                              123.456,
+                              1e-5,
+                              1.5e-7,
+                              5e-324,
+                              std::numeric_limits<double>::max(),
+                              2.0 / 3.0,
+                              1e16,
+                              9007199254740993.0,
+                              -2.5,
+                              0.3,
+                              1e23,
+                              8.41e21,
+                              5e-5,
+                              1234567.0,
+                              std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN()};
+    const float floats[] = {0.3f,     16777216.0f, std::numeric_limits<float>::max(),
+                            1e-45f,   0.1f,        1.17549435e-38f,
+                            7.0e-10f, 33554430.0f};
     std::vector<std::string> lines;
     AddWrites(lines, "double", doubles);
     AddWrites(lines, "float", floats);
-    const char* texts[] = {"1.5", "-0", "1e5", "1e", "1e+", "  1", "+1", "0x1p3", "inf", "-infinity", "nan", "NaN(123)",
-                           "1e400", "-1e400", "1e-400", "4.9e-324", ".5", "5.", "abc", "", "-", "1.5xyz", "1.8p1",
-                           "-1.8p1", "0.1", "3.4028236e38", "123456789012345678901234567890", "1E-2", "e5", "."};
+    const char* texts[] = {"1.5",
+                           "-0",
+                           "1e5",
+                           "1e",
+                           "1e+",
+                           "  1",
+                           "+1",
+                           "0x1p3",
+                           "inf",
+                           "-infinity",
+                           "nan",
+                           "NaN(123)",
+                           "1e400",
+                           "-1e400",
+                           "1e-400",
+                           "4.9e-324",
+                           ".5",
+                           "5.",
+                           "abc",
+                           "",
+                           "-",
+                           "1.5xyz",
+                           "1.8p1",
+                           "-1.8p1",
+                           "0.1",
+                           "3.4028236e38",
+                           "123456789012345678901234567890",
+                           "1E-2",
+                           "e5",
+                           "."};
     for (const char* text : texts) {
         for (int format = 1; format < 5; ++format) {
-            lines.push_back(std::string("read double \"") + text + "\" " + FormatName(format) + " -> " + Read<double>(text, format));
-            lines.push_back(std::string("read float \"") + text + "\" " + FormatName(format) + " -> " + Read<float>(text, format));
+            lines.push_back(std::string("read double \"") + text + "\" " + FormatName(format) + " -> " +
+                            Read<double>(text, format));
+            lines.push_back(std::string("read float \"") + text + "\" " + FormatName(format) + " -> " +
+                            Read<float>(text, format));
         }
     }
     return lines;
@@ -123,7 +181,8 @@ int main() {
     int differences = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i] != expected[i]) {
-            std::printf("charconv: expected %s\n          got      %s\n", expected[i].c_str(), lines[i].c_str());
+            std::printf("charconv: expected %s\n          got      %s\n", expected[i].c_str(),
+                        lines[i].c_str());
             ++differences;
         }
     }

@@ -17,8 +17,8 @@
 #include <cmath>
 #include <coroutine>
 #include <cstdio>
-#include <exception>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <string>
 #include <utility>
@@ -79,7 +79,8 @@ std::vector<utf8proc_int32_t> ComposedText() {
         at += length;
     }
     std::free(composed);
-    if (codepoints.size() != 5 || codepoints[1] != 0xE4) Fail("utf8proc did not compose a + diaeresis into U+00E4");
+    if (codepoints.size() != 5 || codepoints[1] != 0xE4)
+        Fail("utf8proc did not compose a + diaeresis into U+00E4");
     return codepoints;
 }
 
@@ -100,13 +101,15 @@ Glyphs Rasterise(const std::vector<utf8proc_int32_t>& text, const char* fontPath
         const FT_GlyphSlot slot = face->glyph;
         const int advance = static_cast<int>(slot->advance.x >> 6);
         const int origin = static_cast<int>(columns.size());
-        columns.resize(columns.size() + static_cast<size_t>(advance), std::vector<unsigned char>(static_cast<size_t>(glyphs.height), 0));
+        columns.resize(columns.size() + static_cast<size_t>(advance),
+                       std::vector<unsigned char>(static_cast<size_t>(glyphs.height), 0));
         for (unsigned row = 0; row < slot->bitmap.rows; ++row) {
             for (unsigned col = 0; col < slot->bitmap.width; ++col) {
                 const int x = origin + slot->bitmap_left + static_cast<int>(col);
                 const int y = baseline - slot->bitmap_top + static_cast<int>(row);
                 if (x < 0 || x >= static_cast<int>(columns.size()) || y < 0 || y >= glyphs.height) continue;
-                columns[static_cast<size_t>(x)][static_cast<size_t>(y)] = slot->bitmap.buffer[row * static_cast<unsigned>(slot->bitmap.pitch) + col];
+                columns[static_cast<size_t>(x)][static_cast<size_t>(y)] =
+                    slot->bitmap.buffer[row * static_cast<unsigned>(slot->bitmap.pitch) + col];
             }
         }
     }
@@ -127,7 +130,8 @@ Glyphs Rasterise(const std::vector<utf8proc_int32_t>& text, const char* fontPath
 }
 
 void MatchUtf16() {
-    const PCRE2_UCHAR16 pattern[] = {u'^', u'H', u'\\', u'x', u'{', u'e', u'4', u'}', u't', u'c', u'h', u'$', 0};
+    const PCRE2_UCHAR16 pattern[] = {u'^', u'H', u'\\', u'x', u'{', u'e', u'4',
+                                     u'}', u't', u'c',  u'h', u'$', 0};
     const PCRE2_UCHAR16 subject[] = {u'H', 0xE4, u't', u'c', u'h'};
     int error = 0;
     PCRE2_SIZE offset = 0;
@@ -144,7 +148,9 @@ void MatchUtf16() {
 struct Squares {
     struct promise_type {
         int value = 0;
-        Squares get_return_object() { return Squares{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        Squares get_return_object() {
+            return Squares{std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         std::suspend_always yield_value(int next) {
@@ -165,7 +171,7 @@ struct Squares {
 };
 
 Squares SquaresBelow(int count) {
-    for (int i = 0; i < count; ++i) co_yield i * i;
+    for (int i = 0; i < count; ++i) co_yield i* i;
 }
 
 void RunCoroutine() {
@@ -176,14 +182,16 @@ void RunCoroutine() {
         sum += squares.handle.promise().value;
         ++yields;
     }
-    if (yields != 5 || sum != 30) Fail("the coroutine yielded " + std::to_string(yields) + " values summing to " + std::to_string(sum));
+    if (yields != 5 || sum != 30)
+        Fail("the coroutine yielded " + std::to_string(yields) + " values summing to " + std::to_string(sum));
 }
 
 void AddBody(btCollisionShape* shape, float mass, const btVector3& at) {
     check.shapes.emplace_back(shape);
     btVector3 inertia(0, 0, 0);
     if (mass > 0) shape->calculateLocalInertia(mass, inertia);
-    check.motions.push_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), at)));
+    check.motions.push_back(
+        std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), at)));
     btRigidBody::btRigidBodyConstructionInfo info(mass, check.motions.back().get(), shape, inertia);
     check.bodies.push_back(std::make_unique<btRigidBody>(info));
     check.world->addRigidBody(check.bodies.back().get());
@@ -255,9 +263,11 @@ void Frame() {
     if (check.frame == 60 && !check.done) {
         ExpectClearColour();
         const float height = BallHeight();
-        if (std::fabs(height - 0.5f) > 0.02f) Fail("the ball is at " + std::to_string(height) + " m, not resting on the ground");
+        if (std::fabs(height - 0.5f) > 0.02f)
+            Fail("the ball is at " + std::to_string(height) + " m, not resting on the ground");
         check.done = true;
-        std::printf("deps-check: ok %s; ball at rest at %.3f m after %d steps\n", check.report.c_str(), height, check.frame * 4);
+        std::printf("deps-check: ok %s; ball at rest at %.3f m after %d steps\n", check.report.c_str(),
+                    height, check.frame * 4);
         std::fflush(stdout);
     }
 }
@@ -265,12 +275,13 @@ void Frame() {
 }  // namespace
 
 int main() {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) Fail(std::string("SDL_Init: ") + SDL_GetError());
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0)
+        Fail(std::string("SDL_Init: ") + SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    check.window = SDL_CreateWindow("deps-check", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kCanvasWidth,
-                                    kCanvasHeight, SDL_WINDOW_OPENGL);
+    check.window = SDL_CreateWindow("deps-check", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                    kCanvasWidth, kCanvasHeight, SDL_WINDOW_OPENGL);
     if (check.window == nullptr) Fail(std::string("SDL_CreateWindow: ") + SDL_GetError());
     check.context = SDL_GL_CreateContext(check.window);
     if (check.context == nullptr) Fail(std::string("no WebGL2 context: ") + SDL_GetError());
@@ -279,7 +290,8 @@ int main() {
         Fail(std::string("the context is not WebGL2: ") + (version ? version : "(none)"));
     }
     const char* audio = SDL_GetCurrentAudioDriver();
-    if (audio == nullptr || std::string(audio) != "emscripten") Fail(std::string("audio driver ") + (audio ? audio : "(none)"));
+    if (audio == nullptr || std::string(audio) != "emscripten")
+        Fail(std::string("audio driver ") + (audio ? audio : "(none)"));
 
     MatchUtf16();
     RunCoroutine();

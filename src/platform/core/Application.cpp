@@ -9,14 +9,14 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/DeviceIdentity.h"
-#include "platform/core/UrlOpener.h"
 #include "platform/core/HeadlessWindow.h"
 #include "platform/core/ObjectRuntime.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Random.h"
 #include "platform/core/SdlWindow.h"
-#include "platform/core/WindowPlacement.h"
 #include "platform/core/Time.h"
+#include "platform/core/UrlOpener.h"
+#include "platform/core/WindowPlacement.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 
@@ -56,7 +56,8 @@ Services& S() {
 }
 
 std::string DefaultDataPath() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "Hitch").string();
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return (fs::path(xdg) / "Hitch").string();
     if (const char* home = std::getenv("HOME"); home && *home)
         return (fs::path(home) / ".local" / "share" / "Hitch").string();
     return (fs::temp_directory_path() / "Hitch").string();
@@ -81,8 +82,8 @@ std::pair<int, int> ParseInset(const std::string& text) {
         int value = -1;
         auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
         if (part.empty() || ec != std::errc() || end != part.data() + part.size() || value < 0)
-            throw std::invalid_argument("--safe-area-inset expects TOP or TOP,BOTTOM in pixels (0 or more), got '" +
-                                        text + "'");
+            throw std::invalid_argument(
+                "--safe-area-inset expects TOP or TOP,BOTTOM in pixels (0 or more), got '" + text + "'");
         return value;
     };
     const size_t comma = text.find(',');
@@ -126,7 +127,9 @@ Application::~Application() {
     S().current = nullptr;
 }
 
-Application* Application::Current() { return S().current; }
+Application* Application::Current() {
+    return S().current;
+}
 
 void Application::Initialise() {
     if (initialised_) return;
@@ -138,8 +141,10 @@ void Application::Initialise() {
     Debug::SetErrorLogFile((fs::path(s.dataPath) / "error.log").string());
     s.assetsPath = config_.assetsDir.empty() ? DefaultAssetsPath() : config_.assetsDir;
     if (s.assetsPath.empty())
-        throw std::runtime_error("No assets folder: none beside the executable or in ../share/hitch/assets; use --assets DIR");
-    if (!fs::is_directory(s.assetsPath, ec)) throw std::runtime_error("The assets folder " + s.assetsPath + " does not exist");
+        throw std::runtime_error(
+            "No assets folder: none beside the executable or in ../share/hitch/assets; use --assets DIR");
+    if (!fs::is_directory(s.assetsPath, ec))
+        throw std::runtime_error("The assets folder " + s.assetsPath + " does not exist");
     s.deviceId = DeviceIdentity::Resolve(s.dataPath, Identifier());
 
     if (!config_.inputFile.empty()) {
@@ -149,12 +154,13 @@ void Application::Initialise() {
         s.hasReplay = true;
         // A headless replay ends with its script unless told how long to run.
         const int last = s.replay.LastFrame();
-        if (config_.headless && config_.frames < 0 && last < std::numeric_limits<int>::max()) config_.frames = last + 1;
+        if (config_.headless && config_.frames < 0 && last < std::numeric_limits<int>::max())
+            config_.frames = last + 1;
     }
     if (config_.headless) {
-        window_ = std::make_unique<HeadlessWindow>(static_cast<int>(std::lround(config_.width * kHeadlessPixelScale)),
-                                                   static_cast<int>(std::lround(config_.height * kHeadlessPixelScale)),
-                                                   kHeadlessPixelScale);
+        window_ = std::make_unique<HeadlessWindow>(
+            static_cast<int>(std::lround(config_.width * kHeadlessPixelScale)),
+            static_cast<int>(std::lround(config_.height * kHeadlessPixelScale)), kHeadlessPixelScale);
     } else {
         window_ = std::make_unique<SdlWindow>(ProductName(), config_.width, config_.height,
                                               (fs::path(s.dataPath) / WindowPlacement::FileName).string());
@@ -293,7 +299,8 @@ void Application::RunFixedSteps() {
         ts.fixedAccumulator -= step;
         ++steps;
     }
-    if (ts.fixedAccumulator >= step) ts.fixedAccumulator = std::fmod(ts.fixedAccumulator, step);  // too far behind
+    if (ts.fixedAccumulator >= step)
+        ts.fixedAccumulator = std::fmod(ts.fixedAccumulator, step);  // too far behind
     if (ts.fixedAccumulator < 0) ts.fixedAccumulator = 0;
 }
 
@@ -319,11 +326,21 @@ void Application::Shutdown() {
     window_.reset();
 }
 
-bool Application::IsPlaying() { return S().playing; }
-bool Application::IsFocused() { return S().focused; }
-bool Application::IsQuitting() { return S().quitting; }
-bool Application::IsEditor() { return S().editor; }
-bool Application::IsHeadless() { return S().headless; }
+bool Application::IsPlaying() {
+    return S().playing;
+}
+bool Application::IsFocused() {
+    return S().focused;
+}
+bool Application::IsQuitting() {
+    return S().quitting;
+}
+bool Application::IsEditor() {
+    return S().editor;
+}
+bool Application::IsHeadless() {
+    return S().headless;
+}
 
 namespace {
 std::optional<RuntimePlatform>& PlatformOverride() {
@@ -332,7 +349,9 @@ std::optional<RuntimePlatform>& PlatformOverride() {
 }
 }  // namespace
 
-void Application::SetPlatformOverride(std::optional<RuntimePlatform> platform) { PlatformOverride() = platform; }
+void Application::SetPlatformOverride(std::optional<RuntimePlatform> platform) {
+    PlatformOverride() = platform;
+}
 
 RuntimePlatform Application::Platform() {
     if (PlatformOverride()) return *PlatformOverride();
@@ -352,9 +371,15 @@ bool Application::IsMobilePlatform() {
     return p == RuntimePlatform::Android || p == RuntimePlatform::IPhonePlayer;
 }
 
-std::string Application::Version() { return HITCH_VERSION; }
-std::string Application::Identifier() { return "com.hitch.truckparking"; }
-std::string Application::ProductName() { return "Hitch"; }
+std::string Application::Version() {
+    return HITCH_VERSION;
+}
+std::string Application::Identifier() {
+    return "com.hitch.truckparking";
+}
+std::string Application::ProductName() {
+    return "Hitch";
+}
 
 const std::string& Application::PersistentDataPath() {
     Services& s = S();
@@ -402,7 +427,9 @@ void Application::SetSafeAreaOverride(float x, float y, float w, float h) {
     o[0] = x, o[1] = y, o[2] = w, o[3] = h;
 }
 
-void Application::OpenURL(const std::string& url) { UrlOpener::Open(url); }
+void Application::OpenURL(const std::string& url) {
+    UrlOpener::Open(url);
+}
 
 int Application::AddFocusListener(FocusListener listener) {
     Services& s = S();

@@ -15,17 +15,17 @@ class Window;
 /// Command-line options of the platform layer and tooling (the game itself has none).
 struct AppConfig {
     bool headless = false;
-    int frames = -1;                    ///< stop after this many frames; -1 runs until quit
-    uint64_t seed = 1;                  ///< seeds every random source
-    double frameTime = 1.0 / 60.0;      ///< seconds per simulated frame in headless runs
-    int width = 540, height = 960;      ///< logical window size (headless: pixels)
-    std::string assetsDir;              ///< empty: next to the executable, or the source tree's
-    std::string dataDir;                ///< empty: XDG data home
-    std::string inputFile;              ///< pointer events to replay
-    std::string recordFile;             ///< where a windowed run records its pointer events
-    bool editor = false;                ///< editor behaviour (plain save, editor resource mode)
-    bool quiet = false;                 ///< no log lines on stderr
-    std::vector<std::string> extra;     ///< options the platform does not know, for modules
+    int frames = -1;                 ///< stop after this many frames; -1 runs until quit
+    uint64_t seed = 1;               ///< seeds every random source
+    double frameTime = 1.0 / 60.0;   ///< seconds per simulated frame in headless runs
+    int width = 540, height = 960;   ///< logical window size (headless: pixels)
+    std::string assetsDir;           ///< empty: next to the executable, or the source tree's
+    std::string dataDir;             ///< empty: XDG data home
+    std::string inputFile;           ///< pointer events to replay
+    std::string recordFile;          ///< where a windowed run records its pointer events
+    bool editor = false;             ///< editor behaviour (plain save, editor resource mode)
+    bool quiet = false;              ///< no log lines on stderr
+    std::vector<std::string> extra;  ///< options the platform does not know, for modules
     /// Value of "--name value" among the extra options, if given.
     std::optional<std::string> Option(const std::string& name) const;
     bool Flag(const std::string& name) const;

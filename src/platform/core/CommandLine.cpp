@@ -67,28 +67,39 @@ AppConfig ParseCommandLine(int argc, const char* const* argv) {
     };
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--headless") c.headless = true;
+        if (a == "--headless")
+            c.headless = true;
         else if (a == "--frames") {
             c.frames = ParseNumber<int>(a, value(i));
-            if (c.frames < 0) throw std::invalid_argument("--frames expects a count of 0 or more, got " + std::to_string(c.frames));
-        }
-        else if (a == "--seed") c.seed = ParseNumber<uint64_t>(a, value(i));
+            if (c.frames < 0)
+                throw std::invalid_argument("--frames expects a count of 0 or more, got " +
+                                            std::to_string(c.frames));
+        } else if (a == "--seed")
+            c.seed = ParseNumber<uint64_t>(a, value(i));
         else if (a == "--frame-time") {
             c.frameTime = ParseNumber<double>(a, value(i));
-            if (!(c.frameTime > 0 && c.frameTime < 1)) throw std::invalid_argument("--frame-time must be in (0, 1) seconds");
+            if (!(c.frameTime > 0 && c.frameTime < 1))
+                throw std::invalid_argument("--frame-time must be in (0, 1) seconds");
         } else if (a == "--size") {
             std::string v = value(i);
             auto x = v.find('x');
-            if (x == std::string::npos) throw std::invalid_argument("--size expects WIDTHxHEIGHT, got '" + v + "'");
+            if (x == std::string::npos)
+                throw std::invalid_argument("--size expects WIDTHxHEIGHT, got '" + v + "'");
             c.width = ParseNumber<int>(a, v.substr(0, x));
             c.height = ParseNumber<int>(a, v.substr(x + 1));
             if (c.width <= 0 || c.height <= 0) throw std::invalid_argument("--size must be positive");
-        } else if (a == "--assets") c.assetsDir = path(i);
-        else if (a == "--data-dir") c.dataDir = path(i);
-        else if (a == "--input") c.inputFile = path(i);
-        else if (a == "--record") c.recordFile = path(i);
-        else if (a == "--editor") c.editor = true;
-        else if (a == "--quiet") c.quiet = true;
+        } else if (a == "--assets")
+            c.assetsDir = path(i);
+        else if (a == "--data-dir")
+            c.dataDir = path(i);
+        else if (a == "--input")
+            c.inputFile = path(i);
+        else if (a == "--record")
+            c.recordFile = path(i);
+        else if (a == "--editor")
+            c.editor = true;
+        else if (a == "--quiet")
+            c.quiet = true;
         else if (a.rfind("--", 0) == 0) {
             // Module options: keep the option and its value (when the next word is not an option).
             c.extra.push_back(a);

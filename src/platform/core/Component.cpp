@@ -9,7 +9,9 @@ namespace hitch::platform {
 
 Component::~Component() = default;
 
-Transform* Component::GetTransform() const { return gameObject_ ? gameObject_->GetTransform() : nullptr; }
+Transform* Component::GetTransform() const {
+    return gameObject_ ? gameObject_->GetTransform() : nullptr;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (!CanBeDisabled() || enabled_ == enabled || IsDestroyed()) return;
@@ -29,8 +31,9 @@ void Component::SetEnabled(bool enabled) {
 
 void Component::OnDestroyRequested() {
     if (dynamic_cast<Transform*>(this)) {
-        Debug::LogError("Destroying the transform component is not allowed; destroy its game object instead ('" +
-                        (gameObject_ ? gameObject_->Name() : std::string()) + "')");
+        Debug::LogError(
+            "Destroying the transform component is not allowed; destroy its game object instead ('" +
+            (gameObject_ ? gameObject_->Name() : std::string()) + "')");
         return;
     }
     MarkDestroyed();

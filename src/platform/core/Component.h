@@ -61,8 +61,10 @@ public:
     static constexpr unsigned DetectPasses() {
         unsigned passes = kPassNone;
         if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) passes |= kPassUpdate;
-        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) passes |= kPassLateUpdate;
-        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) passes |= kPassFixedUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+            passes |= kPassLateUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+            passes |= kPassFixedUpdate;
         return passes;
     }
 

@@ -33,7 +33,9 @@ void ComponentRegistry::Add(Entry entry, const std::type_info& type) {
     entries.insert_or_assign(name, Registered{std::move(entry), std::type_index(type), DemangledName(type)});
 }
 
-bool ComponentRegistry::Has(const std::string& typeName) { return Entries().count(typeName) != 0; }
+bool ComponentRegistry::Has(const std::string& typeName) {
+    return Entries().count(typeName) != 0;
+}
 
 const ComponentRegistry::Entry* ComponentRegistry::Find(const std::string& typeName) {
     auto it = Entries().find(typeName);

@@ -16,7 +16,8 @@ bool quiet = false;
 
 void Emit(LogLevel level, std::string_view message) {
     std::lock_guard lock(logMutex);
-    const char* prefix = level == LogLevel::Error ? "[error] " : (level == LogLevel::Warning ? "[warn] " : "");
+    const char* prefix =
+        level == LogLevel::Error ? "[error] " : (level == LogLevel::Warning ? "[warn] " : "");
     if (!quiet) {
         std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
     }
@@ -36,9 +37,15 @@ void Emit(LogLevel level, std::string_view message) {
 
 }  // namespace
 
-void Debug::Log(std::string_view message) { Emit(LogLevel::Info, message); }
-void Debug::LogWarning(std::string_view message) { Emit(LogLevel::Warning, message); }
-void Debug::LogError(std::string_view message) { Emit(LogLevel::Error, message); }
+void Debug::Log(std::string_view message) {
+    Emit(LogLevel::Info, message);
+}
+void Debug::LogWarning(std::string_view message) {
+    Emit(LogLevel::Warning, message);
+}
+void Debug::LogError(std::string_view message) {
+    Emit(LogLevel::Error, message);
+}
 
 void Debug::LogException(const std::exception& e, std::string_view where) {
     std::string line = "Exception in ";
@@ -72,6 +79,8 @@ void Debug::SetErrorLogFile(std::string path) {
     errorLogFile = std::move(path);
 }
 
-void Debug::SetQuiet(bool q) { quiet = q; }
+void Debug::SetQuiet(bool q) {
+    quiet = q;
+}
 
 }  // namespace hitch::platform

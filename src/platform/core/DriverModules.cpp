@@ -14,8 +14,9 @@ namespace {
 
 int CollectDriver(dl_phdr_info* info, size_t, void* data) {
     const char* name = info->dlpi_name;
-    if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium") || std::strstr(name, "libEGL_mesa") ||
-                 std::strstr(name, "libGLX_mesa") || std::strstr(name, "libLLVM")))
+    if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium") ||
+                 std::strstr(name, "libEGL_mesa") || std::strstr(name, "libGLX_mesa") ||
+                 std::strstr(name, "libLLVM")))
         static_cast<std::vector<std::string>*>(data)->push_back(name);
     return 0;
 }

@@ -16,8 +16,12 @@ std::string Compose(const std::string& file, const std::string& path, const std:
     return s + ": " + message;
 }
 
-bool IsNumber(const json& j) { return j.is_number(); }  // is_number excludes booleans
-bool IsInteger(const json& j) { return j.is_number_integer() || j.is_number_unsigned(); }
+bool IsNumber(const json& j) {
+    return j.is_number();
+}  // is_number excludes booleans
+bool IsInteger(const json& j) {
+    return j.is_number_integer() || j.is_number_unsigned();
+}
 
 // A number that fits a float: infinities, and values a float turns into one (1e300), are
 // never meant.
@@ -39,7 +43,9 @@ FieldReader::FieldReader(const json& object, std::string file, std::string path,
     if (!object_.is_object()) throw AssetError(file_, path_, "expected an object");
 }
 
-bool FieldReader::Has(const char* field) const { return object_.contains(field); }
+bool FieldReader::Has(const char* field) const {
+    return object_.contains(field);
+}
 
 const json* FieldReader::Member(const char* field) const {
     auto it = object_.find(field);
@@ -66,7 +72,8 @@ bool FieldReader::Read(const char* field, int64_t& out) {
     const json* m = Member(field);
     if (!m) return false;
     if (!IsInteger(*m)) Fail(field, "expected a whole number");
-    if (m->is_number_unsigned() && m->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+    if (m->is_number_unsigned() &&
+        m->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
         Fail(field, "number out of range");
     out = m->get<int64_t>();
     return true;
@@ -75,7 +82,8 @@ bool FieldReader::Read(const char* field, int64_t& out) {
 bool FieldReader::Read(const char* field, int& out) {
     int64_t v = out;
     if (!Read(field, v)) return false;
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) Fail(field, "number out of range");
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        Fail(field, "number out of range");
     out = static_cast<int>(v);
     return true;
 }
@@ -118,7 +126,10 @@ namespace {
 template <size_t N>
 void ReadFloats(const FieldReader& r, const char* field, const json& m, float (&out)[N], size_t minCount) {
     if (!m.is_array() || m.size() < minCount || m.size() > N)
-        r.Fail(field, "expected an array of " + (minCount == N ? std::to_string(N) : std::to_string(minCount) + "-" + std::to_string(N)) + " numbers");
+        r.Fail(field,
+               "expected an array of " +
+                   (minCount == N ? std::to_string(N) : std::to_string(minCount) + "-" + std::to_string(N)) +
+                   " numbers");
     for (size_t i = 0; i < m.size(); ++i) {
         if (!m[i].is_number()) r.Fail(field, "expected an array of numbers");
         out[i] = FiniteFloat(r, field, m[i]);
@@ -174,7 +185,8 @@ bool FieldReader::Read(const char* field, Color& out) {
     const json* m = Member(field);
     if (!m) return false;
     if (m->is_string()) {
-        if (!Color::TryParseHtml(m->get<std::string>().c_str(), out)) Fail(field, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+        if (!Color::TryParseHtml(m->get<std::string>().c_str(), out))
+            Fail(field, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
         return true;
     }
     float v[4] = {out.r, out.g, out.b, 1.0f};
@@ -200,7 +212,8 @@ bool FieldReader::Read(const char* field, AnimationCurve& out) {
     for (size_t i = 0; i < m->size(); ++i) {
         const json& k = (*m)[i];
         if (!k.is_array() || (k.size() != 2 && k.size() != 4))
-            Fail(field, "key " + std::to_string(i) + ": expected [time, value] or [time, value, inTangent, outTangent]");
+            Fail(field, "key " + std::to_string(i) +
+                            ": expected [time, value] or [time, value, inTangent, outTangent]");
         for (auto& n : k)
             if (!n.is_number()) Fail(field, "key " + std::to_string(i) + ": expected numbers");
         Keyframe key{FiniteFloat(*this, field, k[0]), FiniteFloat(*this, field, k[1]), 0, 0};

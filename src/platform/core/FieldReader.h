@@ -51,9 +51,9 @@ public:
     bool Read(const char* field, Vector2& out);
     bool Read(const char* field, Vector3& out);
     bool Read(const char* field, Vector4& out);
-    bool Read(const char* field, Quaternion& out);  ///< [x,y,z,w] or {"euler":[x,y,z]}
-    bool Read(const char* field, Color& out);       ///< [r,g,b(,a)] or "#RRGGBB(AA)"
-    bool Read(const char* field, Rect& out);        ///< [x,y,w,h]
+    bool Read(const char* field, Quaternion& out);      ///< [x,y,z,w] or {"euler":[x,y,z]}
+    bool Read(const char* field, Color& out);           ///< [r,g,b(,a)] or "#RRGGBB(AA)"
+    bool Read(const char* field, Rect& out);            ///< [x,y,w,h]
     bool Read(const char* field, AnimationCurve& out);  ///< [[time,value,in,out], ...]
     bool Read(const char* field, std::vector<float>& out);
     bool Read(const char* field, std::vector<int>& out);
@@ -74,7 +74,10 @@ public:
     bool ReadRef(const char* field, T*& out) {
         if (!Has(field)) return false;
         Object* o = ReadReference(field);
-        if (!o) { out = nullptr; return true; }
+        if (!o) {
+            out = nullptr;
+            return true;
+        }
         out = dynamic_cast<T*>(o);
         if (!out) Fail(field, "refers to an object of the wrong type");
         return true;

@@ -13,7 +13,8 @@ GameObject::~GameObject() = default;
 GameObject* GameObject::CreateWith(std::unique_ptr<Transform> transform, std::string name, Transform* parent,
                                    Scene* scene) {
     if (parent && parent->IsDestroyed()) parent = nullptr;
-    Scene* target = parent ? parent->GetGameObject()->GetScene() : (scene ? scene : SceneManager::GetActiveScene());
+    Scene* target =
+        parent ? parent->GetGameObject()->GetScene() : (scene ? scene : SceneManager::GetActiveScene());
     auto owned = std::unique_ptr<GameObject>(new GameObject());
     GameObject* go = owned.get();
     go->SetName(std::move(name));
@@ -69,8 +70,10 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     for (auto& c : components_) c->objectActive_ = now;
-    if (now) ActivateComponents();
-    else DeactivateComponents();
+    if (now)
+        ActivateComponents();
+    else
+        DeactivateComponents();
     // Children may be re-parented by callbacks; walk a snapshot, on the stack: lists show and
     // hide rows with children every frame they scroll.
     SmallList<Transform*, 16> children;

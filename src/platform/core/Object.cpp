@@ -6,9 +6,13 @@ namespace {
 int nextInstanceId = 1;
 }
 
-Object::Object() : instanceId_(nextInstanceId++), life_(std::make_shared<ObjectLife>()) { life_->object = this; }
+Object::Object() : instanceId_(nextInstanceId++), life_(std::make_shared<ObjectLife>()) {
+    life_->object = this;
+}
 
-Object::~Object() { life_->object = nullptr; }
+Object::~Object() {
+    life_->object = nullptr;
+}
 
 void Object::Destroy(Object* object) {
     if (!object || object->IsDestroyed()) return;

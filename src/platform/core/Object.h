@@ -54,8 +54,10 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : ptr_(object) {
-        if (object && !object->IsDestroyed()) life_ = object->Life();
-        else ptr_ = nullptr;
+        if (object && !object->IsDestroyed())
+            life_ = object->Life();
+        else
+            ptr_ = nullptr;
     }
     template <class U>
     Ref(const Ref<U>& other) : life_(other.LifeRecord()), ptr_(other.Get()) {}
@@ -64,7 +66,10 @@ public:
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
-    void Reset() { life_.reset(); ptr_ = nullptr; }
+    void Reset() {
+        life_.reset();
+        ptr_ = nullptr;
+    }
     const std::shared_ptr<ObjectLife>& LifeRecord() const { return life_; }
 
     /// Handles compare by the object they were made from, alive or not.

@@ -128,9 +128,15 @@ void ObjectRuntime::CompactFocus() {
     enabledDirty_ = false;
 }
 
-void ObjectRuntime::RunFixedUpdate() { RunPass(kFixed, &Component::FixedUpdate, "FixedUpdate"); }
-void ObjectRuntime::RunUpdate() { RunPass(kUpdate, &Component::Update, "Update"); }
-void ObjectRuntime::RunLateUpdate() { RunPass(kLate, &Component::LateUpdate, "LateUpdate"); }
+void ObjectRuntime::RunFixedUpdate() {
+    RunPass(kFixed, &Component::FixedUpdate, "FixedUpdate");
+}
+void ObjectRuntime::RunUpdate() {
+    RunPass(kUpdate, &Component::Update, "Update");
+}
+void ObjectRuntime::RunLateUpdate() {
+    RunPass(kLate, &Component::LateUpdate, "LateUpdate");
+}
 
 void ObjectRuntime::DeliverFocus(bool focused) {
     const size_t count = enabled_.size();
@@ -155,7 +161,9 @@ int ObjectRuntime::EnabledComponentCount() const {
     return static_cast<int>(std::count_if(enabled_.begin(), enabled_.end(), [](Component* c) { return c; }));
 }
 
-void ObjectRuntime::QueueDestroyed(Object* object) { destroyQueue_.push_back(object); }
+void ObjectRuntime::QueueDestroyed(Object* object) {
+    destroyQueue_.push_back(object);
+}
 
 namespace {
 

@@ -24,8 +24,10 @@ std::vector<std::pair<int, HookEntry>> pendingAdds;  // hooks added while hooks 
 
 int PlayerLoop::AddHook(LoopStage stage, std::string name, Hook hook) {
     const int id = nextHookId++;
-    if (running > 0) pendingAdds.push_back({static_cast<int>(stage), {id, std::move(name), std::move(hook)}});
-    else hooks[static_cast<int>(stage)].push_back({id, std::move(name), std::move(hook)});
+    if (running > 0)
+        pendingAdds.push_back({static_cast<int>(stage), {id, std::move(name), std::move(hook)}});
+    else
+        hooks[static_cast<int>(stage)].push_back({id, std::move(name), std::move(hook)});
     return id;
 }
 
@@ -67,7 +69,9 @@ void PlayerLoop::Run(LoopStage stage) {
     pendingAdds.clear();
 }
 
-bool PlayerLoop::HasHooks(LoopStage stage) { return !hooks[static_cast<int>(stage)].empty(); }
+bool PlayerLoop::HasHooks(LoopStage stage) {
+    return !hooks[static_cast<int>(stage)].empty();
+}
 
 void PlayerLoop::Clear() {
     for (auto& list : hooks) list.clear();

@@ -13,7 +13,9 @@ uint64_t SplitMix(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 uint64_t applicationSeed = 1;
 
@@ -93,7 +95,9 @@ void Random::InitState(uint64_t seed) {
     Shared().Seed(seed);
 }
 
-uint64_t Random::ApplicationSeed() { return applicationSeed; }
+uint64_t Random::ApplicationSeed() {
+    return applicationSeed;
+}
 
 uint64_t Random::DeriveSeed(const char* sourceName) {
     uint64_t h = 1469598103934665603ull;  // FNV-1a of the name, mixed with the seed

@@ -31,8 +31,12 @@ class Random {
 public:
     static void InitState(uint64_t seed);
     static float Value() { return Shared().Value(); }
-    static int Range(int minInclusive, int maxExclusive) { return Shared().Range(minInclusive, maxExclusive); }
-    static float Range(float minInclusive, float maxInclusive) { return Shared().Range(minInclusive, maxInclusive); }
+    static int Range(int minInclusive, int maxExclusive) {
+        return Shared().Range(minInclusive, maxExclusive);
+    }
+    static float Range(float minInclusive, float maxInclusive) {
+        return Shared().Range(minInclusive, maxInclusive);
+    }
     static Vector2 InsideUnitCircle() { return Shared().InsideUnitCircle(); }
     static Vector3 InsideUnitSphere() { return Shared().InsideUnitSphere(); }
     static RandomGenerator& Shared();

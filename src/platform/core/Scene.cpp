@@ -50,7 +50,9 @@ int Scene::ObjectCount() const {
         std::count_if(objects_.begin(), objects_.end(), [](auto& go) { return !go->IsDestroyed(); }));
 }
 
-std::vector<std::unique_ptr<Scene>>& SceneRegistry::Scenes() { return OpenScenes(); }
+std::vector<std::unique_ptr<Scene>>& SceneRegistry::Scenes() {
+    return OpenScenes();
+}
 
 Scene* SceneRegistry::StartScene() {
     OpenScenes();
@@ -117,7 +119,9 @@ void SceneManager::SetActiveScene(Scene* scene) {
     if (scene && scene->IsLoaded()) activeScene = scene;
 }
 
-int SceneManager::SceneCount() { return static_cast<int>(OpenScenes().size()); }
+int SceneManager::SceneCount() {
+    return static_cast<int>(OpenScenes().size());
+}
 
 Scene* SceneManager::GetSceneAt(int index) {
     auto& scenes = OpenScenes();

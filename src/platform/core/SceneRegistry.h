@@ -14,7 +14,8 @@ public:
     static std::vector<std::unique_ptr<Scene>>& Scenes();
     static Scene* StartScene();
     /// Moves the released objects out of their scenes into `graveyard`.
-    static void ReleaseSubtree(const std::vector<GameObject*>& subtree, std::vector<std::unique_ptr<Object>>& graveyard);
+    static void ReleaseSubtree(const std::vector<GameObject*>& subtree,
+                               std::vector<std::unique_ptr<Object>>& graveyard);
     /// Moves an object and its subtree into another scene.
     static void MoveObjects(GameObject* root, Scene* to);
     /// Frees unloaded scenes whose objects are all gone.

@@ -32,27 +32,43 @@ namespace {
 
 KeyCode MapKey(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
-    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
     switch (k) {
-        case SDLK_ESCAPE: return KeyCode::Escape;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_RETURN: return KeyCode::Return;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_BACKQUOTE: return KeyCode::Backquote;
-        case SDLK_UP: return KeyCode::Up;
-        case SDLK_DOWN: return KeyCode::Down;
-        case SDLK_LEFT: return KeyCode::Left;
-        case SDLK_RIGHT: return KeyCode::Right;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        case SDLK_RSHIFT: return KeyCode::RightShift;
-        default: return KeyCode::None;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_RETURN:
+            return KeyCode::Return;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_BACKQUOTE:
+            return KeyCode::Backquote;
+        case SDLK_UP:
+            return KeyCode::Up;
+        case SDLK_DOWN:
+            return KeyCode::Down;
+        case SDLK_LEFT:
+            return KeyCode::Left;
+        case SDLK_RIGHT:
+            return KeyCode::Right;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        default:
+            return KeyCode::None;
     }
 }
 
 bool TryCreateContext(SDL_Window* window, bool gles, void*& context) {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
     context = SDL_GL_CreateContext(window);
@@ -76,8 +92,8 @@ SdlWindow::SdlWindow(const std::string& title, int logicalWidth, int logicalHeig
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        throw std::runtime_error(std::string("Cannot open a window: no display is available (") + SDL_GetError() +
-                                 "). Run with --headless to play without a window.");
+        throw std::runtime_error(std::string("Cannot open a window: no display is available (") +
+                                 SDL_GetError() + "). Run with --headless to play without a window.");
     }
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -94,7 +110,8 @@ SdlWindow::SdlWindow(const std::string& title, int logicalWidth, int logicalHeig
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         // SDL's own messages may end with a full stop ("Window is too large.").
         while (!err.empty() && (err.back() == '.' || err.back() == ' ')) err.pop_back();
-        throw std::runtime_error("Cannot open a window: " + err + ". Run with --headless to play without a window.");
+        throw std::runtime_error("Cannot open a window: " + err +
+                                 ". Run with --headless to play without a window.");
     }
     if (TryCreateContext(impl_->window, true, context_)) {
         gles_ = true;
@@ -105,8 +122,10 @@ SdlWindow::SdlWindow(const std::string& title, int logicalWidth, int logicalHeig
         throw std::runtime_error("Cannot create an OpenGL ES 3.0 or OpenGL 3.3 context: " + err);
     }
     impl_->windowed = {0, 0, logicalWidth, logicalHeight, false};
-    if (placement) impl_->windowed = *placement;
-    else if (!(flags & SDL_WINDOW_FULLSCREEN_DESKTOP)) impl_->RememberWindowed();
+    if (placement)
+        impl_->windowed = *placement;
+    else if (!(flags & SDL_WINDOW_FULLSCREEN_DESKTOP))
+        impl_->RememberWindowed();
     SDL_GL_MakeCurrent(impl_->window, context_);
     PinGraphicsDriverModules();
     SdlGamepads::Start();
@@ -149,7 +168,8 @@ float SdlWindow::PixelScale() const {
 }
 
 bool SdlWindow::IsFullscreen() const {
-    return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+           SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 void SdlWindow::ToggleFullscreen() {
@@ -157,14 +177,18 @@ void SdlWindow::ToggleFullscreen() {
         Debug::LogWarning(std::string("Cannot switch fullscreen: ") + SDL_GetError());
 }
 
-void SdlWindow::Present() { SDL_GL_SwapWindow(impl_->window); }
+void SdlWindow::Present() {
+    SDL_GL_SwapWindow(impl_->window);
+}
 
 void SdlWindow::PollEvents(Application& app) {
     const float scale = PixelScale();
     const float heightPx = static_cast<float>(DrawableHeight());
     const float widthPx = static_cast<float>(DrawableWidth());
     // Logical points, y down -> pixels, y up.
-    auto mousePos = [&](int x, int y) { return Vector2(static_cast<float>(x) * scale, heightPx - static_cast<float>(y) * scale); };
+    auto mousePos = [&](int x, int y) {
+        return Vector2(static_cast<float>(x) * scale, heightPx - static_cast<float>(y) * scale);
+    };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (SdlGamepads::HandleEvent(e)) continue;
@@ -184,10 +208,12 @@ void SdlWindow::PollEvents(Application& app) {
                 break;
             case SDL_WINDOWEVENT:
                 // The size and place to keep are the window's own, not fullscreen's.
-                if ((e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED) &&
+                if ((e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                     e.window.event == SDL_WINDOWEVENT_MOVED) &&
                     !IsFullscreen())
                     impl_->RememberWindowed();
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) app.SetFocus(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    app.SetFocus(true);
                 else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     impl_->mouseHeld = false;  // the application releases every pointer
                     impl_->fingerIds.clear();
@@ -204,8 +230,11 @@ void SdlWindow::PollEvents(Application& app) {
                 const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
                 int x = 0, y = 0;
                 SDL_GetMouseState(&x, &y);
-                Input::QueuePointer({PointerEventType::Scroll, 0, mousePos(x, y),
-                                     {static_cast<float>(e.wheel.x) * flip, static_cast<float>(e.wheel.y) * flip}});
+                Input::QueuePointer(
+                    {PointerEventType::Scroll,
+                     0,
+                     mousePos(x, y),
+                     {static_cast<float>(e.wheel.x) * flip, static_cast<float>(e.wheel.y) * flip}});
                 break;
             }
             case SDL_MOUSEMOTION:
@@ -213,7 +242,9 @@ void SdlWindow::PollEvents(Application& app) {
                 Input::QueuePointer({PointerEventType::Move, 0, mousePos(e.motion.x, e.motion.y)});
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !impl_->mouseHeld) break;
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+                    !impl_->mouseHeld)
+                    break;
                 impl_->mouseHeld = false;
                 Input::QueuePointer({PointerEventType::Up, 0, mousePos(e.button.x, e.button.y)});
                 break;
@@ -225,19 +256,24 @@ void SdlWindow::PollEvents(Application& app) {
                     if (!used) break;
                 }
                 impl_->fingerIds[e.tfinger.fingerId] = id;
-                Input::QueuePointer({PointerEventType::Down, id, {e.tfinger.x * widthPx, (1 - e.tfinger.y) * heightPx}});
+                Input::QueuePointer(
+                    {PointerEventType::Down, id, {e.tfinger.x * widthPx, (1 - e.tfinger.y) * heightPx}});
                 break;
             }
             case SDL_FINGERMOTION: {
                 auto it = impl_->fingerIds.find(e.tfinger.fingerId);
                 if (it == impl_->fingerIds.end()) break;
-                Input::QueuePointer({PointerEventType::Move, it->second, {e.tfinger.x * widthPx, (1 - e.tfinger.y) * heightPx}});
+                Input::QueuePointer({PointerEventType::Move,
+                                     it->second,
+                                     {e.tfinger.x * widthPx, (1 - e.tfinger.y) * heightPx}});
                 break;
             }
             case SDL_FINGERUP: {
                 auto it = impl_->fingerIds.find(e.tfinger.fingerId);
                 if (it == impl_->fingerIds.end()) break;
-                Input::QueuePointer({PointerEventType::Up, it->second, {e.tfinger.x * widthPx, (1 - e.tfinger.y) * heightPx}});
+                Input::QueuePointer({PointerEventType::Up,
+                                     it->second,
+                                     {e.tfinger.x * widthPx, (1 - e.tfinger.y) * heightPx}});
                 impl_->fingerIds.erase(it);
                 break;
             }
@@ -250,9 +286,11 @@ void SdlWindow::PollEvents(Application& app) {
                     ToggleFullscreen();
                     break;  // not also a press of Enter for the game
                 }
-                if (KeyCode k = MapKey(e.key.keysym.sym); k != KeyCode::None) Input::QueueKey(k, e.type == SDL_KEYDOWN);
+                if (KeyCode k = MapKey(e.key.keysym.sym); k != KeyCode::None)
+                    Input::QueueKey(k, e.type == SDL_KEYDOWN);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }

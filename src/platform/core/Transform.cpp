@@ -164,7 +164,9 @@ Vector3 Transform::InverseTransformPoint(Vector3 p) const {
     return LocalToWorldMatrix().inverse().MultiplyPoint3x4(p);
 }
 
-Vector3 Transform::InverseTransformVector(Vector3 v) const { return LocalToWorldMatrix().inverse().MultiplyVector(v); }
+Vector3 Transform::InverseTransformVector(Vector3 v) const {
+    return LocalToWorldMatrix().inverse().MultiplyVector(v);
+}
 
 void Transform::SetPosition(Vector3 p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
@@ -200,13 +202,17 @@ void Transform::Translate(Vector3 translation, Space relativeTo) {
 
 void Transform::Rotate(Vector3 eulerDeg, Space relativeTo) {
     Quaternion r = Quaternion::Euler(eulerDeg);
-    if (relativeTo == Space::Self) SetLocalRotation(localRotation_ * r);
-    else SetRotation(r * Rotation());
+    if (relativeTo == Space::Self)
+        SetLocalRotation(localRotation_ * r);
+    else
+        SetRotation(r * Rotation());
 }
 
 void Transform::Rotate(Vector3 axis, float angleDeg, Space relativeTo) {
-    if (relativeTo == Space::Self) SetLocalRotation(localRotation_ * Quaternion::AngleAxis(angleDeg, axis));
-    else SetRotation(Quaternion::AngleAxis(angleDeg, axis) * Rotation());
+    if (relativeTo == Space::Self)
+        SetLocalRotation(localRotation_ * Quaternion::AngleAxis(angleDeg, axis));
+    else
+        SetRotation(Quaternion::AngleAxis(angleDeg, axis) * Rotation());
 }
 
 void Transform::RotateAround(Vector3 point, Vector3 axis, float angleDeg) {

@@ -70,7 +70,9 @@ public:
     Vector3 InverseTransformVector(Vector3 v) const;
 
     void LookAt(Vector3 worldPosition, Vector3 worldUp = Vector3::up());
-    void LookAt(const Transform& target, Vector3 worldUp = Vector3::up()) { LookAt(target.Position(), worldUp); }
+    void LookAt(const Transform& target, Vector3 worldUp = Vector3::up()) {
+        LookAt(target.Position(), worldUp);
+    }
     void Translate(Vector3 translation, Space relativeTo = Space::Self);
     void Rotate(Vector3 eulerDeg, Space relativeTo = Space::Self);
     void Rotate(Vector3 axis, float angleDeg, Space relativeTo = Space::Self);

@@ -1,9 +1,8 @@
 #include "platform/framework/SceneService.h"
 
-
 #include "platform/assets/AssetDatabase.h"
-#include "platform/async/Threads.h"
 #include "platform/assets/ObjectLoader.h"
+#include "platform/async/Threads.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"

@@ -41,8 +41,6 @@ struct InputState {
     std::array<bool, kButtons> buttonDown{};
 };
 
-
-
 InputState& S() {
     static InputState s;
     return s;
@@ -70,7 +68,8 @@ void ApplyPadEvents() {
             case PadEvent::Button: {
                 if (!pad) break;
                 const bool down = e.value != 0;
-                if (down && !pad->held[static_cast<size_t>(e.index)]) s.buttonDown[static_cast<size_t>(e.index)] = true;
+                if (down && !pad->held[static_cast<size_t>(e.index)])
+                    s.buttonDown[static_cast<size_t>(e.index)] = true;
                 pad->held[static_cast<size_t>(e.index)] = down;
                 break;
             }
@@ -83,11 +82,13 @@ void ApplyPadEvents() {
 }
 
 const char* const kKeyNames[] = {
-    "None", "Escape", "Space", "Return", "Backspace", "Tab", "Backquote", "F1", "F2", "F3", "F4", "F5", "F6",
-    "F7", "F8", "F9", "F10", "F11", "F12", "Up", "Down", "Left", "Right", "A", "B", "C", "D", "E", "F", "G",
-    "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "Alpha0",
-    "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9", "LeftShift",
-    "RightShift"};
+    "None",   "Escape", "Space",  "Return", "Backspace", "Tab",       "Backquote", "F1",     "F2",
+    "F3",     "F4",     "F5",     "F6",     "F7",        "F8",        "F9",        "F10",    "F11",
+    "F12",    "Up",     "Down",   "Left",   "Right",     "A",         "B",         "C",      "D",
+    "E",      "F",      "G",      "H",      "I",         "J",         "K",         "L",      "M",
+    "N",      "O",      "P",      "Q",      "R",         "S",         "T",         "U",      "V",
+    "W",      "X",      "Y",      "Z",      "Alpha0",    "Alpha1",    "Alpha2",    "Alpha3", "Alpha4",
+    "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9",    "LeftShift", "RightShift"};
 static_assert(std::size(kKeyNames) == static_cast<size_t>(KeyCode::Count));
 
 Pointer* FindMutable(int id) {
@@ -98,9 +99,15 @@ Pointer* FindMutable(int id) {
 
 }  // namespace
 
-int Input::PointerCount() { return static_cast<int>(S().pointers.size()); }
-const Pointer& Input::GetPointer(int index) { return S().pointers.at(static_cast<size_t>(index)); }
-const std::vector<Pointer>& Input::Pointers() { return S().pointers; }
+int Input::PointerCount() {
+    return static_cast<int>(S().pointers.size());
+}
+const Pointer& Input::GetPointer(int index) {
+    return S().pointers.at(static_cast<size_t>(index));
+}
+const std::vector<Pointer>& Input::Pointers() {
+    return S().pointers;
+}
 
 const Pointer* Input::FindPointer(int id) {
     for (auto& p : S().pointers)
@@ -108,12 +115,22 @@ const Pointer* Input::FindPointer(int id) {
     return nullptr;
 }
 
-bool Input::GetKeyDown(KeyCode key) { return S().down[static_cast<size_t>(key)]; }
-bool Input::GetKey(KeyCode key) { return S().held[static_cast<size_t>(key)]; }
-bool Input::GetKeyUp(KeyCode key) { return S().up[static_cast<size_t>(key)]; }
-Vector2 Input::MouseScrollDelta() { return S().scrollDelta; }
+bool Input::GetKeyDown(KeyCode key) {
+    return S().down[static_cast<size_t>(key)];
+}
+bool Input::GetKey(KeyCode key) {
+    return S().held[static_cast<size_t>(key)];
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return S().up[static_cast<size_t>(key)];
+}
+Vector2 Input::MouseScrollDelta() {
+    return S().scrollDelta;
+}
 
-int Input::GamepadCount() { return static_cast<int>(S().pads.size()); }
+int Input::GamepadCount() {
+    return static_cast<int>(S().pads.size());
+}
 
 bool Input::GetButton(GamepadButton button) {
     for (auto& p : S().pads)
@@ -121,7 +138,9 @@ bool Input::GetButton(GamepadButton button) {
     return false;
 }
 
-bool Input::GetButtonDown(GamepadButton button) { return S().buttonDown[static_cast<size_t>(button)]; }
+bool Input::GetButtonDown(GamepadButton button) {
+    return S().buttonDown[static_cast<size_t>(button)];
+}
 
 float Input::GetAxis(GamepadAxis axis) {
     float best = 0;
@@ -139,8 +158,12 @@ bool Input::GetAxisRose(GamepadAxis axis, float threshold) {
     return false;
 }
 
-void Input::QueueGamepadAdded(int pad) { S().padQueue.push_back({PadEvent::Added, pad, 0, 0}); }
-void Input::QueueGamepadRemoved(int pad) { S().padQueue.push_back({PadEvent::Removed, pad, 0, 0}); }
+void Input::QueueGamepadAdded(int pad) {
+    S().padQueue.push_back({PadEvent::Added, pad, 0, 0});
+}
+void Input::QueueGamepadRemoved(int pad) {
+    S().padQueue.push_back({PadEvent::Removed, pad, 0, 0});
+}
 
 void Input::QueueGamepadButton(int pad, GamepadButton button, bool down) {
     if (button == GamepadButton::Count) return;
@@ -152,22 +175,29 @@ void Input::QueueGamepadAxis(int pad, GamepadAxis axis, float value) {
     S().padQueue.push_back({PadEvent::Axis, pad, static_cast<int>(axis), std::clamp(value, -1.0f, 1.0f)});
 }
 
-void Input::QueuePointer(const PointerEvent& e) { S().queue.push_back(e); }
-void Input::QueueKey(KeyCode key, bool isDown) { S().keyQueue.emplace_back(key, isDown); }
+void Input::QueuePointer(const PointerEvent& e) {
+    S().queue.push_back(e);
+}
+void Input::QueueKey(KeyCode key, bool isDown) {
+    S().keyQueue.emplace_back(key, isDown);
+}
 
 void Input::ReleaseAll() {
     auto& s = S();
     // Pointers still held after the queued events are released at their last position.
     std::vector<std::pair<int, Vector2>> held;
     for (auto& p : s.pointers)
-        if (p.phase != PointerPhase::Ended && p.phase != PointerPhase::Canceled) held.emplace_back(p.id, p.position);
+        if (p.phase != PointerPhase::Ended && p.phase != PointerPhase::Canceled)
+            held.emplace_back(p.id, p.position);
     for (auto& e : s.queue) {
         auto it = std::find_if(held.begin(), held.end(), [&](auto& h) { return h.first == e.id; });
         if (e.type == PointerEventType::Down) {
             if (it == held.end()) held.emplace_back(e.id, e.position);
         } else if (it != held.end()) {
-            if (e.type == PointerEventType::Move) it->second = e.position;
-            else held.erase(it);
+            if (e.type == PointerEventType::Move)
+                it->second = e.position;
+            else
+                held.erase(it);
         }
     }
     for (auto& [id, pos] : held) s.queue.push_back({PointerEventType::Up, id, pos});
@@ -176,15 +206,17 @@ void Input::ReleaseAll() {
     for (auto& pad : s.pads) {
         for (size_t b = 0; b < kButtons; ++b)
             if (pad.held[b]) s.padQueue.push_back({PadEvent::Button, pad.id, static_cast<int>(b), 0});
-        for (size_t a = 0; a < kAxes; ++a) s.padQueue.push_back({PadEvent::Axis, pad.id, static_cast<int>(a), 0});
+        for (size_t a = 0; a < kAxes; ++a)
+            s.padQueue.push_back({PadEvent::Axis, pad.id, static_cast<int>(a), 0});
     }
 }
 
 void Input::BeginFrame() {
     auto& s = S();
     // Drop pointers that ended last frame; the rest are stationary until an event says otherwise.
-    std::erase_if(s.pointers,
-                  [](const Pointer& p) { return p.phase == PointerPhase::Ended || p.phase == PointerPhase::Canceled; });
+    std::erase_if(s.pointers, [](const Pointer& p) {
+        return p.phase == PointerPhase::Ended || p.phase == PointerPhase::Canceled;
+    });
     for (auto& p : s.pointers) {
         p.phase = PointerPhase::Stationary;
         p.deltaPosition = Vector2::zero();
@@ -233,9 +265,13 @@ void Input::BeginFrame() {
     ApplyPadEvents();
 }
 
-const std::vector<PointerEvent>& Input::FrameEvents() { return S().frameEvents; }
+const std::vector<PointerEvent>& Input::FrameEvents() {
+    return S().frameEvents;
+}
 
-void Input::Reset() { S() = InputState(); }
+void Input::Reset() {
+    S() = InputState();
+}
 
 const char* Input::KeyName(KeyCode key) {
     auto k = static_cast<size_t>(key);

@@ -11,7 +11,7 @@ enum class PointerPhase { Began, Moved, Stationary, Ended, Canceled };
 /// One pointer (a finger or the mouse) as seen this frame. Positions are in pixels with the
 /// origin at the bottom left of the screen.
 struct Pointer {
-    int id = 0;             ///< stable while held; the mouse is id 0, touches 1, 2, …
+    int id = 0;  ///< stable while held; the mouse is id 0, touches 1, 2, …
     Vector2 position;
     Vector2 deltaPosition;  ///< movement since the previous frame
     PointerPhase phase = PointerPhase::Began;
@@ -32,9 +32,68 @@ struct PointerEvent {
 };
 
 enum class KeyCode {
-    None, Escape, Space, Return, Backspace, Tab, Backquote, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    Up, Down, Left, Right, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9, LeftShift, RightShift, Count
+    None,
+    Escape,
+    Space,
+    Return,
+    Backspace,
+    Tab,
+    Backquote,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    Up,
+    Down,
+    Left,
+    Right,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    LeftShift,
+    RightShift,
+    Count
 };
 
 /// Game-controller buttons and axes, named after the common layout (A bottom, B right).

@@ -46,7 +46,8 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
         std::string trailing;
         if (verb == "screen") {
             need(static_cast<bool>(words >> script.screenWidth >> script.screenHeight), "<width> <height>");
-            if (script.screenWidth <= 0 || script.screenHeight <= 0) Fail(sourceName, lineNo, "screen size must be positive");
+            if (script.screenWidth <= 0 || script.screenHeight <= 0)
+                Fail(sourceName, lineNo, "screen size must be positive");
         } else if (verb == "dt") {
             int frame;
             double dt;
@@ -56,7 +57,8 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
         } else if (verb == "down" || verb == "move" || verb == "up" || verb == "cancel") {
             int frame;
             PointerEvent e;
-            need(static_cast<bool>(words >> frame >> e.id >> e.position.x >> e.position.y), "<frame> <id> <x> <y>");
+            need(static_cast<bool>(words >> frame >> e.id >> e.position.x >> e.position.y),
+                 "<frame> <id> <x> <y>");
             if (frame < 0) Fail(sourceName, lineNo, "frame must not be negative");
             e.type = verb == "down"   ? PointerEventType::Down
                      : verb == "move" ? PointerEventType::Move
@@ -83,7 +85,8 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
             int frame;
             std::string state;
             need(static_cast<bool>(words >> frame >> state), "<frame> lost|gained");
-            if (state != "lost" && state != "gained") Fail(sourceName, lineNo, "focus must be lost or gained");
+            if (state != "lost" && state != "gained")
+                Fail(sourceName, lineNo, "focus must be lost or gained");
             script.focusEvents[frame].push_back(state == "gained");
         } else if (verb == "quit") {
             int frame;
@@ -92,7 +95,8 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
         } else {
             Fail(sourceName, lineNo, "unknown entry '" + verb + "'");
         }
-        if (words >> trailing) Fail(sourceName, lineNo, "unexpected '" + trailing + "' at the end of the line");
+        if (words >> trailing)
+            Fail(sourceName, lineNo, "unexpected '" + trailing + "' at the end of the line");
     }
     return script;
 }
@@ -118,12 +122,13 @@ std::string InputScript::ToText() const {
             out.precision(std::numeric_limits<float>::max_digits10);
         }
         if (auto it = focusEvents.find(f); it != focusEvents.end())
-            for (bool gained : it->second) out << "focus " << f << ' ' << (gained ? "gained" : "lost") << '\n';
+            for (bool gained : it->second)
+                out << "focus " << f << ' ' << (gained ? "gained" : "lost") << '\n';
         if (auto it = pointerEvents.find(f); it != pointerEvents.end())
             for (const PointerEvent& e : it->second) {
                 if (e.type == PointerEventType::Scroll) {
-                    out << "wheel " << f << ' ' << e.position.x << ' ' << e.position.y << ' ' << e.scrollDelta.y
-                        << '\n';
+                    out << "wheel " << f << ' ' << e.position.x << ' ' << e.position.y << ' '
+                        << e.scrollDelta.y << '\n';
                     continue;
                 }
                 const char* verb = e.type == PointerEventType::Down   ? "down"
@@ -148,7 +153,8 @@ void InputScript::Save(const std::string& path) const {
         out << ToText();
         if (!out.flush()) throw std::runtime_error(path + ": writing the input file failed");
     }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) throw std::runtime_error(path + ": cannot replace the input file");
+    if (std::rename(tmp.c_str(), path.c_str()) != 0)
+        throw std::runtime_error(path + ": cannot replace the input file");
 }
 
 void InputScript::Feed(int frame, int screenW, int screenH) const {

@@ -146,8 +146,10 @@ void Physics::Simulate(float step) {
 void Physics::HashState(Fnv1a& hash) {
     // No world yet hashes as an empty one: a world left by an earlier run in this process
     // must not tell the runs apart.
-    if (const PhysicsWorld* w = PhysicsWorld::Current()) w->HashState(hash);
-    else hash.Add(uint64_t{0});
+    if (const PhysicsWorld* w = PhysicsWorld::Current())
+        w->HashState(hash);
+    else
+        hash.Add(uint64_t{0});
 }
 
 void Physics::SyncTransforms() {

@@ -49,7 +49,8 @@ std::shared_ptr<Mesh> ReadMeshFile(const std::string& jsonText, const std::strin
     std::vector<uint32_t> triangles;
     triangles.reserve(indices.size());
     for (int i : indices) {
-        if (i < 0 || static_cast<size_t>(i) >= count) r.Fail("triangles", "an index is outside the vertex list");
+        if (i < 0 || static_cast<size_t>(i) >= count)
+            r.Fail("triangles", "an index is outside the vertex list");
         triangles.push_back(static_cast<uint32_t>(i));
     }
 

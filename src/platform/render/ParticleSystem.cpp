@@ -330,7 +330,8 @@ void ParticleSystem::Collect(RenderQueueBuilder& builder, const Camera& camera) 
     builder.Add(mesh, 0, DrawMaterial(), Matrix4x4::identity(), *this);
     // The quads sit in world space; sort the system by its own position.
     if (!builder.Records().empty())
-        builder.Records().back().distance = (GetTransform()->Position() - builder.CameraPosition()).sqrMagnitude();
+        builder.Records().back().distance =
+            (GetTransform()->Position() - builder.CameraPosition()).sqrMagnitude();
 }
 
 Material* ParticleSystem::DrawMaterial() const {

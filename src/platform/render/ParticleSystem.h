@@ -149,7 +149,7 @@ private:
     bool playing_ = false;
     bool emitting_ = false;
     bool paused_ = false;
-    bool awakePlayed_ = true;     ///< false from OnEnable until the first update
+    bool awakePlayed_ = true;  ///< false from OnEnable until the first update
     bool drawnByCanvas_ = false;
     std::shared_ptr<Mesh> mesh_;  ///< billboards, rebuilt per draw; released once the effect is over
 };

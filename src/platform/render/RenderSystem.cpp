@@ -30,7 +30,8 @@ void CheckWritable(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (path.empty()) throw std::invalid_argument("--screenshot needs a file name, got an empty one");
-    if (fs::is_directory(path, ec)) throw std::invalid_argument("--screenshot " + path + " is a folder, not a file");
+    if (fs::is_directory(path, ec))
+        throw std::invalid_argument("--screenshot " + path + " is a folder, not a file");
     const fs::path parent = fs::path(path).parent_path();
     const std::string folder = parent.empty() ? "." : parent.string();
     if (!fs::is_directory(folder, ec))
@@ -83,8 +84,7 @@ RenderSystem::RenderSystem(Application& app, RenderBackend backend) : app_(app),
         else if (!screenshots_.empty()) {
             backend_ = RenderBackend::Offscreen;
             drawOnlyShotFrames_ = true;
-        }
-        else
+        } else
             backend_ = RenderBackend::Null;
     }
     screenW_ = window->DrawableWidth();

@@ -15,8 +15,8 @@ namespace hitch::platform {
 /// stay for the save file. A failure is reported once, and again only after writing worked.
 class AnalyticsLogFile {
 public:
-    static constexpr uint64_t MaxBytes = 256 * 1024;         ///< bytes of one file
-    static constexpr int OldFiles = 3;                       ///< rotated files kept
+    static constexpr uint64_t MaxBytes = 256 * 1024;            ///< bytes of one file
+    static constexpr int OldFiles = 3;                          ///< rotated files kept
     static constexpr uint64_t ReservedBytes = 4 * 1024 * 1024;  ///< free disk the log never uses
 
     /// `fileName` within the data folder, unless `path` gives a full path.
@@ -47,8 +47,8 @@ private:
     std::string fileName_;
     std::string path_;
     FileSystem* fs_;
-    std::string folder_;   ///< the folder of path_, asked for its free space
-    int64_t size_ = -1;    ///< bytes in the current file; -1 until asked
+    std::string folder_;    ///< the folder of path_, asked for its free space
+    int64_t size_ = -1;     ///< bytes in the current file; -1 until asked
     bool failing_ = false;  ///< the last line was not written (and that was said)
 };
 

@@ -59,8 +59,8 @@ void RunPending() {
         std::string known;
         for (auto& e : c.actions) known += (known.empty() ? "" : ", ") + e.name;
         for (auto& name : c.pending)
-            Debug::LogError("--console-action: no action named '" + name + "' (known: " +
-                            (known.empty() ? "none" : known) + ")");
+            Debug::LogError("--console-action: no action named '" + name +
+                            "' (known: " + (known.empty() ? "none" : known) + ")");
         Application::Quit(2);
     }
 }

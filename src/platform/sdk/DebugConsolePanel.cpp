@@ -68,7 +68,9 @@ Text* AddLabel(Transform* parent, const std::string& label, TextAnchor alignment
 
 }  // namespace
 
-void DebugConsolePanel::SetListBinder(ListBinder binder) { Binder() = std::move(binder); }
+void DebugConsolePanel::SetListBinder(ListBinder binder) {
+    Binder() = std::move(binder);
+}
 
 DebugConsolePanel* DebugConsolePanel::Create() {
     GameObject* go = GameObject::Create<RectTransform>("DebugConsole");
@@ -163,7 +165,8 @@ GameObject* DebugConsolePanel::MakeRow(Transform* parent) {
     button->OnClick().AddListener([self] {
         DebugConsoleRow* shown = self.Get();
         if (!shown || shown->index < 0) return;
-        if (shown->label == CloseLabel && shown->index == static_cast<int>(DebugConsole::ActionNames().size()))
+        if (shown->label == CloseLabel &&
+            shown->index == static_cast<int>(DebugConsole::ActionNames().size()))
             DebugConsole::SetOpen(false);
         else
             DebugConsole::RunAction(shown->label);

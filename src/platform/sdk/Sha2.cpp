@@ -44,13 +44,15 @@ struct Params256 {
     using Word = uint32_t;
     static constexpr int kRounds = 64;
     static constexpr const uint32_t* kK = k256;
-    static constexpr int kS0[3] = {2, 13, 22}, kS1[3] = {6, 11, 25}, kG0[3] = {7, 18, 3}, kG1[3] = {17, 19, 10};
+    static constexpr int kS0[3] = {2, 13, 22}, kS1[3] = {6, 11, 25}, kG0[3] = {7, 18, 3},
+                         kG1[3] = {17, 19, 10};
 };
 struct Params512 {
     using Word = uint64_t;
     static constexpr int kRounds = 80;
     static constexpr const uint64_t* kK = k512;
-    static constexpr int kS0[3] = {28, 34, 39}, kS1[3] = {14, 18, 41}, kG0[3] = {1, 8, 7}, kG1[3] = {19, 61, 6};
+    static constexpr int kS0[3] = {28, 34, 39}, kS1[3] = {14, 18, 41}, kG0[3] = {1, 8, 7},
+                         kG1[3] = {19, 61, 6};
 };
 
 template <typename P>
@@ -65,17 +67,21 @@ void Compress(typename P::Word (&h)[8], const uint8_t* block) {
     }
     for (int i = 16; i < P::kRounds; ++i) {
         const Word a = w[i - 15], b = w[i - 2];
-        const Word g0 = RotateRight(a, P::kG0[0]) ^ RotateRight(a, P::kG0[1]) ^ static_cast<Word>(a >> P::kG0[2]);
-        const Word g1 = RotateRight(b, P::kG1[0]) ^ RotateRight(b, P::kG1[1]) ^ static_cast<Word>(b >> P::kG1[2]);
+        const Word g0 =
+            RotateRight(a, P::kG0[0]) ^ RotateRight(a, P::kG0[1]) ^ static_cast<Word>(a >> P::kG0[2]);
+        const Word g1 =
+            RotateRight(b, P::kG1[0]) ^ RotateRight(b, P::kG1[1]) ^ static_cast<Word>(b >> P::kG1[2]);
         w[i] = static_cast<Word>(w[i - 16] + g0 + w[i - 7] + g1);
     }
     Word v[8];
     std::memcpy(v, h, sizeof v);
     for (int i = 0; i < P::kRounds; ++i) {
-        const Word s1 = RotateRight(v[4], P::kS1[0]) ^ RotateRight(v[4], P::kS1[1]) ^ RotateRight(v[4], P::kS1[2]);
+        const Word s1 =
+            RotateRight(v[4], P::kS1[0]) ^ RotateRight(v[4], P::kS1[1]) ^ RotateRight(v[4], P::kS1[2]);
         const Word ch = static_cast<Word>((v[4] & v[5]) ^ (~v[4] & v[6]));
         const Word t1 = static_cast<Word>(v[7] + s1 + ch + P::kK[i] + w[i]);
-        const Word s0 = RotateRight(v[0], P::kS0[0]) ^ RotateRight(v[0], P::kS0[1]) ^ RotateRight(v[0], P::kS0[2]);
+        const Word s0 =
+            RotateRight(v[0], P::kS0[0]) ^ RotateRight(v[0], P::kS0[1]) ^ RotateRight(v[0], P::kS0[2]);
         const Word maj = static_cast<Word>((v[0] & v[1]) ^ (v[0] & v[2]) ^ (v[1] & v[2]));
         const Word t2 = static_cast<Word>(s0 + maj);
         for (int j = 7; j > 0; --j) v[j] = v[j - 1];
@@ -103,14 +109,16 @@ std::array<uint8_t, N> Hash(typename P::Word (&h)[8], const void* data, size_t s
     for (int b = 0; b < 8; ++b) tail[tailSize - 1 - b] = static_cast<uint8_t>(bits >> (8 * b));
     for (size_t off = 0; off < tailSize; off += kBlock) Compress<P>(h, tail + off);
     std::array<uint8_t, N> out{};
-    for (size_t i = 0; i < N; ++i) out[i] = static_cast<uint8_t>(h[i / sizeof(Word)] >> (8 * (sizeof(Word) - 1 - i % sizeof(Word))));
+    for (size_t i = 0; i < N; ++i)
+        out[i] = static_cast<uint8_t>(h[i / sizeof(Word)] >> (8 * (sizeof(Word) - 1 - i % sizeof(Word))));
     return out;
 }
 
 }  // namespace
 
 std::array<uint8_t, 32> Sha2::Sha256(const void* data, size_t size) {
-    uint32_t h[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+    uint32_t h[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                     0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
     return Hash<Params256, 32>(h, data, size);
 }
 

@@ -118,8 +118,8 @@ public:
 std::vector<std::string> FileSystem::ListFiles(const std::string& folder) {
     std::vector<std::string> files;
     std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec))
+    for (auto it = std::filesystem::directory_iterator(folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
         if (it->is_regular_file(ec)) files.push_back(it->path().string());
     return files;
 }

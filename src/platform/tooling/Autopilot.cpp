@@ -77,10 +77,10 @@ void Autopilot::ReportAttempt(const char* how) {
     const GameObject* truck = truck_.Get();
     const Vector3 at = truck ? truck->GetTransform()->Position() : lastPosition_;
     char line[200];
-    std::snprintf(line, sizeof line,
-                  "autopilot: %s after %d frames (%d reversing, %d back-offs) at waypoint %d of %d, x %.1f z %.1f",
-                  how, drivenFrames_, reverseFrames_, backOffs_, waypoint_ + 1, static_cast<int>(route_.size()),
-                  at.x, at.z);
+    std::snprintf(
+        line, sizeof line,
+        "autopilot: %s after %d frames (%d reversing, %d back-offs) at waypoint %d of %d, x %.1f z %.1f", how,
+        drivenFrames_, reverseFrames_, backOffs_, waypoint_ + 1, static_cast<int>(route_.size()), at.x, at.z);
     Debug::Log(line);
     drivenFrames_ = reverseFrames_ = backOffs_ = 0;
 }
@@ -212,7 +212,8 @@ void Autopilot::Drive(GameObject* truck, GameObject* wheel) {
         while (waypoint_ + 1 < static_cast<int>(route_.size()) && route_[waypoint_].Get()) {
             const Vector3 w = route_[waypoint_]->GetTransform()->Position();
             // A point to back to is reached by the trailer.
-            const Vector3 from = backTo_[waypoint_] && trailer ? trailer->GetTransform()->Position() : position;
+            const Vector3 from =
+                backTo_[waypoint_] && trailer ? trailer->GetTransform()->Position() : position;
             const float dx = w.x - from.x, dz = w.z - from.z;
             if (std::sqrt(dx * dx + dz * dz) > settings_.waypointReachDistance) break;
             ++waypoint_;
@@ -267,8 +268,8 @@ void Autopilot::Drive(GameObject* truck, GameObject* wheel) {
     }
 
     float wanted = reversing_ ? 0
-                              : Mathf::Clamp(error * settings_.steerGain * steerScale_, -settings_.wheelAngleLimit,
-                                             settings_.wheelAngleLimit);
+                              : Mathf::Clamp(error * settings_.steerGain * steerScale_,
+                                             -settings_.wheelAngleLimit, settings_.wheelAngleLimit);
     if (reverseLeg_) {
         // Pushed backwards, the trailer turns away from the side the truck stands out to: aim
         // the trailer's back at the point through the hitch angle, and steer for that angle.
@@ -284,8 +285,9 @@ void Autopilot::Drive(GameObject* truck, GameObject* wheel) {
         const float hitchRate = hasLastHitch_ && dt > 0 ? Wrap(hitch - lastHitch_) / dt : 0;
         lastHitch_ = hitch;
         hasLastHitch_ = true;
-        wanted = Mathf::Clamp((hitch - wantedHitch + hitchRate * settings_.backingLead) * settings_.backingSteerGain,
-                              -settings_.wheelAngleLimit, settings_.wheelAngleLimit);
+        wanted = Mathf::Clamp(
+            (hitch - wantedHitch + hitchRate * settings_.backingLead) * settings_.backingSteerGain,
+            -settings_.wheelAngleLimit, settings_.wheelAngleLimit);
     }
     const float limit = reverseLeg_ ? settings_.backingSpeed
                         : last && settings_.mode == Mode::Drive && distance < kApproachDistance

@@ -46,9 +46,9 @@ public:
         std::string waypointTag = "AutopilotWaypoint";
         /// Moving barriers' parts: while one stands in the way ahead, the truck waits.
         std::string barrierTag = "AutopilotBarrier";
-        float barrierLookAhead = 13;    ///< m ahead of the truck's origin
-        float barrierHalfWidth = 1.9f;  ///< m either side of the truck's heading
-        float barrierClearance = 0.2f;  ///< m: a part lower than this (a sunk post) is out of the way
+        float barrierLookAhead = 13;      ///< m ahead of the truck's origin
+        float barrierHalfWidth = 1.9f;    ///< m either side of the truck's heading
+        float barrierClearance = 0.2f;    ///< m: a part lower than this (a sunk post) is out of the way
         float wheelAngleLimit = 90;       ///< degrees of wheel turn the autopilot uses
         float steerGain = 3.0f;           ///< wheel degrees per degree of heading error
         float waypointReachDistance = 4;  ///< m
@@ -70,7 +70,7 @@ public:
         /// seed repeats exactly and different seeds drive differently; 0 drives the same line.
         float handVariation = 0.1f;
         float maxHesitation = 0.5f;  ///< s
-        int pointerId = 7;                ///< a touch id no real finger uses in tests
+        int pointerId = 7;           ///< a touch id no real finger uses in tests
     };
 
     static Autopilot* Current();
@@ -121,12 +121,12 @@ private:
     float wheelAngle_ = 0;  ///< degrees the pointer has turned the wheel, clockwise positive
     Vector3 lastPosition_;
     bool hasLastPosition_ = false;
-    float speed_ = 0;        ///< m/s, along the ground
-    float stuckTime_ = 0;    ///< s
-    float reverseTime_ = 0;  ///< s left of backing off
-    bool reversing_ = false;    ///< backing off after being stuck
-    bool reverseLeg_ = false;   ///< in reverse gear to back the trailer to a waypoint
-    float lastHitch_ = 0;       ///< degrees, the frame before
+    float speed_ = 0;          ///< m/s, along the ground
+    float stuckTime_ = 0;      ///< s
+    float reverseTime_ = 0;    ///< s left of backing off
+    bool reversing_ = false;   ///< backing off after being stuck
+    bool reverseLeg_ = false;  ///< in reverse gear to back the trailer to a waypoint
+    float lastHitch_ = 0;      ///< degrees, the frame before
     bool hasLastHitch_ = false;
     float buttonShownTime_ = 0;  ///< s
     Vector3 crashTarget_;

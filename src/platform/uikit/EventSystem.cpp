@@ -247,7 +247,8 @@ void EventSystem::Process() {
                 RaycastAll(e.position, hits_);
                 if (hits_.empty()) break;
                 data.scrollDelta = e.scrollDelta;
-                ExecuteEvents::ExecuteHierarchy(hits_.front().gameObject.Get(), data, EventTriggerType::Scroll);
+                ExecuteEvents::ExecuteHierarchy(hits_.front().gameObject.Get(), data,
+                                                EventTriggerType::Scroll);
                 data.scrollDelta = Vector2::zero();
                 break;
             }

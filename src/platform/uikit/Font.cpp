@@ -42,7 +42,8 @@ Font::Font(const std::string& path, const std::string& fallbackPath)
 
 Font::~Font() = default;
 
-std::shared_ptr<Font> Font::FromFiles(const std::vector<std::string>& mainPaths, const std::string& fallbackPath) {
+std::shared_ptr<Font> Font::FromFiles(const std::vector<std::string>& mainPaths,
+                                      const std::string& fallbackPath) {
     std::string tried;
     for (const std::string& path : mainPaths) {
         if (!Exists(path)) continue;
@@ -148,7 +149,8 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint) {
     for (int row = 0; row < h; ++row) {
         const int atlasRow = ay + (h - 1 - row);
         std::memcpy(&atlas_[static_cast<size_t>(atlasRow) * kAtlasWidth + static_cast<size_t>(ax)],
-                    &bitmap.coverage[static_cast<size_t>(row) * static_cast<size_t>(w)], static_cast<size_t>(w));
+                    &bitmap.coverage[static_cast<size_t>(row) * static_cast<size_t>(w)],
+                    static_cast<size_t>(w));
     }
     g.x0 = static_cast<float>(bitmap.left);
     g.y0 = static_cast<float>(bitmap.bottom);

@@ -11,9 +11,9 @@ namespace hitch::platform {
 
 class Texture2D;
 
-/// A TrueType or OpenType font (read by FreeType) with a glyph atlas filled on demand. Glyphs are rasterised once at
-/// `kBakeSize` pixels and scaled when drawn. A fallback face (for CJK) answers codepoints
-/// the main face lacks. The atlas is white with the glyph coverage in alpha.
+/// A TrueType or OpenType font (read by FreeType) with a glyph atlas filled on demand. Glyphs are rasterised
+/// once at `kBakeSize` pixels and scaled when drawn. A fallback face (for CJK) answers codepoints the main
+/// face lacks. The atlas is white with the glyph coverage in alpha.
 class Font {
 public:
     static constexpr float kBakeSize = 96;  ///< pixels from descent to ascent when baked
@@ -40,7 +40,8 @@ public:
     static std::shared_ptr<Font> Default();
     /// The first of `mainPaths` that loads, with `fallbackPath` for what it lacks. Each
     /// damaged candidate is a warning naming it; none usable is an error, and null.
-    static std::shared_ptr<Font> FromFiles(const std::vector<std::string>& mainPaths, const std::string& fallbackPath);
+    static std::shared_ptr<Font> FromFiles(const std::vector<std::string>& mainPaths,
+                                           const std::string& fallbackPath);
 
     const Glyph& GetGlyph(uint32_t codepoint);
     /// Kerning between two codepoints at bake size, pixels.

@@ -36,7 +36,8 @@ FontFace::FontFace(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 FontFace::~FontFace() = default;
 
-FontFace::LoadResult FontFace::FromBytes(std::vector<uint8_t> bytes, const std::string& name, float bakeSize) {
+FontFace::LoadResult FontFace::FromBytes(std::vector<uint8_t> bytes, const std::string& name,
+                                         float bakeSize) {
     LoadResult result;
     if (bytes.empty()) {
         result.warning = "Font file " + name + " is empty";
@@ -46,13 +47,15 @@ FontFace::LoadResult FontFace::FromBytes(std::vector<uint8_t> bytes, const std::
     impl->bytes = std::move(bytes);
     if (FT_Error e = FT_Init_FreeType(&impl->library)) {
         impl->library = nullptr;
-        result.warning = "Font file " + name + " cannot be read: the font engine did not start (" + Describe(e) + ")";
+        result.warning =
+            "Font file " + name + " cannot be read: the font engine did not start (" + Describe(e) + ")";
         return result;
     }
-    if (FT_Error e = FT_New_Memory_Face(impl->library, impl->bytes.data(), static_cast<FT_Long>(impl->bytes.size()), 0,
-                                        &impl->face)) {
+    if (FT_Error e = FT_New_Memory_Face(impl->library, impl->bytes.data(),
+                                        static_cast<FT_Long>(impl->bytes.size()), 0, &impl->face)) {
         impl->face = nullptr;
-        result.warning = "Font file " + name + " is not a usable TrueType or OpenType font (" + Describe(e) + ")";
+        result.warning =
+            "Font file " + name + " is not a usable TrueType or OpenType font (" + Describe(e) + ")";
         return result;
     }
     FT_Face face = impl->face;
@@ -64,7 +67,8 @@ FontFace::LoadResult FontFace::FromBytes(std::vector<uint8_t> bytes, const std::
     // As tall as `bakeSize` from descent to ascent, unhinted: the same shapes at any size.
     impl->scale = bakeSize / static_cast<float>(height);
     const double pixelsPerEm = static_cast<double>(face->units_per_EM) * impl->scale;
-    if (FT_Error e = FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(pixelsPerEm * 64)), 72, 72)) {
+    if (FT_Error e =
+            FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(pixelsPerEm * 64)), 72, 72)) {
         result.warning = "Font file " + name + " is damaged: it cannot be sized (" + Describe(e) + ")";
         return result;
     }
@@ -111,7 +115,8 @@ bool FontFace::RenderGlyph(uint32_t glyphIndex, GlyphBitmap& out) {
     out.coverage.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
     for (int row = 0; row < out.height; ++row) {
         const unsigned char* src = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
-        if (bitmap.pitch < 0) src = bitmap.buffer + static_cast<std::ptrdiff_t>(out.height - 1 - row) * -bitmap.pitch;
+        if (bitmap.pitch < 0)
+            src = bitmap.buffer + static_cast<std::ptrdiff_t>(out.height - 1 - row) * -bitmap.pitch;
         std::memcpy(&out.coverage[static_cast<size_t>(row) * static_cast<size_t>(out.width)], src,
                     static_cast<size_t>(out.width));
     }

@@ -23,13 +23,14 @@ RectTransform* ScrollRect::View() const {
 
 bool ScrollRect::HandlesEvent(EventTriggerType type) const {
     return type == EventTriggerType::InitializePotentialDrag || type == EventTriggerType::BeginDrag ||
-           type == EventTriggerType::Drag || type == EventTriggerType::EndDrag || type == EventTriggerType::Scroll;
+           type == EventTriggerType::Drag || type == EventTriggerType::EndDrag ||
+           type == EventTriggerType::Scroll;
 }
 
 bool ScrollRect::LocalPoint(const PointerEventData& data, Vector2 screenPoint, Vector2& local) const {
     RectTransform* view = View();
-    return view && RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, screenPoint,
-                                                                            data.pressEventCamera.Get(), local);
+    return view && RectTransformUtility::ScreenPointToLocalPointInRectangle(
+                       *view, screenPoint, data.pressEventCamera.Get(), local);
 }
 
 void ScrollRect::OnEvent(EventTriggerType type, PointerEventData& data) {

@@ -26,7 +26,7 @@ public:
     bool horizontal = false;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
-    float elasticity = 0.1f;          ///< seconds to spring back from past an end
+    float elasticity = 0.1f;  ///< seconds to spring back from past an end
     bool inertia = true;
     float decelerationRate = 0.135f;  ///< fraction of the speed kept after one second of gliding
     float scrollSensitivity = 120;    ///< content units per wheel notch

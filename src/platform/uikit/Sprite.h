@@ -12,7 +12,16 @@ class Texture;
 
 /// Shapes the UI shader draws itself (antialiased distance fields), so simple art needs no
 /// image files. The numbers are what the shader reads; keep them in step with it.
-enum class SpriteShape { Texture = 0, Circle = 1, Ring = 2, RoundedRect = 3, Heart = 4, Hand = 5, Star = 6, OpenHand = 7 };
+enum class SpriteShape {
+    Texture = 0,
+    Circle = 1,
+    Ring = 2,
+    RoundedRect = 3,
+    Heart = 4,
+    Hand = 5,
+    Star = 6,
+    OpenHand = 7
+};
 
 /// What an image shows: part of a texture, or a procedural shape with up to two parameters
 /// (ring: thickness as a fraction of the radius; rounded rectangle: corner radius as a

@@ -111,9 +111,13 @@ void StartupErrorScreen::Show(const std::string& what) {
     AddText(back->GetTransform(), Advice, 1380, 300, 44, {0.75f, 0.75f, 0.8f, 1});
 }
 
-bool StartupErrorScreen::Shown() { return S().shown; }
+bool StartupErrorScreen::Shown() {
+    return S().shown;
+}
 
-const std::string& StartupErrorScreen::Detail() { return S().detail; }
+const std::string& StartupErrorScreen::Detail() {
+    return S().detail;
+}
 
 void StartupErrorScreen::Reset() {
     State& s = S();

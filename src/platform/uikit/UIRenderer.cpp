@@ -83,8 +83,10 @@ void UIRenderer::DrawCanvas(RenderDevice& device, Canvas& canvas, int width, int
 
     const std::shared_ptr<Material>& defaultMaterial = UIShaders::DefaultMaterial();
     // Masks are in screen pixels; the target may be drawn at another size.
-    const float toTargetX = static_cast<float>(width) / static_cast<float>(std::max(1, Application::ScreenWidth()));
-    const float toTargetY = static_cast<float>(height) / static_cast<float>(std::max(1, Application::ScreenHeight()));
+    const float toTargetX =
+        static_cast<float>(width) / static_cast<float>(std::max(1, Application::ScreenWidth()));
+    const float toTargetY =
+        static_cast<float>(height) / static_cast<float>(std::max(1, Application::ScreenHeight()));
     bool scissorOn = false;
     int scissor[4] = {0, 0, 0, 0};
     for (Graphic* g : canvas.CollectGraphics()) {

@@ -61,7 +61,8 @@ CameraState CameraState::Lerp(const CameraState& a, const CameraState& b, float 
         const float elevation = Mathf::Lerp(oa.elevation, ob.elevation, t) * Mathf::Deg2Rad;
         const float distance = Mathf::Lerp(oa.distance, ob.distance, t);
         r.rawPosition = lookAt + Vector3(std::cos(elevation) * std::sin(yaw), std::sin(elevation),
-                                         std::cos(elevation) * std::cos(yaw)) * distance;
+                                         std::cos(elevation) * std::cos(yaw)) *
+                                     distance;
         const Vector3 upA = a.rawOrientation * Vector3::up(), upB = b.rawOrientation * Vector3::up();
         const Quaternion turnA =
             Quaternion::Inverse(Aim(a.rawPosition, a.referenceLookAt, upA)) * a.rawOrientation;

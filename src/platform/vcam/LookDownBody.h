@@ -30,7 +30,7 @@ public:
 
 private:
     Vector3 followOffset_{0, 25, 0};  ///< metres, heading frame (or world)
-    Vector3 lookAtOffset_{0, 0, 0};  ///< metres, heading frame (or world)
+    Vector3 lookAtOffset_{0, 0, 0};   ///< metres, heading frame (or world)
     bool bindToTargetHeading_ = true;
     Vector3 damping_{0.5f, 0.5f, 0.5f};  ///< seconds per axis of the frame
     Vector3 previousPosition_;

@@ -5,7 +5,8 @@ namespace hitch {
 
 /// A full-screen advertisement started or stopped playing over the game; the game's cameras
 /// stop filming while it plays. Delivered at once.
-class OnAdvertisementPlaybackChangedEventArgs final : public GameEvent<OnAdvertisementPlaybackChangedEventArgs> {
+class OnAdvertisementPlaybackChangedEventArgs final
+    : public GameEvent<OnAdvertisementPlaybackChangedEventArgs> {
 public:
     static OnAdvertisementPlaybackChangedEventArgs* Create(bool isPlaying) {
         auto* e = platform::ReferencePool::Acquire<OnAdvertisementPlaybackChangedEventArgs>();

@@ -58,11 +58,10 @@ TEST_F(ComponentRegistryTest, ReadsFieldsAndKeepsDefaultsForMissingOnes) {
     GameObject* target = GameObject::Create("Target");
     GameObject* go = GameObject::Create("Obj");
     auto* s = static_cast<Spring*>(ComponentRegistry::Create("TestSpring", *go, "Obj"));
-    json fields = {{"stiffness", 2.5}, {"coils", 7}, {"anchor", {1, 2, 3}}, {"other", "#t"},
-                   {"mode", "Hard"}, {"curve", {{0, 0}, {1, 2}}}};
-    FieldReader reader(fields, "f.prefab", "Obj.TestSpring", [&](const std::string& id) -> Object* {
-        return id == "t" ? target : nullptr;
-    });
+    json fields = {{"stiffness", 2.5}, {"coils", 7},     {"anchor", {1, 2, 3}},
+                   {"other", "#t"},    {"mode", "Hard"}, {"curve", {{0, 0}, {1, 2}}}};
+    FieldReader reader(fields, "f.prefab", "Obj.TestSpring",
+                       [&](const std::string& id) -> Object* { return id == "t" ? target : nullptr; });
     ComponentRegistry::Read("TestSpring", *s, reader);
     EXPECT_FLOAT_EQ(s->stiffness, 2.5f);
     EXPECT_EQ(s->coils, 7);
@@ -94,7 +93,8 @@ TEST_F(ComponentRegistryTest, BadFieldsNameFilePathAndField) {
     };
     for (const Case& c : cases) {
         std::string error = ErrorOf(c.fields);
-        EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error << "\nwanted: " << c.expected;
+        EXPECT_NE(error.find(c.expected), std::string::npos)
+            << "got: " << error << "\nwanted: " << c.expected;
     }
 }
 
@@ -104,7 +104,8 @@ TEST_F(ComponentRegistryTest, UnknownTypesAndConflictingNamesAreErrors) {
         ComponentRegistry::Create("NoSuchThing", *go, "Root/Obj");
         FAIL() << "expected an error";
     } catch (const AssetError& e) {
-        EXPECT_NE(std::string(e.what()).find("Root/Obj: unknown component type 'NoSuchThing'"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("Root/Obj: unknown component type 'NoSuchThing'"),
+                  std::string::npos);
     }
     struct Other : Component {};
     EXPECT_THROW(ComponentRegistry::Register<Other>("TestSpring"), std::logic_error);

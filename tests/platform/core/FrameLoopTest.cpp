@@ -81,12 +81,15 @@ TEST(FrameLoopTest, HooksRunInFrameOrder) {
     };
     GameObject::Create("S")->AddComponent<Script>()->order = &order;
     std::vector<int> ids;
-    const std::pair<LoopStage, const char*> stages[] = {
-        {LoopStage::DeliverEvents, "DeliverEvents"}, {LoopStage::PhysicsStep, "PhysicsStep"},
-        {LoopStage::UIInput, "UIInput"},             {LoopStage::FrameworkUpdate, "FrameworkUpdate"},
-        {LoopStage::AsyncResume, "AsyncResume"},     {LoopStage::TweenUpdate, "TweenUpdate"},
-        {LoopStage::CameraBrain, "CameraBrain"},     {LoopStage::Render, "Render"},
-        {LoopStage::EndOfFrame, "EndOfFrame"}};
+    const std::pair<LoopStage, const char*> stages[] = {{LoopStage::DeliverEvents, "DeliverEvents"},
+                                                        {LoopStage::PhysicsStep, "PhysicsStep"},
+                                                        {LoopStage::UIInput, "UIInput"},
+                                                        {LoopStage::FrameworkUpdate, "FrameworkUpdate"},
+                                                        {LoopStage::AsyncResume, "AsyncResume"},
+                                                        {LoopStage::TweenUpdate, "TweenUpdate"},
+                                                        {LoopStage::CameraBrain, "CameraBrain"},
+                                                        {LoopStage::Render, "Render"},
+                                                        {LoopStage::EndOfFrame, "EndOfFrame"}};
     for (auto& [stage, name] : stages)
         ids.push_back(PlayerLoop::AddHook(stage, name, [&order, n = name] { order.push_back(n); }));
     app.Frames(1);
@@ -148,8 +151,8 @@ TEST(FrameLoopTest, SameSeedGivesTheSameRun) {
 }
 
 TEST(CommandLineTest, ModuleOptionsTakeAValueOnlyWhenOneFollows) {
-    const char* argv[] = {"hitch", "--autopilot", "--screenshot", "a.png", "--screenshot-frame", "3",
-                          "--console", "--headless"};
+    const char* argv[] = {"hitch", "--autopilot", "--screenshot", "a.png", "--screenshot-frame",
+                          "3",     "--console",   "--headless"};
     AppConfig c = ParseCommandLine(8, argv);
     EXPECT_TRUE(c.headless);
     EXPECT_TRUE(c.Flag("--autopilot"));

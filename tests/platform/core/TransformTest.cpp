@@ -9,8 +9,8 @@ namespace {
 
 ::testing::AssertionResult Near(Vector3 a, Vector3 b, float eps = 1e-4f) {
     if ((a - b).magnitude() <= eps) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
-                                         << ", " << b.z << ")";
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
+                                         << ", " << b.y << ", " << b.z << ")";
 }
 
 class TransformTest : public ::testing::Test {

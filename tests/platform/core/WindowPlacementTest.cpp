@@ -31,9 +31,9 @@ TEST(WindowPlacementTest, ARoundTripKeepsEverythingAndBadFilesAreIgnored) {
     EXPECT_EQ(p->width, 600);
     EXPECT_EQ(p->height, 1066);
     EXPECT_TRUE(p->fullscreen);
-    for (const char* bad : {"not json", "[]", R"({"x":0,"y":0,"width":600})",
-                            R"({"x":0,"y":0,"width":"wide","height":900})", R"({"x":0,"y":0,"width":5,"height":900})",
-                            R"({"x":0,"y":0,"width":600,"height":9000000})"}) {
+    for (const char* bad :
+         {"not json", "[]", R"({"x":0,"y":0,"width":600})", R"({"x":0,"y":0,"width":"wide","height":900})",
+          R"({"x":0,"y":0,"width":5,"height":900})", R"({"x":0,"y":0,"width":600,"height":9000000})"}) {
         std::ofstream(path) << bad;
         EXPECT_FALSE(WindowPlacement::Load(path)) << bad;
     }

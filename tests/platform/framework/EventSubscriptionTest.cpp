@@ -51,13 +51,15 @@ TEST_F(EventSubscriptionTest, TheHandlerStaysExactlyAsLongAsItsHandle) {
     };
     const Case cases[] = {
         {"destroyed", [](std::optional<EventSubscription>& h) { h.reset(); }},
-        {"reset twice", [](std::optional<EventSubscription>& h) {
+        {"reset twice",
+         [](std::optional<EventSubscription>& h) {
              h->Reset();
              h->Reset();
          }},
         {"moved into a handle that dies",
          [](std::optional<EventSubscription>& h) { EventSubscription taken(std::move(*h)); }},
-        {"replaced by an empty handle", [](std::optional<EventSubscription>& h) { *h = EventSubscription(); }},
+        {"replaced by an empty handle",
+         [](std::optional<EventSubscription>& h) { *h = EventSubscription(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

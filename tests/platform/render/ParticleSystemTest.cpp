@@ -1,5 +1,5 @@
-#include "RenderTestSupport.h"
 #include <nlohmann/json.hpp>
+#include "RenderTestSupport.h"
 
 #include "platform/assets/ObjectLoader.h"
 #include "platform/render/ParticleSystem.h"
@@ -122,19 +122,25 @@ TEST_F(ParticleSystemTest, GravityPullsParticlesDownAndSizeFollowsTheCurve) {
 // A template's particle material written in place, with or without a shader, draws the soft
 // round sprite: a particle is a disc, its quad's corners show nothing.
 TEST_F(ParticleSystemTest, ATemplatesParticleMaterialDrawsASoftRoundSprite) {
-    for (const char* material : {R"({"color": [1, 1, 1, 1], "blend": "Alpha"})",
-                                 R"({"shader": "Hitch/Unlit", "color": [1, 1, 1, 1], "blend": "Additive"})"}) {
+    for (const char* material :
+         {R"({"color": [1, 1, 1, 1], "blend": "Alpha"})",
+          R"({"shader": "Hitch/Unlit", "color": [1, 1, 1, 1], "blend": "Additive"})"}) {
         SCOPED_TRACE(material);
         Start();
         MakeCamera({0, 0, -4});
-        const nlohmann::json prefab = {
-            {"name", "Puff"},
-            {"components",
-             {{{"type", "ParticleSystem"},
-               {"fields",
-                {{"looping", false}, {"playOnAwake", false}, {"rateOverTime", 0}, {"startSpeed", 0},
-                 {"startLifetime", 10}, {"startSize", 2.5}, {"shape", "Point"},
-                 {"bursts", {{{"time", 0}, {"count", 1}}}}, {"material", nlohmann::json::parse(material)}}}}}}};
+        const nlohmann::json prefab = {{"name", "Puff"},
+                                       {"components",
+                                        {{{"type", "ParticleSystem"},
+                                          {"fields",
+                                           {{"looping", false},
+                                            {"playOnAwake", false},
+                                            {"rateOverTime", 0},
+                                            {"startSpeed", 0},
+                                            {"startLifetime", 10},
+                                            {"startSize", 2.5},
+                                            {"shape", "Point"},
+                                            {"bursts", {{{"time", 0}, {"count", 1}}}},
+                                            {"material", nlohmann::json::parse(material)}}}}}}};
         GameObject* go = ObjectLoader::Instantiate({{"root", prefab}}, "Puff.prefab");
         auto* ps = go->GetComponent<ParticleSystem>();
         ASSERT_NE(ps, nullptr);

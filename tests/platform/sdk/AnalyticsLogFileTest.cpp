@@ -78,7 +78,9 @@ public:
 
     bool Exists(const std::string& p) override { return real().Exists(p); }
     std::vector<uint8_t> ReadAll(const std::string& p) override { return real().ReadAll(p); }
-    void WriteAndSync(const std::string& p, const std::vector<uint8_t>& b) override { real().WriteAndSync(p, b); }
+    void WriteAndSync(const std::string& p, const std::vector<uint8_t>& b) override {
+        real().WriteAndSync(p, b);
+    }
     void Rename(const std::string& from, const std::string& to) override { real().Rename(from, to); }
     void Copy(const std::string& a, const std::string& b) override { real().Copy(a, b); }
     void Remove(const std::string& p) override { real().Remove(p); }
@@ -143,7 +145,8 @@ TEST(AnalyticsLogFileTest, AFailingLogSaysSoOnceAndLeavesTheSavesRoom) {
     disk.failAppends = true;
     for (int i = 0; i < 800; ++i) log.Append(AnalyticsLogFile::CallLine("social", "init"));
     ASSERT_EQ(lines.errors.size(), 1u);
-    EXPECT_NE(lines.errors[0].find(dir + "/events.log cannot be written"), std::string::npos) << lines.errors[0];
+    EXPECT_NE(lines.errors[0].find(dir + "/events.log cannot be written"), std::string::npos)
+        << lines.errors[0];
 
     disk.failAppends = false;
     log.Append(AnalyticsLogFile::CallLine("social", "init"));

@@ -23,8 +23,8 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
 
 std::string WriteTemp(const std::string& name, const std::vector<uint8_t>& bytes) {
     const std::string path = ::testing::TempDir() + "hitch-font-" + name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 
@@ -73,7 +73,8 @@ TEST(FontFaceTest, DamagedFontBytesGiveAWarningNamingTheFont) {
         }
         // A face that opened over damaged bytes still renders every glyph or refuses it.
         FontFace::GlyphBitmap bitmap;
-        for (uint32_t cp : {uint32_t{'A'}, uint32_t{'g'}, uint32_t{'W'}, uint32_t{'0'}, 0x4E2Du}) r.face->RenderGlyph(r.face->GlyphIndex(cp), bitmap);
+        for (uint32_t cp : {uint32_t{'A'}, uint32_t{'g'}, uint32_t{'W'}, uint32_t{'0'}, 0x4E2Du})
+            r.face->RenderGlyph(r.face->GlyphIndex(cp), bitmap);
     }
     FontFace::LoadResult ok = FontFace::FromBytes(good, kDejaVu, Font::kBakeSize);
     ASSERT_NE(ok.face, nullptr) << ok.warning;
@@ -129,7 +130,8 @@ TEST(FontFaceTest, GlyphsFarLargerThanTheBakeSizeCountAsDamaged) {
         EXPECT_TRUE(bitmap.coverage.empty());
     }
     // A glyph of the ordinary font at the same size still renders.
-    const std::string good = std::string(HITCH_SOURCE_ASSETS_DIR) + "/../fuzz/corpus/FontFuzz/DejaVuSansBoldSubset.ttf";
+    const std::string good =
+        std::string(HITCH_SOURCE_ASSETS_DIR) + "/../fuzz/corpus/FontFuzz/DejaVuSansBoldSubset.ttf";
     FontFace::LoadResult ordinary = FontFace::FromBytes(ReadAll(good), good, 32);
     ASSERT_TRUE(ordinary.face) << ordinary.warning;
     FontFace::GlyphBitmap bitmap;

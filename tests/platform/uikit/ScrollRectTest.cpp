@@ -53,7 +53,8 @@ struct ScrollFixture {
         Input::QueuePointer({PointerEventType::Down, 1, from});
         app.Frames(1);
         for (int i = 1; i <= steps; ++i) {
-            Input::QueuePointer({PointerEventType::Move, 1, from + (to - from) * (static_cast<float>(i) / steps)});
+            Input::QueuePointer(
+                {PointerEventType::Move, 1, from + (to - from) * (static_cast<float>(i) / steps)});
             app.Frames(1);
         }
         Input::QueuePointer({PointerEventType::Up, 1, to});
@@ -160,7 +161,7 @@ TEST(ScrollRectTest, TheMaskClipsDrawingAndHitsToTheViewport) {
     };
     EXPECT_TRUE(red(540, 1000));
     EXPECT_TRUE(red(540, 665));
-    EXPECT_FALSE(red(540, 650));   // below the viewport
+    EXPECT_FALSE(red(540, 650));  // below the viewport
     EXPECT_FALSE(red(540, 300));
     EXPECT_FALSE(green(540, 360));  // wholly outside: not drawn at all
 }

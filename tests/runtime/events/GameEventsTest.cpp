@@ -11,10 +11,10 @@
 #include "runtime/events/OnFormClosedEventArgs.h"
 #include "runtime/events/OnGameFocusChangedEventArgs.h"
 #include "runtime/events/OnPlayerTouchUpEventArgs.h"
-#include "services/OnQualityLevelChangedEventArgs.h"
 #include "runtime/events/OnSteerWheelParameterChanged.h"
 #include "runtime/events/OnTrailerCollisionEventArgs.h"
 #include "runtime/events/OnTruckCollisionEventArgs.h"
+#include "services/OnQualityLevelChangedEventArgs.h"
 
 using namespace hitch;
 using namespace hitch::platform;
