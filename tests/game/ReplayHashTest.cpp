@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -117,6 +118,26 @@ TEST(ReplayHashTest, AWindowedRecordingReplaysHeadlessToTheSameHashes) {
     const std::vector<std::string> window = ReadLines(dir + "/window.hashes");
     EXPECT_EQ(window.size(), 5u);
     EXPECT_EQ(ReadLines(dir + "/headless.hashes"), window);
+}
+
+// Long frames take the truck into its first turn, so the wheel is dragged; replayed at twice
+// the points of the recording (a phone's density, where the recording had a desktop's), the
+// drive runs on the recorded pixels and steers to the same hashes.
+TEST(ReplayHashTest, ATurningDriveReplaysAlikeAtAnotherPixelDensityOfItsShape) {
+    const std::string dir = FreshDir("hitch-replay-density");
+    ASSERT_EQ(
+        RunGame("--headless --frames 300 --frame-time 0.08 --size 90x160 --autopilot --seed 3 --data-dir " +
+                dir + "/recorded --record " + dir + "/drive.txt --state-hash " + dir + "/recorded.hashes"),
+        0);
+    std::ifstream drive(dir + "/drive.txt");
+    const std::string text((std::istreambuf_iterator<char>(drive)), std::istreambuf_iterator<char>());
+    ASSERT_NE(text.find("\nmove "), std::string::npos) << "the drive turns the wheel";
+    ASSERT_EQ(RunGame("--headless --size 180x320 --seed 3 --data-dir " + dir + "/replayed --input " + dir +
+                      "/drive.txt --state-hash " + dir + "/replayed.hashes"),
+              0);
+    const std::vector<std::string> recorded = ReadLines(dir + "/recorded.hashes");
+    EXPECT_EQ(recorded.size(), 5u);
+    EXPECT_EQ(ReadLines(dir + "/replayed.hashes"), recorded);
 }
 
 // The autopilot's hand is drawn from the run's seed: one seed drives the same line again, and

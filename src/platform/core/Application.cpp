@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <stdexcept>
@@ -158,9 +159,21 @@ void Application::Initialise() {
             config_.frames = last + 1;
     }
     if (config_.headless) {
-        window_ = std::make_unique<HeadlessWindow>(
-            static_cast<int>(std::lround(config_.width * kHeadlessPixelScale)),
-            static_cast<int>(std::lround(config_.height * kHeadlessPixelScale)), kHeadlessPixelScale);
+        int pixelWidth = static_cast<int>(std::lround(config_.width * kHeadlessPixelScale));
+        int pixelHeight = static_cast<int>(std::lround(config_.height * kHeadlessPixelScale));
+        float pixelScale = kHeadlessPixelScale;
+        // A replay draws on the pixels it was recorded on when the window has the recorded
+        // shape (a desktop window has other pixels per point than a phone): the game's
+        // screen-space maths rounds differently for positions scaled to another grid, and a
+        // drive would steer apart from the one recorded.
+        const InputScript& r = s.replay;
+        if (s.hasReplay && r.screenWidth > 0 && r.screenHeight > 0 && config_.width > 0 &&
+            int64_t{r.screenWidth} * config_.height == int64_t{r.screenHeight} * config_.width) {
+            pixelWidth = r.screenWidth;
+            pixelHeight = r.screenHeight;
+            pixelScale = static_cast<float>(r.screenWidth) / static_cast<float>(config_.width);
+        }
+        window_ = std::make_unique<HeadlessWindow>(pixelWidth, pixelHeight, pixelScale);
     } else {
         window_ = std::make_unique<SdlWindow>(ProductName(), config_.width, config_.height,
                                               (fs::path(s.dataPath) / WindowPlacement::FileName).string());
