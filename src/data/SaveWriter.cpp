@@ -29,9 +29,7 @@ void SaveWriter::SaveInBackground(PersistenceData snapshot) {
     wake_.notify_one();
 }
 
-void SaveWriter::WritePendingInPlace() {
-    std::unique_lock lock(mutex_);
-    if (!pending_ || writing_) return;
+void SaveWriter::WritePendingLocked(std::unique_lock<std::mutex>& lock) {
     PersistenceData snapshot = std::move(*pending_);
     pending_.reset();
     writing_ = true;
@@ -41,6 +39,12 @@ void SaveWriter::WritePendingInPlace() {
     writing_ = false;
     if (failure) error_ = std::move(failure);
     idle_.notify_all();
+}
+
+void SaveWriter::WritePendingInPlace() {
+    std::unique_lock lock(mutex_);
+    if (!pending_ || writing_) return;
+    WritePendingLocked(lock);
 }
 
 std::optional<std::string> SaveWriter::Write(const PersistenceData& snapshot) {
@@ -89,15 +93,7 @@ void SaveWriter::Run() {
     for (;;) {
         wake_.wait(lock, [this] { return (pending_ && !writing_) || (stop_ && !pending_); });
         if (!pending_) return;
-        PersistenceData snapshot = std::move(*pending_);
-        pending_.reset();
-        writing_ = true;
-        lock.unlock();
-        std::optional<std::string> failure = Write(snapshot);
-        lock.lock();
-        writing_ = false;
-        if (failure) error_ = std::move(failure);
-        idle_.notify_all();
+        WritePendingLocked(lock);
     }
 }
 

@@ -37,6 +37,8 @@ public:
 private:
     void Run();
     void WritePendingInPlace();
+    /// Writes the pending snapshot with the lock let go during the write; called holding it.
+    void WritePendingLocked(std::unique_lock<std::mutex>& lock);
     /// The failure's message, or nothing when the snapshot is on disk.
     std::optional<std::string> Write(const PersistenceData& snapshot);
 
