@@ -99,7 +99,7 @@ std::vector<std::string> KeptAside(const std::string& dataDir) {
 
 }  // namespace
 
-// Killed at random moments, most of them inside a slowed save, the game always finds a
+// Killed at random moments, half of them inside a slowed save, the game always finds a
 // complete save at its next start: the old one or the new one, never a mixture, and never
 // older than the last complete save it had written.
 TEST(SaveKillTest, KillsAtRandomMomentsLeaveACompleteSaveThatNeverGoesBack) {
@@ -110,6 +110,7 @@ TEST(SaveKillTest, KillsAtRandomMomentsLeaveACompleteSaveThatNeverGoesBack) {
     const std::string input = FocusScript(dir, 100000);
     std::mt19937 random(25);
     std::uniform_int_distribution<int> killAfterMs(150, 1500);
+    std::uniform_int_distribution<int> killInsideMs(0, 40);  // a slowed save lasts over 100 ms
     PersistenceData last;  // the newest complete save seen so far
     int insideWrites = 0, withSave = 0;
     // The soak (tools/soak/run.sh) asks for more rounds.
@@ -118,7 +119,22 @@ TEST(SaveKillTest, KillsAtRandomMomentsLeaveACompleteSaveThatNeverGoesBack) {
     for (int round = 0; round < kRounds; ++round) {
         const pid_t pid = StartGame(data, input, 100000, {"HITCH_SLOW_WRITE_US=100"});
         ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));
+        if (round % 2 == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));
+        } else {
+            // Every other kill waits for a save to begin, so that a slow machine, where the
+            // game takes longer to start, still kills inside saves.
+            // A temporary file the last kill left behind goes first (replaced by the game's
+            // first save), then the wait is for the next save to begin.
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            const auto waitFor = [&](bool present) {
+                while (fs::exists(save + ".tmp") != present && std::chrono::steady_clock::now() < giveUp)
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+            };
+            waitFor(false);
+            waitFor(true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(killInsideMs(random)));
+        }
         kill(pid, SIGKILL);
         ASSERT_EQ(Wait(pid), -SIGKILL) << "round " << round << ": the game ended before the kill";
         if (fs::exists(save + ".tmp")) ++insideWrites;
