@@ -111,7 +111,7 @@ TEST(SaveKillTest, KillsAtRandomMomentsLeaveACompleteSaveThatNeverGoesBack) {
     std::mt19937 random(25);
     std::uniform_int_distribution<int> killAfterMs(150, 1500);
     std::uniform_int_distribution<int> killInsideMs(0, 40);  // a slowed save lasts over 100 ms
-    PersistenceData last;  // the newest complete save seen so far
+    PersistenceData last;                                    // the newest complete save seen so far
     int insideWrites = 0, withSave = 0;
     // The soak (tools/soak/run.sh) asks for more rounds.
     const char* rounds = std::getenv("HITCH_SAVE_KILL_ROUNDS");
