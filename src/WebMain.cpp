@@ -105,7 +105,8 @@ EMSCRIPTEN_KEEPALIVE float hitch_advice_y(int index) {
 }
 
 EMSCRIPTEN_KEEPALIVE void hitch_advice_taken() {
-    if (hitch::platform::Autopilot* autopilot = hitch::platform::Autopilot::Current()) autopilot->ClearAdvice();
+    if (hitch::platform::Autopilot* autopilot = hitch::platform::Autopilot::Current())
+        autopilot->ClearAdvice();
 }
 
 EMSCRIPTEN_KEEPALIVE int hitch_advice_dropped() {
