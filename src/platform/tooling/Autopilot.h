@@ -80,8 +80,7 @@ public:
         bool advise = false;
     };
     /// Touches advised and not yet taken, oldest first; a move right after a move of the same
-    /// touch replaces it. Held to `kAdviceCapacity`; beyond it the newest
-    /// are dropped and counted.
+    /// touch replaces it. Held to `kAdviceCapacity`; beyond it the newest are dropped and counted.
     static constexpr size_t kAdviceCapacity = 64;
 
     static Autopilot* Current();
