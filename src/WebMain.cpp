@@ -10,6 +10,8 @@
 #include "game/GameMain.h"
 #include "platform/core/Application.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/tooling/Autopilot.h"
 #include "services/QualitySystem.h"
 
 namespace {
@@ -20,6 +22,13 @@ std::unique_ptr<hitch::GameSession> session;
 EM_JS(void, Ended, (int exitCode), {
     if (Module["hitchEnded"]) Module["hitchEnded"](exitCode);
 });
+
+// One touch of the autopilot's advice, or null.
+const hitch::platform::PointerEvent* Advised(int index) {
+    const hitch::platform::Autopilot* autopilot = hitch::platform::Autopilot::Current();
+    if (!autopilot || index < 0 || index >= static_cast<int>(autopilot->Advice().size())) return nullptr;
+    return &autopilot->Advice()[static_cast<size_t>(index)];
+}
 
 void Frame() {
     if (session->Step()) return;
@@ -65,6 +74,56 @@ EMSCRIPTEN_KEEPALIVE int hitch_level() {
 EMSCRIPTEN_KEEPALIVE int hitch_coins() {
     hitch::GameDataSystem* data = hitch::GameDataSystem::Current();
     return data ? data->Data().coin : -1;
+}
+
+// The touches the autopilot would make (--autopilot advise), for the browser test to make through
+// the page's input: oldest first, in the game's pixels (origin at the bottom left); the type is
+// 0 down, 1 move, 2 up. The test takes them all, then calls hitch_advice_taken.
+EMSCRIPTEN_KEEPALIVE int hitch_advice_count() {
+    const hitch::platform::Autopilot* autopilot = hitch::platform::Autopilot::Current();
+    return autopilot ? static_cast<int>(autopilot->Advice().size()) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int hitch_advice_type(int index) {
+    const hitch::platform::PointerEvent* e = Advised(index);
+    return e ? static_cast<int>(e->type) : -1;
+}
+
+EMSCRIPTEN_KEEPALIVE int hitch_advice_id(int index) {
+    const hitch::platform::PointerEvent* e = Advised(index);
+    return e ? e->id : -1;
+}
+
+EMSCRIPTEN_KEEPALIVE float hitch_advice_x(int index) {
+    const hitch::platform::PointerEvent* e = Advised(index);
+    return e ? e->position.x : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE float hitch_advice_y(int index) {
+    const hitch::platform::PointerEvent* e = Advised(index);
+    return e ? e->position.y : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void hitch_advice_taken() {
+    if (hitch::platform::Autopilot* autopilot = hitch::platform::Autopilot::Current())
+        autopilot->ClearAdvice();
+}
+
+EMSCRIPTEN_KEEPALIVE int hitch_advice_dropped() {
+    const hitch::platform::Autopilot* autopilot = hitch::platform::Autopilot::Current();
+    return autopilot ? autopilot->AdviceDropped() : 0;
+}
+
+// The proof that the test's touches alone drove the game: the autopilot's own queued events
+// (none when advising) and every pointer event the game was given, which the test compares
+// with the touches the page received.
+EMSCRIPTEN_KEEPALIVE int hitch_autopilot_injected() {
+    const hitch::platform::Autopilot* autopilot = hitch::platform::Autopilot::Current();
+    return autopilot ? autopilot->InjectedEvents() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE double hitch_pointer_events() {
+    return static_cast<double>(hitch::platform::Input::QueuedPointerEvents());
 }
 
 EMSCRIPTEN_KEEPALIVE int hitch_quality_level() {

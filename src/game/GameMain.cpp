@@ -54,15 +54,16 @@ const char* const kUsage =
     "             [--assets DIR] [--data-dir DIR] [--input FILE] [--record FILE] [--editor] [--quiet]\n"
     "             [--screenshot FILE --screenshot-frame N]... [--debug-draw] [--console] [--console-action "
     "NAME]...\n"
-    "             [--autopilot [drive|crash]] [--state-hash FILE] [--level N] [--safe-area-inset "
+    "             [--autopilot [drive|crash|advise]] [--state-hash FILE] [--level N] [--safe-area-inset "
     "TOP[,BOTTOM]]\n"
     "  --screenshot FILE --screenshot-frame N  write the picture of frame N (0 is the first) to a PNG;\n"
     "                                          repeatable; with --headless it renders off-screen\n"
     "  --console                               open the developer console (the ` key toggles it in\n"
     "                                          development builds)\n"
     "  --console-action NAME                   run a console action once the game registers it\n"
-    "  --autopilot [drive|crash]               the game drives itself through the on-screen controls\n"
-    "                                          (crash: into the nearest wall)\n"
+    "  --autopilot [drive|crash|advise]        the game drives itself through the on-screen controls\n"
+    "                                          (crash: into the nearest wall; advise: it only says\n"
+    "                                          which touches to make, for the browser test to make)\n"
     "  --state-hash FILE                       write a hash of the simulation every 60 frames\n"
     "  --level N                               play level N first, whatever the save holds\n"
     "  --safe-area-inset TOP[,BOTTOM]          pixels of the screen a notch (and a home bar) cover\n";
@@ -131,10 +132,11 @@ void BuildStartScene() {
 bool StartAutopilot(const AppConfig& config) {
     if (!config.Flag("--autopilot")) return false;
     const std::optional<std::string> mode = config.Option("--autopilot");
-    if (mode && *mode != "drive" && *mode != "crash")
-        throw std::invalid_argument("--autopilot expects drive or crash, got '" + *mode + "'");
+    if (mode && *mode != "drive" && *mode != "crash" && *mode != "advise")
+        throw std::invalid_argument("--autopilot expects drive, crash or advise, got '" + *mode + "'");
     Autopilot::Settings settings;
     settings.mode = mode && *mode == "crash" ? Autopilot::Mode::Crash : Autopilot::Mode::Drive;
+    settings.advise = mode && *mode == "advise";
     GameObject::Create("Autopilot")->AddComponent<Autopilot>()->Configure(settings);
     return true;
 }

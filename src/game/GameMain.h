@@ -35,7 +35,7 @@ private:
 /// Registers every module's component and asset types (see GameMain.cpp).
 void RegisterGameComponents();
 
-/// With --autopilot [drive|crash], adds the autopilot to the start scene; false without it.
+/// With --autopilot [drive|crash|advise], adds the autopilot to the start scene; false without it.
 bool StartAutopilot(const platform::AppConfig& config);
 
 /// With --state-hash FILE, adds the recorder of simulation hashes; false without it.

@@ -41,6 +41,7 @@
 #include "platform/framework/FormService.h"
 #include "platform/framework/FrameworkServices.h"
 #include "platform/framework/ReferencePool.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/RenderSystem.h"
@@ -325,6 +326,34 @@ TEST_F(GameFlowTest, TheAutopilotWinsLevelOneAndTheRewardIsCreditedAndSaved) {
     EXPECT_EQ(record.value("virtualLevel", 0), 2);
     EXPECT_EQ(record.value("coin", 0), coins + 60);
 
+    for (auto& e : errors) ADD_FAILURE() << e;
+}
+
+// The browser test's way to win: the autopilot only advises, and its touches are made for it a
+// frame later than it would queue them itself. They alone feed the game, and they win.
+TEST_F(GameFlowTest, AnAdvisingAutopilotQueuesNothingAndItsTouchesMadeLateWinLevelOne) {
+    platform::test::HeadlessApp app(FreshConfig());
+    RegisterGameComponents();
+    BuildStartScene();
+    ASSERT_TRUE(StartTheAutopilot("advise"));
+    platform::Autopilot* autopilot = platform::Autopilot::Current();
+    const int64_t queuedBefore = platform::Input::QueuedPointerEvents();
+    std::vector<platform::PointerEvent> taken;
+    int64_t made = 0;
+    ASSERT_TRUE(RunUntil(
+        app,
+        [&] {
+            for (const platform::PointerEvent& e : taken) platform::Input::QueuePointer(e);
+            made += static_cast<int64_t>(taken.size());
+            taken = autopilot->Advice();
+            autopilot->ClearAdvice();
+            return GameDataSystem::Current() && GameDataSystem::Current()->Level() == 2;
+        },
+        6000));
+    EXPECT_EQ(autopilot->InjectedEvents(), 0);
+    EXPECT_EQ(autopilot->AdviceDropped(), 0);
+    EXPECT_GT(made, 10);
+    EXPECT_EQ(platform::Input::QueuedPointerEvents() - queuedBefore, made);
     for (auto& e : errors) ADD_FAILURE() << e;
 }
 

@@ -30,6 +30,7 @@ struct PadEvent {
 struct InputState {
     std::vector<Pointer> pointers;  // this frame's view
     std::vector<PointerEvent> queue;
+    int64_t queuedPointers = 0;
     std::vector<PointerEvent> frameEvents;
     std::vector<std::pair<KeyCode, bool>> keyQueue;
     Vector2 scrollDelta;
@@ -176,7 +177,12 @@ void Input::QueueGamepadAxis(int pad, GamepadAxis axis, float value) {
 }
 
 void Input::QueuePointer(const PointerEvent& e) {
-    S().queue.push_back(e);
+    auto& s = S();
+    s.queue.push_back(e);
+    ++s.queuedPointers;
+}
+int64_t Input::QueuedPointerEvents() {
+    return S().queuedPointers;
 }
 void Input::QueueKey(KeyCode key, bool isDown) {
     S().keyQueue.emplace_back(key, isDown);

@@ -126,6 +126,9 @@ public:
 
     // Feeding (window backends, replays and tests).
     static void QueuePointer(const PointerEvent& e);
+    /// Pointer events queued since the start (or Reset), from every source: a test compares it
+    /// with the events the window received to show nothing else fed the game.
+    static int64_t QueuedPointerEvents();
     static void QueueKey(KeyCode key, bool down);
     /// Pads are known by a stable id while plugged in; unplugging releases what it held.
     static void QueueGamepadAdded(int pad);

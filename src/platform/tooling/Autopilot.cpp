@@ -56,6 +56,7 @@ Autopilot* Autopilot::Current() {
 
 void Autopilot::Awake() {
     current = this;
+    advice_.reserve(kAdviceCapacity);
     hand_.Seed(Random::DeriveSeed("Autopilot"));
 }
 
@@ -341,8 +342,8 @@ void Autopilot::PressButtons() {
     Vector2 centre;
     float radius = 0;
     if (!ScreenPointOf(shown, centre, radius) || !Uncovered(shown, centre)) return;
-    Input::QueuePointer({PointerEventType::Down, settings_.pointerId + 2, centre});
-    Input::QueuePointer({PointerEventType::Up, settings_.pointerId + 2, centre});
+    Touch({PointerEventType::Down, settings_.pointerId + 2, centre});
+    Touch({PointerEventType::Up, settings_.pointerId + 2, centre});
     buttonShownTime_ = 0;
     ++buttonPresses_;
 }
@@ -362,25 +363,43 @@ void Autopilot::ClickKnob() {
     Vector2 centre;
     float radius = 0;
     if (!ScreenPointOf(FindActive(settings_.knobName), centre, radius)) return;
-    Input::QueuePointer({PointerEventType::Down, settings_.pointerId + 1, centre});
-    Input::QueuePointer({PointerEventType::Up, settings_.pointerId + 1, centre});
+    Touch({PointerEventType::Down, settings_.pointerId + 1, centre});
+    Touch({PointerEventType::Up, settings_.pointerId + 1, centre});
     ++knobClicks_;
 }
 
 void Autopilot::Press(Vector2 at) {
-    Input::QueuePointer({PointerEventType::Down, settings_.pointerId, at});
+    Touch({PointerEventType::Down, settings_.pointerId, at});
     pointerAt_ = at;
     pressing_ = true;
 }
 
 void Autopilot::MoveTo(Vector2 at) {
     if ((at - pointerAt_).magnitude() < 0.5f) return;
-    Input::QueuePointer({PointerEventType::Move, settings_.pointerId, at});
+    Touch({PointerEventType::Move, settings_.pointerId, at});
     pointerAt_ = at;
 }
 
+void Autopilot::Touch(const PointerEvent& e) {
+    if (!settings_.advise) {
+        Input::QueuePointer(e);
+        ++injected_;
+        return;
+    }
+    if (e.type == PointerEventType::Move && !advice_.empty() && advice_.back().id == e.id &&
+        advice_.back().type == PointerEventType::Move) {
+        advice_.back().position = e.position;
+        return;
+    }
+    if (advice_.size() >= kAdviceCapacity) {
+        ++adviceDropped_;
+        return;
+    }
+    advice_.push_back(e);
+}
+
 void Autopilot::Release() {
-    Input::QueuePointer({PointerEventType::Up, settings_.pointerId, pointerAt_});
+    Touch({PointerEventType::Up, settings_.pointerId, pointerAt_});
     pressing_ = false;
 }
 

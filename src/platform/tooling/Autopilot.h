@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
+#include "platform/input/Input.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/uikit/PointerEventData.h"
@@ -27,6 +28,10 @@ class Transform;
 /// A waypoint whose name ends in "R" is one to back the trailer to: the autopilot stops, shifts
 /// into reverse and steers the trailer's back at it through the hitch angle, until the trailer
 /// is there; a waypoint without it shifts back to drive.
+///
+/// With `advise` on it plans the same way but touches nothing: the touches it would make wait in
+/// `Advice()` for someone else (a browser test) to make for real, through the page's input. It
+/// then judges by what those real touches did, a frame or two late.
 ///
 /// Known limits: it steers by the heading error to the next waypoint with a proportional
 /// wheel angle and backs off when stuck; it does not plan around obstacles.
@@ -71,7 +76,12 @@ public:
         float handVariation = 0.1f;
         float maxHesitation = 0.5f;  ///< s
         int pointerId = 7;           ///< a touch id no real finger uses in tests
+        /// Publish the touches in `Advice()` instead of queuing them as input.
+        bool advise = false;
     };
+    /// Touches advised and not yet taken, oldest first; a move right after a move of the same
+    /// touch replaces it. Held to `kAdviceCapacity`; beyond it the newest are dropped and counted.
+    static constexpr size_t kAdviceCapacity = 64;
 
     static Autopilot* Current();
     void Configure(const Settings& settings) { settings_ = settings; }
@@ -86,6 +96,12 @@ public:
     int KnobClicks() const { return knobClicks_; }
     /// Seconds spent waiting at barriers so far.
     float BarrierWaitTime() const { return barrierWaitTime_; }
+    const std::vector<PointerEvent>& Advice() const { return advice_; }
+    /// The advice has been acted on.
+    void ClearAdvice() { advice_.clear(); }
+    int AdviceDropped() const { return adviceDropped_; }
+    /// Pointer events queued as input so far (none when advising).
+    int InjectedEvents() const { return injected_; }
 
 private:
     bool ScreenPointOf(GameObject* uiObject, Vector2& centre, float& radius) const;
@@ -104,8 +120,13 @@ private:
     void Press(Vector2 at);
     void MoveTo(Vector2 at);
     void Release();
+    /// Queues the event, or advises it.
+    void Touch(const PointerEvent& e);
 
     Settings settings_;
+    std::vector<PointerEvent> advice_;
+    int adviceDropped_ = 0;
+    int injected_ = 0;
     RandomGenerator hand_;
     float speedScale_ = 1, steerScale_ = 1;
     float hesitation_ = 0;  ///< s left before the first hold of this attempt
