@@ -10,6 +10,7 @@
 #include "platform/core/Debug.h"
 #include "platform/framework/EventService.h"
 #include "platform/framework/FrameworkServices.h"
+#include "platform/uikit/ErrorNotice.h"
 #include "runtime/events/OnAudioStatusChangedEventArgs.h"
 #include "runtime/events/OnCoinCountChangedEventArgs.h"
 #include "runtime/events/OnGameFocusChangedEventArgs.h"
@@ -105,7 +106,8 @@ void GameDataSystem::OnSystemAttached() {
 void GameDataSystem::OnSystemDetached() {
     Application::RemoveFocusListener(focusListener_);
     focusListener_ = -1;
-    SaveDataImmediate();
+    persistenceData_.dataVersion = SaveFileVersion;
+    WriteNow(false);
 }
 
 void GameDataSystem::SetSoundOn(bool on) {
@@ -153,14 +155,36 @@ void GameDataSystem::ClearSaveData() {
 
 void GameDataSystem::SaveDataImmediate() {
     persistenceData_.dataVersion = SaveFileVersion;
+    WriteNow();
+}
+
+void GameDataSystem::WriteNow(bool showFailure) {
     try {
         writer_.SaveNow(persistenceData_);
     } catch (const platform::FileError& e) {
         // A full disk or a read-only folder: the last save stays whole and the game plays on;
         // the next save tries again.
-        platform::Debug::LogError(std::string("The game could not be saved (the last save is kept): ") +
-                                  e.what());
+        OnSaveFailed(e.what(), showFailure);
+        return;
     }
+    OnSaveWritten();
+}
+
+void GameDataSystem::OnSaveFailed(const std::string& problem, bool show) {
+    const std::string detail =
+        saveFile_.Path() + ": " + problem + ". The last save is kept; the game tries again at the next save.";
+    if (show)
+        platform::ErrorNotice::Show(SaveFailedTitle, detail);
+    else
+        platform::Debug::LogError(std::string(SaveFailedTitle) + ": " + detail);
+    saveFailing_ = true;
+    Application::SetFailureExitCode(SaveFailedExitCode);
+}
+
+void GameDataSystem::OnSaveWritten() {
+    if (!std::exchange(saveFailing_, false)) return;
+    platform::ErrorNotice::Hide();
+    platform::Debug::Log("The game was saved to " + saveFile_.Path() + " again");
 }
 
 void GameDataSystem::OnUpdate(float elapseSeconds, float /*realElapseSeconds*/) {
@@ -180,12 +204,16 @@ void GameDataSystem::OnUpdate(float elapseSeconds, float /*realElapseSeconds*/) 
         persistenceData_.dataVersion = SaveFileVersion;
         // Keeping a damaged file aside logs; that stays on this thread.
         if (saveFile_.KeepsDamagedFileAside())
-            writer_.SaveNow(persistenceData_);
+            WriteNow();
         else
             writer_.SaveInBackground(persistenceData_);
     }
-    if (std::optional<std::string> error = writer_.TakeError())
-        platform::Debug::LogError("The save file " + saveFile_.Path() + " was not written: " + *error);
+    // Both may have come in since the last frame, in an order not known: the failure stands
+    // until a later save gets through.
+    const bool written = writer_.TakeWritten();
+    std::optional<std::string> error = writer_.TakeError();
+    if (written && !error) OnSaveWritten();
+    if (error) OnSaveFailed(*error);
 }
 
 void GameDataSystem::OnFocusChanged(bool isFocus) {

@@ -17,11 +17,16 @@ namespace hitch {
 /// The timed save is written on a background thread from a snapshot, so it never stalls a
 /// frame; the saves at focus loss, detach and clear are written before the call returns.
 /// On a device the save is scrambled with the device key; with `--editor` it is plain text.
+/// A save that fails (full disk, read-only folder) keeps the previous one whole, is logged and
+/// shown to the player until a later save succeeds, and ends the run with SaveFailedExitCode.
 class GameDataSystem final : public SystemBase<GameDataSystem> {
 public:
     using PersistenceData = hitch::PersistenceData;
     static constexpr int32_t SaveFileVersion = 1;
     static constexpr float AutoSaveInterval = 60;  ///< seconds
+    /// A run in which a save failed ends with this status, even if a later save succeeded.
+    static constexpr int SaveFailedExitCode = 4;
+    static constexpr const char* SaveFailedTitle = "The game could not be saved";
 
     bool NeedUpdate() const override { return true; }
 
@@ -62,8 +67,8 @@ public:
     void SaveData();
     /// Replaces the record by a new one and saves at once.
     void ClearSaveData();
-    /// Writes the save now. A write that fails (full disk, read-only folder) is logged as an
-    /// error and leaves the previous save as it was.
+    /// Writes the save now. A write that fails (full disk, read-only folder) leaves the previous
+    /// save as it was and is reported as every failed save is.
     void SaveDataImmediate();
     /// Waits until the background saves asked for so far are on disk.
     void WaitForSaves() { writer_.Flush(); }
@@ -97,6 +102,12 @@ private:
     void Load();
     void RepairProgress(int32_t maxLevelId);
     void OnFocusChanged(bool isFocus);
+    /// Writes the record on this thread, reporting a failure.
+    void WriteNow(bool showFailure = true);
+    /// `problem` says why, naming the file. Without `show` only the log and the exit status
+    /// tell (the game is closing).
+    void OnSaveFailed(const std::string& problem, bool show = true);
+    void OnSaveWritten();
     static double NowUnixTime();
 
     SaveFile saveFile_;
@@ -106,6 +117,7 @@ private:
     float updateTotalPlayTimeTimer_ = 0;      ///< seconds of play not yet counted
     PersistenceData persistenceData_;
     int focusListener_ = -1;
+    bool saveFailing_ = false;  ///< the last save did not reach the disk; the notice is up
 };
 
 }  // namespace hitch

@@ -1,6 +1,7 @@
 #include "data/SaveWriter.h"
 
 #include <exception>
+#include <utility>
 
 #include "platform/async/Threads.h"
 
@@ -37,7 +38,10 @@ void SaveWriter::WritePendingLocked(std::unique_lock<std::mutex>& lock) {
     std::optional<std::string> failure = Write(snapshot);
     lock.lock();
     writing_ = false;
-    if (failure) error_ = std::move(failure);
+    if (failure)
+        error_ = std::move(failure);
+    else
+        written_ = true;
     idle_.notify_all();
 }
 
@@ -86,6 +90,11 @@ std::optional<std::string> SaveWriter::TakeError() {
     std::optional<std::string> e = std::move(error_);
     error_.reset();
     return e;
+}
+
+bool SaveWriter::TakeWritten() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(written_, false);
 }
 
 void SaveWriter::Run() {

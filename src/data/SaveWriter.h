@@ -33,6 +33,8 @@ public:
     void Flush();
     /// Why the last background write failed, once; empty when it did not.
     std::optional<std::string> TakeError();
+    /// Whether a background write reached the disk since the last call.
+    bool TakeWritten();
 
 private:
     void Run();
@@ -48,6 +50,7 @@ private:
     std::optional<PersistenceData> pending_;
     std::optional<std::string> error_;
     bool writing_ = false;
+    bool written_ = false;  ///< a background write succeeded since the last TakeWritten
     bool stop_ = false;
     std::thread thread_;  ///< started with the first background save
 };

@@ -39,12 +39,14 @@ void EntitySystem::OnSystemAttached() {
 void EntitySystem::OnSystemDetached() {
     showSuccess_.Reset();
     showFailure_.Reset();
+    records_.ReleaseAll();
 }
 
 std::shared_ptr<EntityLoadResult> EntitySystem::ShowEntity(
     const std::string& entityAssetPath, const std::string& groupName,
     std::function<void(GameEntityLogic*)> onShowComplete,
     std::function<void(const std::string&)> onShowFailure, std::function<void()> onShowCancelled) {
+    const std::string path = AssetPathUtility::GetEntityAssetPath(entityAssetPath);
     auto* callbacks = ReferencePool::Acquire<ShowEntityCallbacks>();
     callbacks->onShowComplete = std::move(onShowComplete);
     callbacks->onShowFailure = std::move(onShowFailure);
@@ -53,11 +55,11 @@ std::shared_ptr<EntityLoadResult> EntitySystem::ShowEntity(
     auto result = std::make_shared<EntityLoadResult>(id);
     callbacks->result = result;
     callbacks->entityId = id;
+    const RequestRecords::Ticket ticket = records_.Add(callbacks);
     try {
-        Service()->ShowEntity(id, AssetPathUtility::GetEntityAssetPath(entityAssetPath), groupName, 1,
-                              callbacks);
+        Service()->ShowEntity(id, path, groupName, 1, ticket);
     } catch (...) {
-        ReferencePool::Release(callbacks);
+        ReferencePool::Release(records_.Take<ShowEntityCallbacks>(ticket));
         throw;
     }
     return result;
@@ -76,9 +78,8 @@ void EntitySystem::HideEntity(int entityId) {
     EntityService* service = Service();
     // A cancelled load sends no notice: its record is answered and goes back to the pool here.
     if (service->IsLoadingEntity(entityId)) {
-        std::any userData = service->CancelLoading(entityId);
-        if (auto* record = std::any_cast<ShowEntityCallbacks*>(&userData); record && *record) {
-            ShowEntityCallbacks* callbacks = *record;
+        if (ShowEntityCallbacks* callbacks =
+                records_.Take<ShowEntityCallbacks>(service->CancelLoading(entityId))) {
             auto onShowCancelled = std::move(callbacks->onShowCancelled);
             if (callbacks->result) callbacks->result->OnLoadComplete();
             ReferencePool::Release(callbacks);
@@ -91,10 +92,8 @@ void EntitySystem::HideEntity(int entityId) {
 
 void EntitySystem::OnShowEntitySuccess(void* /*sender*/, EventArgs& e) {
     auto* args = dynamic_cast<ShowEntitySuccessEventArgs*>(&e);
-    if (!args) return;
-    auto* const* record = std::any_cast<ShowEntityCallbacks*>(&args->UserData());
-    if (!record || !*record) return;
-    ShowEntityCallbacks* callbacks = *record;
+    ShowEntityCallbacks* callbacks = args ? records_.Take<ShowEntityCallbacks>(args->UserData()) : nullptr;
+    if (!callbacks) return;
     auto onShowComplete = std::move(callbacks->onShowComplete);
     if (callbacks->result) callbacks->result->OnLoadComplete();
     ReferencePool::Release(callbacks);
@@ -104,10 +103,8 @@ void EntitySystem::OnShowEntitySuccess(void* /*sender*/, EventArgs& e) {
 
 void EntitySystem::OnShowEntityFailure(void* /*sender*/, EventArgs& e) {
     auto* args = dynamic_cast<ShowEntityFailureEventArgs*>(&e);
-    if (!args) return;
-    auto* const* record = std::any_cast<ShowEntityCallbacks*>(&args->UserData());
-    if (!record || !*record) return;
-    ShowEntityCallbacks* callbacks = *record;
+    ShowEntityCallbacks* callbacks = args ? records_.Take<ShowEntityCallbacks>(args->UserData()) : nullptr;
+    if (!callbacks) return;
     auto onShowFailure = std::move(callbacks->onShowFailure);
     if (callbacks->result) callbacks->result->OnLoadComplete();
     ReferencePool::Release(callbacks);

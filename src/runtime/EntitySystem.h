@@ -7,6 +7,7 @@
 #include "platform/framework/EventSubscription.h"
 #include "platform/framework/ReferencePool.h"
 #include "runtime/EntityLoadResult.h"
+#include "runtime/RequestRecords.h"
 #include "runtime/SystemBase.h"
 
 namespace hitch {
@@ -14,10 +15,11 @@ namespace hitch {
 class GameEntityLogic;
 
 /// Shows and hides the game's entities through the framework's entity service and tells the
-/// caller when its entity is there. Entity ids start at 1 and are never reused in a run.
+/// caller when its entity is there. Entity ids start at 1 and are never reused in a run. A show
+/// still loading when the system is detached (a quit) gives its record back unanswered.
 class EntitySystem final : public SystemBase<EntitySystem> {
 public:
-    /// The request record that travels with a show as its user data.
+    /// The request record of a show, kept by the system while the show loads.
     class ShowEntityCallbacks final : public platform::IReference {
     public:
         int entityId = -1;
@@ -57,6 +59,7 @@ private:
     int entityId_ = 0;
     platform::EventSubscription showSuccess_;
     platform::EventSubscription showFailure_;
+    RequestRecords records_;  ///< the shows still loading
 };
 
 }  // namespace hitch

@@ -14,18 +14,6 @@ namespace hitch {
 
 using namespace platform;
 
-namespace {
-
-template <class Record, class Args>
-Record* RecordOf(EventArgs& e, Args*& args) {
-    args = dynamic_cast<Args*>(&e);
-    if (!args) return nullptr;
-    auto* const* record = std::any_cast<Record*>(&args->UserData());
-    return record ? *record : nullptr;
-}
-
-}  // namespace
-
 void SceneSystem::LoadSceneCallbacks::Clear() {
     onLoadComplete = nullptr;
     onLoadFailure = nullptr;
@@ -55,17 +43,18 @@ void SceneSystem::OnSystemAttached() {
 
 void SceneSystem::OnSystemDetached() {
     for (EventSubscription& subscription : subscriptions_) subscription.Reset();
+    records_.ReleaseAll();
 }
 
 void SceneSystem::LoadScene(const std::string& sceneName, std::function<void()> onLoadComplete,
                             std::function<void(float)> onLoadUpdate,
                             std::function<void(const std::string&)> onLoadFailure) {
+    const std::string path = AssetPathUtility::GetSceneAssetPath(sceneName);
     auto* record = ReferencePool::Acquire<LoadSceneCallbacks>();
     record->onLoadComplete = std::move(onLoadComplete);
     record->onLoadUpdate = std::move(onLoadUpdate);
     record->onLoadFailure = std::move(onLoadFailure);
-    FrameworkServices::Get<SceneService>()->LoadScene(AssetPathUtility::GetSceneAssetPath(sceneName), 0,
-                                                      record);
+    FrameworkServices::Get<SceneService>()->LoadScene(path, 0, records_.Add(record));
 }
 
 void SceneSystem::UnloadScene(const std::string& sceneName, std::function<void()> onComplete,
@@ -75,7 +64,7 @@ void SceneSystem::UnloadScene(const std::string& sceneName, std::function<void()
         auto* record = ReferencePool::Acquire<UnloadSceneCallbacks>();
         record->onUnloadSuccess = std::move(onComplete);
         record->onUnloadFailed = std::move(onFailed);
-        userData = record;
+        userData = records_.Add(record);
     }
     FrameworkServices::Get<SceneService>()->UnloadScene(AssetPathUtility::GetSceneAssetPath(sceneName),
                                                         userData);
@@ -94,8 +83,8 @@ Task<void> SceneSystem::UnloadSceneAsync(std::string sceneName) {
 }
 
 void SceneSystem::OnLoadSceneComplete(void*, EventArgs& e) {
-    LoadSceneSuccessEventArgs* args = nullptr;
-    LoadSceneCallbacks* record = RecordOf<LoadSceneCallbacks>(e, args);
+    auto* args = dynamic_cast<LoadSceneSuccessEventArgs*>(&e);
+    auto* record = args ? records_.Take<LoadSceneCallbacks>(args->UserData()) : nullptr;
     if (!record) return;
     auto action = std::move(record->onLoadComplete);
     ReferencePool::Release(record);
@@ -103,8 +92,8 @@ void SceneSystem::OnLoadSceneComplete(void*, EventArgs& e) {
 }
 
 void SceneSystem::OnLoadSceneFailure(void*, EventArgs& e) {
-    LoadSceneFailureEventArgs* args = nullptr;
-    LoadSceneCallbacks* record = RecordOf<LoadSceneCallbacks>(e, args);
+    auto* args = dynamic_cast<LoadSceneFailureEventArgs*>(&e);
+    auto* record = args ? records_.Take<LoadSceneCallbacks>(args->UserData()) : nullptr;
     if (!record) return;
     auto action = std::move(record->onLoadFailure);
     ReferencePool::Release(record);
@@ -112,14 +101,14 @@ void SceneSystem::OnLoadSceneFailure(void*, EventArgs& e) {
 }
 
 void SceneSystem::OnLoadSceneUpdate(void*, EventArgs& e) {
-    LoadSceneUpdateEventArgs* args = nullptr;
-    LoadSceneCallbacks* record = RecordOf<LoadSceneCallbacks>(e, args);
+    auto* args = dynamic_cast<LoadSceneUpdateEventArgs*>(&e);
+    auto* record = args ? records_.Find<LoadSceneCallbacks>(args->UserData()) : nullptr;
     if (record && record->onLoadUpdate) record->onLoadUpdate(args->Progress());
 }
 
 void SceneSystem::OnUnloadSceneSuccess(void*, EventArgs& e) {
-    UnloadSceneSuccessEventArgs* args = nullptr;
-    UnloadSceneCallbacks* record = RecordOf<UnloadSceneCallbacks>(e, args);
+    auto* args = dynamic_cast<UnloadSceneSuccessEventArgs*>(&e);
+    auto* record = args ? records_.Take<UnloadSceneCallbacks>(args->UserData()) : nullptr;
     if (!record) return;
     auto action = std::move(record->onUnloadSuccess);
     ReferencePool::Release(record);  // back to the pool: dropping it would leak one per level
@@ -127,8 +116,8 @@ void SceneSystem::OnUnloadSceneSuccess(void*, EventArgs& e) {
 }
 
 void SceneSystem::OnUnloadSceneFailure(void*, EventArgs& e) {
-    UnloadSceneFailureEventArgs* args = nullptr;
-    UnloadSceneCallbacks* record = RecordOf<UnloadSceneCallbacks>(e, args);
+    auto* args = dynamic_cast<UnloadSceneFailureEventArgs*>(&e);
+    auto* record = args ? records_.Take<UnloadSceneCallbacks>(args->UserData()) : nullptr;
     if (!record) return;
     auto action = std::move(record->onUnloadFailed);
     ReferencePool::Release(record);

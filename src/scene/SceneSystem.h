@@ -7,13 +7,16 @@
 #include "platform/framework/EventArgs.h"
 #include "platform/framework/EventSubscription.h"
 #include "platform/framework/ReferencePool.h"
+#include "runtime/RequestRecords.h"
 #include "runtime/SystemBase.h"
 
 namespace hitch {
 
 /// Loads and unloads scenes by name ("LevelScene/3") through the framework's scene service,
 /// with per-request callbacks. A failed load calls the request's failure action with the
-/// error (naming the scene asset); every request record goes back to the pool after use.
+/// error (naming the scene asset); every request record goes back to the pool after use, or
+/// when the system is detached with requests still unanswered (a quit during a level load),
+/// after which their notices are ignored.
 class SceneSystem final : public SystemBase<SceneSystem> {
 public:
     class LoadSceneCallbacks final : public platform::IReference {
@@ -53,6 +56,7 @@ private:
     void OnUnloadSceneFailure(void* sender, platform::EventArgs& e);
 
     std::array<platform::EventSubscription, 5> subscriptions_;  ///< scene loads and unloads
+    RequestRecords records_;  ///< the callbacks of loads and unloads not yet answered
 };
 
 }  // namespace hitch

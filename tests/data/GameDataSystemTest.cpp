@@ -5,6 +5,7 @@
 #include "data/LevelTable.h"
 #include "platform/framework/EventService.h"
 #include "platform/framework/Trackable.h"
+#include "platform/uikit/ErrorNotice.h"
 #include "runtime/RuntimeTestSupport.h"
 #include "runtime/events/OnAudioStatusChangedEventArgs.h"
 #include "runtime/events/OnCoinCountChangedEventArgs.h"
@@ -233,6 +234,42 @@ TEST_F(GameDataSystemTest, ProgressOutsideTheTableIsRepairedAndKeptAsideOverTwoL
         }
     }
     LevelTable::Parse(std::vector<uint8_t>{0, 0, 0, 0});
+}
+
+// The save's temporary file cannot be made (a folder has its name), as a read-only data folder
+// or a full disk would refuse it: the last save stays, and the player is told until a save
+// gets through again.
+TEST_F(GameDataSystemTest, AFailedSaveKeepsTheLastOneAndIsShownUntilASaveSucceeds) {
+    using platform::ErrorNotice;
+    for (bool background : {false, true}) {
+        SCOPED_TRACE(background ? "timed save, in the background" : "immediate save");
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        GameDataSystem* data = Make("device-1", false);
+        auto save = [&] {
+            if (!background) return data->SaveDataImmediate();
+            data->SaveData();
+            Frames(1);
+            data->WaitForSaves();
+            Frames(1);
+        };
+        auto savedCoins = [&] { return SaveFile(path, Key("device-1"), false).Load().data.coin; };
+        data->IncreaseCoin(10);
+        save();
+        std::filesystem::create_directory(path + ".tmp");
+        data->IncreaseCoin(5);
+        save();
+        EXPECT_EQ(savedCoins(), 10);
+        ASSERT_TRUE(ErrorNotice::Shown());
+        EXPECT_EQ(ErrorNotice::Detail().rfind(path + ": " + path + ".tmp: ", 0), 0u) << ErrorNotice::Detail();
+
+        std::filesystem::remove(path + ".tmp");
+        save();
+        EXPECT_EQ(savedCoins(), 15);
+        EXPECT_FALSE(ErrorNotice::Shown());
+        Remove();
+        Frames(1);
+    }
 }
 
 TEST_F(GameDataSystemTest, TheSoundSwitchIsOnForNewAndOldSavesAndRemembersAChoice) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "../platform/core/CoreTestSupport.h"
+#include "data/GameDataSystem.h"
 #include "data/PersistenceData.h"
 
 extern char** environ;
@@ -164,7 +165,7 @@ TEST(SaveKillTest, KillsAtRandomMomentsLeaveACompleteSaveThatNeverGoesBack) {
 }
 
 // A full disk or a read-only data folder: saves fail, the last save stays as it was, and the
-// game plays on to the end of its run.
+// game plays on to the end of its run, which then ends with the failed save's status.
 TEST(SaveKillTest, AFullDiskOrAReadOnlyFolderKeepsTheOldSaveAndTheGamePlaysOn) {
     const std::string dir = hitch::platform::test::UniqueTempDir("hitch-save-fault");
     fs::remove_all(dir);
@@ -178,7 +179,8 @@ TEST(SaveKillTest, AFullDiskOrAReadOnlyFolderKeepsTheOldSaveAndTheGamePlaysOn) {
     for (const char* fault : {"enospc", "erofs"}) {
         const int code = Wait(StartGame(
             data, input, 120, {std::string("HITCH_WRITE_FAULT=") + fault, "HITCH_WRITE_FAULT_DIR=" + data}));
-        EXPECT_EQ(code, 0) << fault << ": the game did not play on";
+        EXPECT_EQ(code, hitch::GameDataSystem::SaveFailedExitCode)
+            << fault << ": the game did not play on to its end";
         EXPECT_EQ(ReadText(save), saved) << fault;
         EXPECT_FALSE(fs::exists(save + ".tmp")) << fault;
     }

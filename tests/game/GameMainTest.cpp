@@ -20,9 +20,10 @@ struct RunResult {
     std::string output;
 };
 
-// Runs the real game binary with the given arguments, capturing stdout and stderr.
-RunResult RunGame(const std::string& args, const std::string& env = "") {
-    const std::string dataDir = hitch::platform::test::UniqueTempDir("hitch-main-test");
+// Runs the real game binary with the given arguments, capturing stdout and stderr. Without
+// `dataDir` the run gets a fresh data folder.
+RunResult RunGame(const std::string& args, const std::string& env = "", std::string dataDir = "") {
+    if (dataDir.empty()) dataDir = hitch::platform::test::UniqueTempDir("hitch-main-test");
     std::filesystem::create_directories(dataDir);
     const std::string cmd = env + " " + HITCH_BINARY_PATH + " --data-dir " + dataDir + " " + args + " 2>&1";
     RunResult r;
@@ -212,6 +213,22 @@ size_t Count(const std::string& text, const std::string& what) {
 }
 
 }  // namespace
+
+// The save's temporary file cannot be made (a folder has its name), as a read-only data folder
+// or a full disk would refuse it: the run fails, naming the file and why, and the last save stays.
+TEST(GameMainTest, AHeadlessRunWhoseSaveFailsEndsWithAFailureNamingTheFile) {
+    const std::string dir = hitch::platform::test::UniqueTempDir("hitch-save-fails");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir + "/save.dat.tmp");
+    const std::string lastSave = R"({"dataVersion": 1, "level": 2, "virtualLevel": 2, "coin": 60})";
+    std::ofstream(dir + "/save.dat") << lastSave;
+    RunResult r = RunGame("--headless --editor --frames 5", "", dir);
+    EXPECT_EQ(r.exitCode, 4) << r.output;
+    EXPECT_NE(r.output.find("The game could not be saved: " + dir + "/save.dat: " + dir + "/save.dat.tmp: "),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(ReadAll(dir + "/save.dat"), lastSave);
+}
 
 TEST(GameMainTest, AWinCollectedJustBeforeAKillIsKept) {
     const std::string dataDir = hitch::platform::test::UniqueTempDir("hitch-kill-after-win");

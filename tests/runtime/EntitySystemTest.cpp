@@ -186,6 +186,21 @@ TEST_F(EntitySystemTest, AHideThatStopsALoadCancelsTheAwaitingShow) {
     EXPECT_TRUE(result->LoadComplete());
 }
 
+// A quit while the truck still loads: the show's record goes back with the system, and the
+// answer that comes after reaches nobody.
+TEST_F(EntitySystemTest, AQuitWhileAShowLoadsGivesItsRecordBack) {
+    auto& pool = platform::ReferencePool::Collection<EntitySystem::ShowEntityCallbacks>();
+    const int before = pool.UsingCount();
+    int calls = 0;
+    system->ShowEntity(
+        "Car/Truck_01", "Car", [&](GameEntityLogic*) { ++calls; }, [&](const std::string&) { ++calls; });
+    ASSERT_TRUE(system->IsEntityLoading(system->LastEntityId()));
+    systemManager->RemoveComponent(EntitySystem::ClassId());
+    EXPECT_EQ(pool.UsingCount(), before);
+    Frames(3);
+    EXPECT_EQ(calls, 0);
+}
+
 // The truck's parts sit on layers of their own (its area probe touches nothing); a hide must
 // not move them, or the next level sees the probe as part of the body.
 TEST_F(EntitySystemTest, AHiddenEntityKeepsTheLayerOfEachOfItsObjects) {

@@ -18,6 +18,7 @@ struct State {
     std::vector<Entry> incoming;  // registered while a run is going on
     std::vector<std::coroutine_handle<>> ready;
     std::vector<std::coroutine_handle<>> draining;
+    std::vector<PendingCompletion*> sources;  // completion sources with waiters
     bool running = false;
     bool hooked = false;
     AsyncScheduler::UnobservedHandler unobserved;
@@ -36,6 +37,7 @@ void EnsureHooked() {
     s.incoming.reserve(64);
     s.ready.reserve(64);
     s.draining.reserve(64);
+    s.sources.reserve(64);
     PlayerLoop::AddHook(LoopStage::AsyncResume, "AsyncScheduler.Run", &AsyncScheduler::Run);
 }
 
@@ -113,7 +115,8 @@ void AsyncScheduler::CancelAll() {
     State& s = S();
     if (s.running) return;  // not from inside a resumption: the run would lose its place
     // Cancelled coroutines may start new waits while unwinding; a few rounds end them too.
-    for (int round = 0; round < 8 && (!s.waiting.empty() || !s.ready.empty()); ++round) {
+    for (int round = 0; round < 8 && (!s.waiting.empty() || !s.ready.empty() || !s.sources.empty());
+         ++round) {
         std::vector<Entry> entries;
         entries.swap(s.waiting);
         s.running = true;
@@ -123,10 +126,33 @@ void AsyncScheduler::CancelAll() {
             e.handle.resume();
             DrainReady();
         }
+        // One at a time from the live list: a resumed coroutine may complete or drop others.
+        for (size_t n = s.sources.size(); n > 0 && !s.sources.empty(); --n) {
+            s.sources.back()->Cancel();
+            DrainReady();
+        }
         s.waiting.insert(s.waiting.end(), s.incoming.begin(), s.incoming.end());
         s.incoming.clear();
         s.running = false;
     }
+}
+
+void AsyncScheduler::Track(PendingCompletion* source) {
+    EnsureHooked();
+    State& s = S();
+    if (source->trackedAt_ < s.sources.size() && s.sources[source->trackedAt_] == source) return;
+    source->trackedAt_ = s.sources.size();
+    s.sources.push_back(source);
+}
+
+void AsyncScheduler::Untrack(PendingCompletion* source) {
+    State& s = S();
+    const size_t at = source->trackedAt_;
+    if (at >= s.sources.size() || s.sources[at] != source) return;
+    s.sources[at] = s.sources.back();
+    s.sources[at]->trackedAt_ = at;
+    s.sources.pop_back();
+    source->trackedAt_ = static_cast<size_t>(-1);
 }
 
 int AsyncScheduler::WaitingCount() {

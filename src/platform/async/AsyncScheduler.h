@@ -1,5 +1,6 @@
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <vector>
@@ -20,6 +21,20 @@ struct AsyncWait {
     std::exception_ptr error;  ///< set when the wait ends with an error
 };
 
+/// A completion source that coroutines wait on, as the scheduler sees it (see CancelAll).
+class PendingCompletion {
+public:
+    /// Completes the source with OperationCanceledException; its waiters resume at the next run.
+    virtual void Cancel() = 0;
+
+protected:
+    ~PendingCompletion() = default;
+
+private:
+    friend class AsyncScheduler;
+    size_t trackedAt_ = static_cast<size_t>(-1);  ///< its place among the tracked sources
+};
+
 /// Resumes awaiting coroutines on the main thread, in the loop's AsyncResume stage:
 /// - continuations of completion sources that completed since the last run, in order;
 /// - NextFrame and Delay waits, from the frame after the one they began in;
@@ -37,8 +52,14 @@ public:
     /// The AsyncResume stage (hooked into the loop on first use).
     static void Run();
     /// Ends every wait with OperationCanceledException (shutdown and between tests; not from
-    /// inside a continuation).
+    /// inside a continuation), waits on completion sources included: a source nobody will
+    /// complete any more (its load was abandoned at shutdown) would otherwise keep its waiting
+    /// coroutines, and everything they hold, suspended for ever.
     static void CancelAll();
+    /// A source that has waiters (called by the source); tracking twice is harmless.
+    static void Track(PendingCompletion* source);
+    /// A source that completed or went away; untracked ones are ignored.
+    static void Untrack(PendingCompletion* source);
     static int WaitingCount();
 
     using UnobservedHandler = std::function<void(std::exception_ptr)>;

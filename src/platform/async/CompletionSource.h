@@ -8,14 +8,33 @@
 namespace hitch::platform {
 
 /// A task completed by hand. Coroutines awaiting it resume at the next async update after
-/// it completes (or at once when it already has). Copies share one state.
+/// it completes (or at once when it already has). Copies share one state. While coroutines
+/// wait on it the scheduler knows it, so that AsyncScheduler::CancelAll ends their wait too.
+/// Main thread only.
 template <class T = void>
 class CompletionSource {
-    struct State {
+    struct State final : PendingCompletion {
         bool done = false;
         std::exception_ptr error;
         std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> value{};
         std::vector<std::coroutine_handle<>> waiting;
+
+        State() = default;
+        State(const State&) = delete;
+        State& operator=(const State&) = delete;
+        ~State() { AsyncScheduler::Untrack(this); }
+        void Cancel() override {
+            if (done) return AsyncScheduler::Untrack(this);
+            error = std::make_exception_ptr(OperationCanceledException());
+            Complete();
+        }
+        bool Complete() {
+            done = true;
+            AsyncScheduler::Untrack(this);
+            for (auto h : waiting) AsyncScheduler::PostReady(h);
+            waiting.clear();
+            return true;
+        }
     };
 
 public:
@@ -48,7 +67,10 @@ public:
         explicit Awaiter(std::shared_ptr<State> s) : state(std::move(s)) {}
         std::shared_ptr<State> state;
         bool await_ready() const noexcept { return state->done; }
-        void await_suspend(std::coroutine_handle<> h) { state->waiting.push_back(h); }
+        void await_suspend(std::coroutine_handle<> h) {
+            state->waiting.push_back(h);
+            AsyncScheduler::Track(state.get());
+        }
         T await_resume() const {
             if (state->error) std::rethrow_exception(state->error);
             if constexpr (!std::is_void_v<T>) return *state->value;
@@ -64,12 +86,7 @@ private:
         co_return co_await Awaiter(std::move(state));
     }
 
-    bool Complete() {
-        state_->done = true;
-        for (auto h : state_->waiting) AsyncScheduler::PostReady(h);
-        state_->waiting.clear();
-        return true;
-    }
+    bool Complete() { return state_->Complete(); }
 
     std::shared_ptr<State> state_;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 
@@ -12,7 +13,34 @@ namespace {
 std::mutex logMutex;
 Debug::Listener listener;
 std::string errorLogFile;
+std::intmax_t errorLogSize = -1;  // bytes in the error log file; -1 until asked
 bool quiet = false;
+
+// Called holding the lock. A line that cannot be written is lost: logging never stops the game.
+void AppendToErrorLog(std::string_view message) {
+    char stamp[32];
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    std::string line = stamp;
+    line += ' ';
+    line += message;
+    line += '\n';
+    std::error_code ec;
+    if (errorLogSize < 0) {
+        const std::uintmax_t size = std::filesystem::file_size(errorLogFile, ec);
+        errorLogSize = ec ? 0 : static_cast<std::intmax_t>(size);
+    }
+    if (errorLogSize > 0 &&
+        static_cast<std::uintmax_t>(errorLogSize) + line.size() > Debug::MaxErrorLogBytes) {
+        // One older copy stays; should the move fail, the file grows one more length first.
+        std::filesystem::rename(errorLogFile, errorLogFile + ".1", ec);
+        errorLogSize = 0;
+    }
+    std::ofstream out(errorLogFile, std::ios::app | std::ios::binary);
+    if (out << line) errorLogSize += static_cast<std::intmax_t>(line.size());
+}
 
 void Emit(LogLevel level, std::string_view message) {
     std::lock_guard lock(logMutex);
@@ -21,17 +49,7 @@ void Emit(LogLevel level, std::string_view message) {
     if (!quiet) {
         std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
     }
-    if (level == LogLevel::Error && !errorLogFile.empty()) {
-        std::ofstream out(errorLogFile, std::ios::app);
-        if (out) {
-            char stamp[32];
-            std::time_t now = std::time(nullptr);
-            std::tm tm{};
-            gmtime_r(&now, &tm);
-            std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &tm);
-            out << stamp << ' ' << message << '\n';
-        }
-    }
+    if (level == LogLevel::Error && !errorLogFile.empty()) AppendToErrorLog(message);
     if (listener) listener(level, message);
 }
 
@@ -77,6 +95,7 @@ Debug::Listener Debug::SetListener(Listener l) {
 void Debug::SetErrorLogFile(std::string path) {
     std::lock_guard lock(logMutex);
     errorLogFile = std::move(path);
+    errorLogSize = -1;
 }
 
 void Debug::SetQuiet(bool q) {

@@ -198,3 +198,41 @@ TEST_F(TaskTest, CancellationEndsAWaitWithoutPublishingAnError) {
     EXPECT_TRUE(unobserved.empty());
     EXPECT_EQ(AsyncScheduler::WaitingCount(), 0);
 }
+
+// A load abandoned at shutdown: the source its coroutine waits on is held by nobody else, and
+// nobody will complete it. The cancel ends the wait, so the coroutine unwinds and its frame
+// (and what it holds) is freed.
+TEST_F(TaskTest, CancelAllEndsAWaitOnASourceNobodyWillComplete) {
+    struct Holder {
+        bool* freed;
+        ~Holder() { *freed = true; }
+    };
+    auto waitOn = []([[maybe_unused]] std::shared_ptr<Holder> held,
+                     std::shared_ptr<CompletionSource<int>> source, bool* cancelled) -> Task<void> {
+        const CompletionSource<int> mine = *source;
+        source.reset();
+        try {
+            (void)co_await mine;
+        } catch (const OperationCanceledException&) {
+            *cancelled = true;
+        }
+    };
+    bool freed = false, cancelled = false;
+    waitOn(std::make_shared<Holder>(&freed), std::make_shared<CompletionSource<int>>(), &cancelled).Forget();
+    Frames(2);
+    EXPECT_FALSE(cancelled);
+    EXPECT_FALSE(freed);
+    AsyncScheduler::CancelAll();
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(freed) << "the coroutine's frame is freed";
+
+    // A source completed as usual is no longer known: a later cancel leaves its result alone.
+    CompletionSource<int> done;
+    int got = 0;
+    auto awaitIt = [](CompletionSource<int> s, int* got) -> Task<void> { *got = co_await s; };
+    Task<void> t = awaitIt(done, &got);
+    done.TrySetResult(5);
+    AsyncScheduler::CancelAll();
+    EXPECT_EQ(got, 5);
+    EXPECT_TRUE(t.IsCompleted());
+}
