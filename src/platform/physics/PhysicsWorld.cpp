@@ -155,6 +155,7 @@ PhysicsWorld::PhysicsWorld() {
     previousContacts_.reserve(512);
     events_.reserve(128);
     candidates_.reserve(128);
+    batchRays_.reserve(64);
     receivers_.reserve(4);
 }
 

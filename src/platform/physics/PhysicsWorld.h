@@ -90,10 +90,18 @@ public:
 
     void CapturePreSolve();
     void PrepareKinematicBodies(float dt);
+    /// A gathered triangle as the ray test reads it: a corner and the two edges from it.
     struct Triangle {
-        btVector3 a, b, c;
+        btVector3 a, e1, e2;
         int index;
         Collider* collider;
+    };
+    /// One command of a batch, read once: its unit direction, length and end points.
+    struct BatchRay {
+        btVector3 from, to;
+        Vector3 direction;
+        float length;
+        bool cast;
     };
     int StepCount() const { return stepCount_; }
     void HashState(Fnv1a& hash) const;
@@ -177,6 +185,7 @@ private:
     std::vector<Event> events_;
     std::vector<btCollisionObject*> candidates_;
     std::vector<Triangle> triangles_;
+    std::vector<BatchRay> batchRays_;
     std::vector<GameObject*> receivers_;
 };
 

@@ -77,7 +77,8 @@ struct GatherTriangles : btTriangleCallback {
     const btTransform* world;
     Collider* collider;
     void processTriangle(btVector3* t, int, int index) override {
-        out->push_back({(*world) * t[0], (*world) * t[1], (*world) * t[2], index, collider});
+        const btVector3 a = (*world) * t[0], b = (*world) * t[1], c = (*world) * t[2];
+        out->push_back({a, b - a, c - a, index, collider});
     }
 };
 
@@ -121,6 +122,28 @@ void RayAgainst(btCollisionObject* obj, const btTransform& from, const btTransfo
     }
 }
 
+// Whether a ray of `mask` (triggers not hit) could hit anything of the object.
+bool MaySee(btCollisionObject* obj, int mask) {
+    const ObjectInfo* info = InfoOf(obj);
+    if (!info) return false;
+    if (info->collider) return !info->collider->IsTrigger() && LayerInMask(info->collider, mask);
+    const btCollisionShape* shape = obj->getCollisionShape();
+    if (!shape || !shape->isCompound()) return false;
+    auto* compound = static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        const Collider* c = ColliderOfShape(compound->getChildShape(i));
+        if (c && LayerInMask(c, mask)) return true;
+    }
+    return false;
+}
+
+bool SameMask(const std::vector<PhysicsWorld::BatchRay>& rays, std::span<const RaycastCommand> commands,
+              size_t start, size_t end) {
+    for (size_t i = start + 1; i < end; ++i)
+        if (rays[i].cast && commands[i].layerMask != commands[start].layerMask) return false;
+    return rays[start].cast;
+}
+
 }  // namespace
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
@@ -158,7 +181,19 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
 
 void PhysicsWorld::RaycastBatch(std::span<const RaycastCommand> commands, std::span<RaycastHit> results) {
     Sync();
-    size_t count = std::min(commands.size(), results.size());
+    const size_t count = std::min(commands.size(), results.size());
+    // Each command's direction, length and end points, worked out once for grouping and casting.
+    batchRays_.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const RaycastCommand& c = commands[i];
+        BatchRay& ray = batchRays_[i];
+        ray.direction = c.direction.normalized();
+        ray.cast = !(ray.direction == Vector3::zero() || !(c.distance > 0));
+        if (!ray.cast) continue;
+        ray.length = std::min(c.distance, 1e5f);
+        ray.from = ToBt(c.from);
+        ray.to = ToBt(c.from + ray.direction * ray.length);
+    }
     size_t start = 0;
     while (start < count) {
         // Group neighbouring rays whose joint box stays small: one broadphase query serves them all.
@@ -166,17 +201,14 @@ void PhysicsWorld::RaycastBatch(std::span<const RaycastCommand> commands, std::s
         float longest = 0;
         size_t end = start;
         for (; end < count; ++end) {
-            const RaycastCommand& c = commands[end];
-            Vector3 dir = c.direction.normalized();
-            if (dir == Vector3::zero() || !(c.distance > 0)) continue;
-            float len = std::min(c.distance, 1e5f);
-            btVector3 a = ToBt(c.from), b = ToBt(c.from + dir * len);
+            const BatchRay& ray = batchRays_[end];
+            if (!ray.cast) continue;
             btVector3 nmn = mn, nmx = mx;
-            nmn.setMin(a);
-            nmn.setMin(b);
-            nmx.setMax(a);
-            nmx.setMax(b);
-            float newLongest = std::max(longest, len);
+            nmn.setMin(ray.from);
+            nmn.setMin(ray.to);
+            nmx.setMax(ray.from);
+            nmx.setMax(ray.to);
+            float newLongest = std::max(longest, ray.length);
             btVector3 ext = nmx - nmn;
             float limit = std::max(1.0f, 2.5f * newLongest);
             if (end > start && ext[ext.maxAxis()] > limit) break;
@@ -187,6 +219,7 @@ void PhysicsWorld::RaycastBatch(std::span<const RaycastCommand> commands, std::s
         if (end == start) end = start + 1;
         candidates_.clear();
         triangles_.clear();
+        bool anyObject = false;
         if (longest > 0) {
             CollectObjects collect;
             collect.out = &candidates_;
@@ -194,9 +227,15 @@ void PhysicsWorld::RaycastBatch(std::span<const RaycastCommand> commands, std::s
             // Static meshes: fetch the triangles inside the group's box once, test rays against them below.
             for (btCollisionObject*& o : candidates_) {
                 const ObjectInfo* info = InfoOf(o);
-                if (!info || !info->collider || info->collider->IsTrigger()) continue;
+                if (!info || !info->collider || info->collider->IsTrigger()) {
+                    anyObject = true;
+                    continue;
+                }
                 const btCollisionShape* shape = o->getCollisionShape();
-                if (!shape || !shape->isConcave()) continue;
+                if (!shape || !shape->isConcave()) {
+                    anyObject = true;
+                    continue;
+                }
                 btTransform inv = o->getWorldTransform().inverse();
                 btVector3 lmn(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), lmx = -lmn;
                 for (int corner = 0; corner < 8; ++corner) {
@@ -213,24 +252,41 @@ void PhysicsWorld::RaycastBatch(std::span<const RaycastCommand> commands, std::s
                 static_cast<const btConcaveShape*>(shape)->processAllTriangles(&gather, lmn, lmx);
                 o = nullptr;  // done through the triangle list
             }
+            // Rays of one mask (a wheel's fan): drop the objects none of them can hit, once for all.
+            if (anyObject && SameMask(batchRays_, commands, start, end)) {
+                anyObject = false;
+                const int mask = commands[start].layerMask;
+                for (btCollisionObject*& o : candidates_)
+                    if (o && !MaySee(o, mask))
+                        o = nullptr;
+                    else if (o)
+                        anyObject = true;
+            }
         }
         for (size_t i = start; i < end; ++i) {
             const RaycastCommand& c = commands[i];
+            const BatchRay& ray = batchRays_[i];
             RaycastHit& r = results[i];
-            r = RaycastHit{};
-            Vector3 dir = c.direction.normalized();
-            if (dir == Vector3::zero() || !(c.distance > 0)) continue;
-            float len = std::min(c.distance, 1e5f);
-            // An identity basis as it stands: building it from a quaternion costs a division per ray.
-            btTransform tf(btMatrix3x3::getIdentity(), ToBt(c.from));
-            btTransform tt(btMatrix3x3::getIdentity(), ToBt(c.from + dir * len));
+            // Field by field: a whole-struct store right after building it stalls on the copy.
+            r.collider = nullptr;
+            r.distance = 0;
+            r.point = Vector3::zero();
+            r.normal = Vector3::zero();
+            r.triangleIndex = -1;
+            if (!ray.cast) continue;
             ClosestRay cb;
-            for (btCollisionObject* o : candidates_)
-                if (o) RayAgainst(o, tf, tt, c.layerMask, false, cb);
-            btVector3 from = tf.getOrigin(), delta = tt.getOrigin() - from;
+            if (anyObject) {
+                // An identity basis as it stands: building it from a quaternion costs a division per ray.
+                const btTransform tf(btMatrix3x3::getIdentity(), ray.from);
+                const btTransform tt(btMatrix3x3::getIdentity(), ray.to);
+                for (btCollisionObject* o : candidates_)
+                    if (o) RayAgainst(o, tf, tt, c.layerMask, false, cb);
+            }
+            const btVector3 from = ray.from, delta = ray.to - from;
             for (const Triangle& t : triangles_) {
                 // Möller–Trumbore, both sides; the normal keeps the triangle's own winding.
-                btVector3 e1 = t.b - t.a, e2 = t.c - t.a;
+                const btVector3& e1 = t.e1;
+                const btVector3& e2 = t.e2;
                 btVector3 p = delta.cross(e2);
                 float det = e1.dot(p);
                 if (std::fabs(det) < 1e-12f) continue;
@@ -251,8 +307,8 @@ void PhysicsWorld::RaycastBatch(std::span<const RaycastCommand> commands, std::s
             }
             if (!cb.hitCollider) continue;
             r.collider = cb.hitCollider;
-            r.distance = cb.m_closestHitFraction * len;
-            r.point = c.from + dir * r.distance;
+            r.distance = cb.m_closestHitFraction * ray.length;
+            r.point = c.from + ray.direction * r.distance;
             r.normal = FromBt(cb.normal.fuzzyZero() ? cb.normal : cb.normal.normalized());
             r.triangleIndex = cb.triangle;
         }
