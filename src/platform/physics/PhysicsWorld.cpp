@@ -316,6 +316,7 @@ void PhysicsWorld::SettingsChanged() {
 void PhysicsWorld::Sync() {
     if (!pending_) return;
     pending_ = false;
+    ++geometryVersion_;
     // Colliders first (they decide which bodies need rebuilding), then bodies, then joints.
     for (size_t i = 0; i < dirtyColliders_.size(); ++i) {
         Collider* c = dirtyColliders_[i];

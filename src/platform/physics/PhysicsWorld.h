@@ -1,6 +1,8 @@
 #pragma once
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
+
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -186,6 +188,22 @@ private:
     std::vector<btCollisionObject*> candidates_;
     std::vector<Triangle> triangles_;
     std::vector<BatchRay> batchRays_;
+    /// Triangles a ray group gathered from one static mesh, over a box a little larger than the
+    /// group's: the next groups near the same place (a wheel's fan a step later) reuse them.
+    struct GatherCacheEntry {
+        const btCollisionObject* object = nullptr;
+        const btCollisionShape* shape = nullptr;
+        float world[12] = {};
+        uint64_t geometry = 0;
+        btVector3 min, max;  ///< the gathered box, in the object's frame
+        uint64_t lastUse = 0;
+        std::vector<Triangle> triangles;
+    };
+    void GatherTriangles(const btCollisionObject& object, Collider* collider, const btVector3& min,
+                         const btVector3& max);
+    std::array<GatherCacheEntry, 16> gatherCache_;
+    uint64_t gatherUses_ = 0;
+    uint64_t geometryVersion_ = 1;  ///< changes whenever a collision object comes, goes or is rebuilt
     std::vector<GameObject*> receivers_;
 };
 

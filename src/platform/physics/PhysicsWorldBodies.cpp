@@ -21,6 +21,7 @@ using physics_detail::InfoOf;
 using physics_detail::ObjectInfo;
 
 void PhysicsWorld::RemoveColliderObject(Collider& c) {
+    ++geometryVersion_;
     if (c.object_ && c.objectInWorld_) world_->removeCollisionObject(c.object_.get());
     c.objectInWorld_ = false;
 }
@@ -103,6 +104,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
 }
 
 void PhysicsWorld::RemoveBodyFromWorld(Rigidbody& b) {
+    ++geometryVersion_;
     std::vector<ConfigurableJoint*> joints;  // RemoveJoint edits b.joints_
     joints.swap(b.joints_);
     for (ConfigurableJoint* j : joints) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
@@ -72,7 +73,7 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
 };
 
 // Triangles of a mesh near a fan of rays, in world space: one tree query serves every ray.
-struct GatherTriangles : btTriangleCallback {
+struct CollectTriangles : btTriangleCallback {
     std::vector<PhysicsWorld::Triangle>* out;
     const btTransform* world;
     Collider* collider;
@@ -245,11 +246,7 @@ void PhysicsWorld::RaycastBatch(std::span<const RaycastCommand> commands, std::s
                     lmn.setMin(l);
                     lmx.setMax(l);
                 }
-                GatherTriangles gather;
-                gather.out = &triangles_;
-                gather.world = &o->getWorldTransform();
-                gather.collider = info->collider;
-                static_cast<const btConcaveShape*>(shape)->processAllTriangles(&gather, lmn, lmx);
+                GatherTriangles(*o, info->collider, lmn, lmx);
                 o = nullptr;  // done through the triangle list
             }
             // Rays of one mask (a wheel's fan): drop the objects none of them can hit, once for all.
@@ -314,6 +311,50 @@ void PhysicsWorld::RaycastBatch(std::span<const RaycastCommand> commands, std::s
         }
         start = end;
     }
+}
+
+void PhysicsWorld::GatherTriangles(const btCollisionObject& object, Collider* collider, const btVector3& min,
+                                   const btVector3& max) {
+    // The tree returns the triangles of a larger box as a superset, in the same order, so a ray
+    // finds the same nearest hit in either list.
+    const btTransform& world = object.getWorldTransform();
+    float key[12];
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) key[row * 3 + column] = world.getBasis()[row][column];
+    for (int i = 0; i < 3; ++i) key[9 + i] = world.getOrigin()[i];
+    const btCollisionShape* shape = object.getCollisionShape();
+    GatherCacheEntry* entry = nullptr;
+    GatherCacheEntry* oldest = &gatherCache_[0];
+    for (GatherCacheEntry& e : gatherCache_) {
+        if (e.lastUse < oldest->lastUse) oldest = &e;
+        if (e.object != &object || e.shape != shape || e.geometry != geometryVersion_) continue;
+        if (std::memcmp(e.world, key, sizeof key) != 0) continue;
+        if (e.min.x() <= min.x() && e.min.y() <= min.y() && e.min.z() <= min.z() && e.max.x() >= max.x() &&
+            e.max.y() >= max.y() && e.max.z() >= max.z()) {
+            entry = &e;
+            break;
+        }
+    }
+    if (!entry) {
+        entry = oldest;
+        const btVector3 extent = max - min;
+        const float margin = 0.5f * extent[extent.maxAxis()];
+        const btVector3 pad(margin, margin, margin);
+        entry->object = &object;
+        entry->shape = shape;
+        std::memcpy(entry->world, key, sizeof key);
+        entry->geometry = geometryVersion_;
+        entry->min = min - pad;
+        entry->max = max + pad;
+        entry->triangles.clear();
+        CollectTriangles collect;
+        collect.out = &entry->triangles;
+        collect.world = &world;
+        collect.collider = collider;
+        static_cast<const btConcaveShape*>(shape)->processAllTriangles(&collect, entry->min, entry->max);
+    }
+    entry->lastUse = ++gatherUses_;
+    triangles_.insert(triangles_.end(), entry->triangles.begin(), entry->triangles.end());
 }
 
 int PhysicsWorld::OverlapSphere(Vector3 center, float radius, int layerMask, bool hitTriggers,
