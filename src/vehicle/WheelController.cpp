@@ -114,8 +114,9 @@ void WheelController::Step(float deltaTime) {
     const bool noAxle = axle == Vector3::zero();
     for (int i = 0; i < n; ++i) {
         const FanTurn& turn = fanTurns[static_cast<size_t>(i)];
-        const Quaternion q = noAxle ? Quaternion::identity()
-                                    : Quaternion{axle.x * turn.sin, axle.y * turn.sin, axle.z * turn.sin, turn.cos};
+        const Quaternion q =
+            noAxle ? Quaternion::identity()
+                   : Quaternion{axle.x * turn.sin, axle.y * turn.sin, axle.z * turn.sin, turn.cos};
         const Vector3 d = q * wheelForward;
         platform::RaycastCommand& c = raycastCommands[static_cast<size_t>(i)];
         c.from = wheelPosition - d * radius;

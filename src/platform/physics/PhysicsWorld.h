@@ -191,12 +191,13 @@ private:
     /// Triangles a ray group gathered from one static mesh, over a box a little larger than the
     /// group's: the next groups near the same place (a wheel's fan a step later) reuse them.
     struct GatherCacheEntry {
+        btVector3 min{BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};  ///< the gathered box, object frame
+        btVector3 max{-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
         const btCollisionObject* object = nullptr;
         const btCollisionShape* shape = nullptr;
-        float world[12] = {};
         uint64_t geometry = 0;
-        btVector3 min, max;  ///< the gathered box, in the object's frame
         uint64_t lastUse = 0;
+        float world[12] = {};
         std::vector<Triangle> triangles;
     };
     void GatherTriangles(const btCollisionObject& object, Collider* collider, const btVector3& min,

@@ -324,19 +324,20 @@ void PhysicsWorld::GatherTriangles(const btCollisionObject& object, Collider* co
     for (int i = 0; i < 3; ++i) key[9 + i] = world.getOrigin()[i];
     const btCollisionShape* shape = object.getCollisionShape();
     GatherCacheEntry* entry = nullptr;
-    GatherCacheEntry* oldest = &gatherCache_[0];
     for (GatherCacheEntry& e : gatherCache_) {
-        if (e.lastUse < oldest->lastUse) oldest = &e;
+        // Where first: most entries are the same ground at another wheel.
+        if (!(e.min.x() <= min.x() && e.min.y() <= min.y() && e.min.z() <= min.z() && e.max.x() >= max.x() &&
+              e.max.y() >= max.y() && e.max.z() >= max.z()))
+            continue;
         if (e.object != &object || e.shape != shape || e.geometry != geometryVersion_) continue;
         if (std::memcmp(e.world, key, sizeof key) != 0) continue;
-        if (e.min.x() <= min.x() && e.min.y() <= min.y() && e.min.z() <= min.z() && e.max.x() >= max.x() &&
-            e.max.y() >= max.y() && e.max.z() >= max.z()) {
-            entry = &e;
-            break;
-        }
+        entry = &e;
+        break;
     }
     if (!entry) {
-        entry = oldest;
+        entry = &gatherCache_[0];
+        for (GatherCacheEntry& e : gatherCache_)
+            if (e.lastUse < entry->lastUse) entry = &e;
         const btVector3 extent = max - min;
         const float margin = 0.5f * extent[extent.maxAxis()];
         const btVector3 pad(margin, margin, margin);
