@@ -200,8 +200,8 @@ private:
         float world[12] = {};
         std::vector<Triangle> triangles;
     };
-    void GatherTriangles(const btCollisionObject& object, Collider* collider, const btVector3& min,
-                         const btVector3& max);
+    const std::vector<Triangle>& GatherTriangles(const btCollisionObject& object, Collider* collider,
+                                                 const btVector3& min, const btVector3& max);
     std::array<GatherCacheEntry, 16> gatherCache_;
     uint64_t gatherUses_ = 0;
     uint64_t geometryVersion_ = 1;  ///< changes whenever a collision object comes, goes or is rebuilt

@@ -189,6 +189,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     axes.getRotation(axesRot);
     b.comPosition_ = FromBt(com);
     b.comRotation_ = FromBt(axesRot).normalized();
+    b.originPoseCache_.valid = false;
     b.inertia_ = FromBt(inertia);
     btTransform comFrame = MakeTransform(b.comPosition_, b.comRotation_);
     btTransform comInv = comFrame.inverse();
@@ -380,18 +381,12 @@ btTransform PhysicsWorld::ColliderTransform(const Collider& c) const {
 void PhysicsWorld::BodyOriginPose(const Rigidbody& b, Vector3& position, Quaternion& rotation) const {
     if (b.body_ && b.inWorld_) {
         const btTransform& world = b.body_->getWorldTransform();
-        float key[19];
-        for (int row = 0; row < 3; ++row)
-            for (int column = 0; column < 3; ++column) key[row * 3 + column] = world.getBasis()[row][column];
-        for (int i = 0; i < 3; ++i) key[9 + i] = world.getOrigin()[i];
-        const float com[7] = {b.comPosition_.x, b.comPosition_.y, b.comPosition_.z, b.comRotation_.x,
-                              b.comRotation_.y, b.comRotation_.z, b.comRotation_.w};
-        std::memcpy(key + 12, com, sizeof com);
         Rigidbody::OriginPoseCache& cache = b.originPoseCache_;
-        if (!cache.valid || std::memcmp(key, cache.key, sizeof key) != 0) {
+        static_assert(sizeof world == sizeof cache.world);
+        if (!cache.valid || std::memcmp(&world, cache.world, sizeof world) != 0) {
             btTransform origin = world * MakeTransform(b.comPosition_, b.comRotation_).inverse();
             cache.pose = {FromBt(origin.getOrigin()), FromBt(origin.getRotation()).normalized()};
-            std::memcpy(cache.key, key, sizeof key);
+            std::memcpy(cache.world, &world, sizeof world);
             cache.valid = true;
         }
         position = cache.pose.position;

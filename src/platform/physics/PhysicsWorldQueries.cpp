@@ -220,6 +220,8 @@ void PhysicsWorld::RaycastBatch(std::span<const RaycastCommand> commands, std::s
         if (end == start) end = start + 1;
         candidates_.clear();
         triangles_.clear();
+        // One mesh (the usual ground) is read from its cache entry as it stands; more are joined.
+        const std::vector<Triangle>* groupTriangles = &triangles_;
         bool anyObject = false;
         if (longest > 0) {
             CollectObjects collect;
@@ -246,7 +248,16 @@ void PhysicsWorld::RaycastBatch(std::span<const RaycastCommand> commands, std::s
                     lmn.setMin(l);
                     lmx.setMax(l);
                 }
-                GatherTriangles(*o, info->collider, lmn, lmx);
+                if (groupTriangles != &triangles_) {
+                    // Copied before the next gather can reuse the entry.
+                    triangles_.assign(groupTriangles->begin(), groupTriangles->end());
+                    groupTriangles = &triangles_;
+                }
+                const std::vector<Triangle>& gathered = GatherTriangles(*o, info->collider, lmn, lmx);
+                if (triangles_.empty())
+                    groupTriangles = &gathered;
+                else
+                    triangles_.insert(triangles_.end(), gathered.begin(), gathered.end());
                 o = nullptr;  // done through the triangle list
             }
             // Rays of one mask (a wheel's fan): drop the objects none of them can hit, once for all.
@@ -280,7 +291,7 @@ void PhysicsWorld::RaycastBatch(std::span<const RaycastCommand> commands, std::s
                     if (o) RayAgainst(o, tf, tt, c.layerMask, false, cb);
             }
             const btVector3 from = ray.from, delta = ray.to - from;
-            for (const Triangle& t : triangles_) {
+            for (const Triangle& t : *groupTriangles) {
                 // Möller–Trumbore, both sides; the normal keeps the triangle's own winding.
                 const btVector3& e1 = t.e1;
                 const btVector3& e2 = t.e2;
@@ -313,8 +324,10 @@ void PhysicsWorld::RaycastBatch(std::span<const RaycastCommand> commands, std::s
     }
 }
 
-void PhysicsWorld::GatherTriangles(const btCollisionObject& object, Collider* collider, const btVector3& min,
-                                   const btVector3& max) {
+const std::vector<PhysicsWorld::Triangle>& PhysicsWorld::GatherTriangles(const btCollisionObject& object,
+                                                                         Collider* collider,
+                                                                         const btVector3& min,
+                                                                         const btVector3& max) {
     // The tree returns the triangles of a larger box as a superset, in the same order, so a ray
     // finds the same nearest hit in either list.
     const btTransform& world = object.getWorldTransform();
@@ -355,7 +368,7 @@ void PhysicsWorld::GatherTriangles(const btCollisionObject& object, Collider* co
         static_cast<const btConcaveShape*>(shape)->processAllTriangles(&collect, entry->min, entry->max);
     }
     entry->lastUse = ++gatherUses_;
-    triangles_.insert(triangles_.end(), entry->triangles.begin(), entry->triangles.end());
+    return entry->triangles;
 }
 
 int PhysicsWorld::OverlapSphere(Vector3 center, float radius, int layerMask, bool hitTriggers,

@@ -168,11 +168,11 @@ private:
     Pose pose_;                           ///< kept while not in the world
     bool poseValid_ = false;
     Pose previousPose_, currentPose_;  ///< for interpolation
-    /// The origin pose last worked out of the simulated body, and what it came from (the body's
-    /// world transform and centre-of-mass frame): the wheels and their forces ask for it many
-    /// times a step, and the quaternion conversion is the costly part.
+    /// The origin pose last worked out of the simulated body, and the body's world transform it
+    /// came from (a rebuild, which moves the centre of mass, drops it): the wheels and their forces
+    /// ask for it many times a step, and the quaternion conversion is the costly part.
     struct OriginPoseCache {
-        float key[19];
+        float world[16];  ///< the btTransform's bytes
         Pose pose;
         bool valid = false;
     };
