@@ -269,7 +269,8 @@ void BM_VehicleFixedStep(benchmark::State& state) {
         game += Seconds(t0, t1);
         solver += Seconds(t1, t2);
         state.SetIterationTime(Seconds(t0, t1));
-        // The same rays again: through our batch, then through Bullet's rayTest one by one.
+        // The same rays again: through our batch, then through Bullet's rayTest one by one. The
+        // batch finds the ground's triangles the step has just gathered here, as most steps do.
         commands.clear();
         for (WheelController* w : track.wheels)
             for (const RaycastCommand& c : w->RaycastCommands())

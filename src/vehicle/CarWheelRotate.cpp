@@ -23,13 +23,14 @@ CarWheelRotate::WheelRotator::WheelRotator(const WheelController* controller, pl
 
 void CarWheelRotate::WheelRotator::OnUpdate(float elapseSeconds, bool engineWorking) {
     const float a = getSteerAngle ? getSteerAngle() : 0.0f;
+    const Quaternion steer = Quaternion::AngleAxis(a, Vector3::up());
     if (wheelController->IsGrounded()) {
         const Vector3 ground = wheelController->GroundPoint();
         if (lastGroundPosition) {
             const Vector3 delta = ground - *lastGroundPosition;
             const Vector3 local =
                 wheelController->GetTransform()->InverseTransformDirection(delta.normalized());
-            const Vector3 forward = Quaternion::AngleAxis(a, Vector3::up()) * Vector3::forward();
+            const Vector3 forward = steer * Vector3::forward();
             const float sign = Vector3::Dot(local, forward) < 0 ? -1.0f : 1.0f;
             rotateAngle += sign * delta.magnitude() / perimeter * 360.0f;
         }
@@ -38,9 +39,7 @@ void CarWheelRotate::WheelRotator::OnUpdate(float elapseSeconds, bool engineWork
         if (engineWorking) rotateAngle += wheelParameters->MAXWheelRotateSpeed() * elapseSeconds;
         lastGroundPosition.reset();
     }
-    if (wheelView)
-        wheelView->SetLocalRotation(Quaternion::AngleAxis(a, Vector3::up()) *
-                                    Quaternion::AngleAxis(rotateAngle, Vector3::right()));
+    if (wheelView) wheelView->SetLocalRotation(steer * Quaternion::AngleAxis(rotateAngle, Vector3::right()));
 }
 
 int CarWheelRotate::ClassId() {

@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/math/Mathf.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace hitch {
@@ -61,6 +62,7 @@ void WheelController::Initialize() {
     raycastCommands.assign(count, platform::RaycastCommand{});
     raycastHits.assign(count, RaycastHit{});
     for (auto& c : raycastCommands) c.distance = 0;
+    TakeFanTurns(CastRayCount(wheel.RaycastCount()));
     suspension.Reset();
     platform::Rigidbody* body = parentRigidbody.Get();
     platform::Transform* bodyTransform = body ? body->GetTransform() : nullptr;
@@ -71,6 +73,15 @@ void WheelController::Initialize() {
             bodyTransform->InverseTransformDirection(cacheTransform->Position() - bodyTransform->Position());
     }
     initialized = true;
+}
+
+void WheelController::TakeFanTurns(int n) {
+    fanTurns.resize(static_cast<size_t>(n));
+    const float stepDeg = 360.0f / static_cast<float>(n);
+    for (int i = 0; i < n; ++i) {
+        const float half = stepDeg * static_cast<float>(i) * platform::Mathf::Deg2Rad * 0.5f;
+        fanTurns[static_cast<size_t>(i)] = {std::sin(half), std::cos(half)};
+    }
 }
 
 void WheelController::ComputeAxes(Quaternion r) {
@@ -96,9 +107,17 @@ void WheelController::Step(float deltaTime) {
 
     const float radius = wheel.Radius();
     const int n = CastRayCount(wheel.RaycastCount());
-    const float stepDeg = 360.0f / static_cast<float>(n);
+    if (static_cast<int>(fanTurns.size()) != n) TakeFanTurns(n);
+    // The fan's turns about the wheel's axle, as Quaternion::AngleAxis builds them, with the
+    // sines and cosines of the fixed angles taken once.
+    const Vector3 axle = wheelRight.normalized();
+    const bool noAxle = axle == Vector3::zero();
     for (int i = 0; i < n; ++i) {
-        const Vector3 d = Quaternion::AngleAxis(stepDeg * static_cast<float>(i), wheelRight) * wheelForward;
+        const FanTurn& turn = fanTurns[static_cast<size_t>(i)];
+        const Quaternion q =
+            noAxle ? Quaternion::identity()
+                   : Quaternion{axle.x * turn.sin, axle.y * turn.sin, axle.z * turn.sin, turn.cos};
+        const Vector3 d = q * wheelForward;
         platform::RaycastCommand& c = raycastCommands[static_cast<size_t>(i)];
         c.from = wheelPosition - d * radius;
         c.direction = d;

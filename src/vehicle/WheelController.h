@@ -83,6 +83,12 @@ public:
 
 private:
     void ComputeAxes(platform::Quaternion bodyRotation);
+    void TakeFanTurns(int castRayCount);
+
+    /// Sine and cosine of half of one fan ray's turn about the axle.
+    struct FanTurn {
+        float sin, cos;
+    };
 
     platform::Transform* cacheTransform = nullptr;
     platform::Vector3 currentSuspensionForce;
@@ -98,6 +104,7 @@ private:
     platform::Vector3 offsetToParentRigidbody;
     std::vector<platform::RaycastCommand> raycastCommands;
     std::vector<platform::RaycastHit> raycastHits;
+    std::vector<FanTurn> fanTurns;
     bool initialized = false;
 };
 

@@ -155,6 +155,7 @@ PhysicsWorld::PhysicsWorld() {
     previousContacts_.reserve(512);
     events_.reserve(128);
     candidates_.reserve(128);
+    batchRays_.reserve(64);
     receivers_.reserve(4);
 }
 
@@ -315,6 +316,7 @@ void PhysicsWorld::SettingsChanged() {
 void PhysicsWorld::Sync() {
     if (!pending_) return;
     pending_ = false;
+    ++geometryVersion_;
     // Colliders first (they decide which bodies need rebuilding), then bodies, then joints.
     for (size_t i = 0; i < dirtyColliders_.size(); ++i) {
         Collider* c = dirtyColliders_[i];

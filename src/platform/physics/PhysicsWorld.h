@@ -1,6 +1,8 @@
 #pragma once
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
+
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -90,10 +92,18 @@ public:
 
     void CapturePreSolve();
     void PrepareKinematicBodies(float dt);
+    /// A gathered triangle as the ray test reads it: a corner and the two edges from it.
     struct Triangle {
-        btVector3 a, b, c;
+        btVector3 a, e1, e2;
         int index;
         Collider* collider;
+    };
+    /// One command of a batch, read once: its unit direction, length and end points.
+    struct BatchRay {
+        btVector3 from, to;
+        Vector3 direction;
+        float length;
+        bool cast;
     };
     int StepCount() const { return stepCount_; }
     void HashState(Fnv1a& hash) const;
@@ -177,6 +187,24 @@ private:
     std::vector<Event> events_;
     std::vector<btCollisionObject*> candidates_;
     std::vector<Triangle> triangles_;
+    std::vector<BatchRay> batchRays_;
+    /// Triangles a ray group gathered from one static mesh, over a box a little larger than the
+    /// group's: the next groups near the same place (a wheel's fan a step later) reuse them.
+    struct GatherCacheEntry {
+        btVector3 min{BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};  ///< the gathered box, object frame
+        btVector3 max{-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
+        const btCollisionObject* object = nullptr;
+        const btCollisionShape* shape = nullptr;
+        uint64_t geometry = 0;
+        uint64_t lastUse = 0;
+        float world[12] = {};
+        std::vector<Triangle> triangles;
+    };
+    const std::vector<Triangle>& GatherTriangles(const btCollisionObject& object, Collider* collider,
+                                                 const btVector3& min, const btVector3& max);
+    std::array<GatherCacheEntry, 16> gatherCache_;
+    uint64_t gatherUses_ = 0;
+    uint64_t geometryVersion_ = 1;  ///< changes whenever a collision object comes, goes or is rebuilt
     std::vector<GameObject*> receivers_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
@@ -20,6 +21,7 @@ using physics_detail::InfoOf;
 using physics_detail::ObjectInfo;
 
 void PhysicsWorld::RemoveColliderObject(Collider& c) {
+    ++geometryVersion_;
     if (c.object_ && c.objectInWorld_) world_->removeCollisionObject(c.object_.get());
     c.objectInWorld_ = false;
 }
@@ -102,6 +104,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
 }
 
 void PhysicsWorld::RemoveBodyFromWorld(Rigidbody& b) {
+    ++geometryVersion_;
     std::vector<ConfigurableJoint*> joints;  // RemoveJoint edits b.joints_
     joints.swap(b.joints_);
     for (ConfigurableJoint* j : joints) {
@@ -186,6 +189,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     axes.getRotation(axesRot);
     b.comPosition_ = FromBt(com);
     b.comRotation_ = FromBt(axesRot).normalized();
+    b.originPoseCache_.valid = false;
     b.inertia_ = FromBt(inertia);
     btTransform comFrame = MakeTransform(b.comPosition_, b.comRotation_);
     btTransform comInv = comFrame.inverse();
@@ -376,10 +380,17 @@ btTransform PhysicsWorld::ColliderTransform(const Collider& c) const {
 
 void PhysicsWorld::BodyOriginPose(const Rigidbody& b, Vector3& position, Quaternion& rotation) const {
     if (b.body_ && b.inWorld_) {
-        btTransform origin =
-            b.body_->getWorldTransform() * MakeTransform(b.comPosition_, b.comRotation_).inverse();
-        position = FromBt(origin.getOrigin());
-        rotation = FromBt(origin.getRotation()).normalized();
+        const btTransform& world = b.body_->getWorldTransform();
+        Rigidbody::OriginPoseCache& cache = b.originPoseCache_;
+        static_assert(sizeof world == sizeof cache.world);
+        if (!cache.valid || std::memcmp(&world, cache.world, sizeof world) != 0) {
+            btTransform origin = world * MakeTransform(b.comPosition_, b.comRotation_).inverse();
+            cache.pose = {FromBt(origin.getOrigin()), FromBt(origin.getRotation()).normalized()};
+            std::memcpy(cache.world, &world, sizeof world);
+            cache.valid = true;
+        }
+        position = cache.pose.position;
+        rotation = cache.pose.rotation;
         return;
     }
     if (b.poseValid_) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
@@ -72,12 +73,13 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
 };
 
 // Triangles of a mesh near a fan of rays, in world space: one tree query serves every ray.
-struct GatherTriangles : btTriangleCallback {
+struct CollectTriangles : btTriangleCallback {
     std::vector<PhysicsWorld::Triangle>* out;
     const btTransform* world;
     Collider* collider;
     void processTriangle(btVector3* t, int, int index) override {
-        out->push_back({(*world) * t[0], (*world) * t[1], (*world) * t[2], index, collider});
+        const btVector3 a = (*world) * t[0], b = (*world) * t[1], c = (*world) * t[2];
+        out->push_back({a, b - a, c - a, index, collider});
     }
 };
 
@@ -121,6 +123,28 @@ void RayAgainst(btCollisionObject* obj, const btTransform& from, const btTransfo
     }
 }
 
+// Whether a ray of `mask` (triggers not hit) could hit anything of the object.
+bool MaySee(btCollisionObject* obj, int mask) {
+    const ObjectInfo* info = InfoOf(obj);
+    if (!info) return false;
+    if (info->collider) return !info->collider->IsTrigger() && LayerInMask(info->collider, mask);
+    const btCollisionShape* shape = obj->getCollisionShape();
+    if (!shape || !shape->isCompound()) return false;
+    auto* compound = static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        const Collider* c = ColliderOfShape(compound->getChildShape(i));
+        if (c && LayerInMask(c, mask)) return true;
+    }
+    return false;
+}
+
+bool SameMask(const std::vector<PhysicsWorld::BatchRay>& rays, std::span<const RaycastCommand> commands,
+              size_t start, size_t end) {
+    for (size_t i = start + 1; i < end; ++i)
+        if (rays[i].cast && commands[i].layerMask != commands[start].layerMask) return false;
+    return rays[start].cast;
+}
+
 }  // namespace
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
@@ -158,7 +182,19 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
 
 void PhysicsWorld::RaycastBatch(std::span<const RaycastCommand> commands, std::span<RaycastHit> results) {
     Sync();
-    size_t count = std::min(commands.size(), results.size());
+    const size_t count = std::min(commands.size(), results.size());
+    // Each command's direction, length and end points, worked out once for grouping and casting.
+    batchRays_.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const RaycastCommand& c = commands[i];
+        BatchRay& ray = batchRays_[i];
+        ray.direction = c.direction.normalized();
+        ray.cast = !(ray.direction == Vector3::zero() || !(c.distance > 0));
+        if (!ray.cast) continue;
+        ray.length = std::min(c.distance, 1e5f);
+        ray.from = ToBt(c.from);
+        ray.to = ToBt(c.from + ray.direction * ray.length);
+    }
     size_t start = 0;
     while (start < count) {
         // Group neighbouring rays whose joint box stays small: one broadphase query serves them all.
@@ -166,17 +202,14 @@ void PhysicsWorld::RaycastBatch(std::span<const RaycastCommand> commands, std::s
         float longest = 0;
         size_t end = start;
         for (; end < count; ++end) {
-            const RaycastCommand& c = commands[end];
-            Vector3 dir = c.direction.normalized();
-            if (dir == Vector3::zero() || !(c.distance > 0)) continue;
-            float len = std::min(c.distance, 1e5f);
-            btVector3 a = ToBt(c.from), b = ToBt(c.from + dir * len);
+            const BatchRay& ray = batchRays_[end];
+            if (!ray.cast) continue;
             btVector3 nmn = mn, nmx = mx;
-            nmn.setMin(a);
-            nmn.setMin(b);
-            nmx.setMax(a);
-            nmx.setMax(b);
-            float newLongest = std::max(longest, len);
+            nmn.setMin(ray.from);
+            nmn.setMin(ray.to);
+            nmx.setMax(ray.from);
+            nmx.setMax(ray.to);
+            float newLongest = std::max(longest, ray.length);
             btVector3 ext = nmx - nmn;
             float limit = std::max(1.0f, 2.5f * newLongest);
             if (end > start && ext[ext.maxAxis()] > limit) break;
@@ -187,6 +220,9 @@ void PhysicsWorld::RaycastBatch(std::span<const RaycastCommand> commands, std::s
         if (end == start) end = start + 1;
         candidates_.clear();
         triangles_.clear();
+        // One mesh (the usual ground) is read from its cache entry as it stands; more are joined.
+        const std::vector<Triangle>* groupTriangles = &triangles_;
+        bool anyObject = false;
         if (longest > 0) {
             CollectObjects collect;
             collect.out = &candidates_;
@@ -194,9 +230,15 @@ void PhysicsWorld::RaycastBatch(std::span<const RaycastCommand> commands, std::s
             // Static meshes: fetch the triangles inside the group's box once, test rays against them below.
             for (btCollisionObject*& o : candidates_) {
                 const ObjectInfo* info = InfoOf(o);
-                if (!info || !info->collider || info->collider->IsTrigger()) continue;
+                if (!info || !info->collider || info->collider->IsTrigger()) {
+                    anyObject = true;
+                    continue;
+                }
                 const btCollisionShape* shape = o->getCollisionShape();
-                if (!shape || !shape->isConcave()) continue;
+                if (!shape || !shape->isConcave()) {
+                    anyObject = true;
+                    continue;
+                }
                 btTransform inv = o->getWorldTransform().inverse();
                 btVector3 lmn(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), lmx = -lmn;
                 for (int corner = 0; corner < 8; ++corner) {
@@ -206,31 +248,53 @@ void PhysicsWorld::RaycastBatch(std::span<const RaycastCommand> commands, std::s
                     lmn.setMin(l);
                     lmx.setMax(l);
                 }
-                GatherTriangles gather;
-                gather.out = &triangles_;
-                gather.world = &o->getWorldTransform();
-                gather.collider = info->collider;
-                static_cast<const btConcaveShape*>(shape)->processAllTriangles(&gather, lmn, lmx);
+                if (groupTriangles != &triangles_) {
+                    // Copied before the next gather can reuse the entry.
+                    triangles_.assign(groupTriangles->begin(), groupTriangles->end());
+                    groupTriangles = &triangles_;
+                }
+                const std::vector<Triangle>& gathered = GatherTriangles(*o, info->collider, lmn, lmx);
+                if (triangles_.empty())
+                    groupTriangles = &gathered;
+                else
+                    triangles_.insert(triangles_.end(), gathered.begin(), gathered.end());
                 o = nullptr;  // done through the triangle list
+            }
+            // Rays of one mask (a wheel's fan): drop the objects none of them can hit, once for all.
+            if (anyObject && SameMask(batchRays_, commands, start, end)) {
+                anyObject = false;
+                const int mask = commands[start].layerMask;
+                for (btCollisionObject*& o : candidates_)
+                    if (o && !MaySee(o, mask))
+                        o = nullptr;
+                    else if (o)
+                        anyObject = true;
             }
         }
         for (size_t i = start; i < end; ++i) {
             const RaycastCommand& c = commands[i];
+            const BatchRay& ray = batchRays_[i];
             RaycastHit& r = results[i];
-            r = RaycastHit{};
-            Vector3 dir = c.direction.normalized();
-            if (dir == Vector3::zero() || !(c.distance > 0)) continue;
-            float len = std::min(c.distance, 1e5f);
-            // An identity basis as it stands: building it from a quaternion costs a division per ray.
-            btTransform tf(btMatrix3x3::getIdentity(), ToBt(c.from));
-            btTransform tt(btMatrix3x3::getIdentity(), ToBt(c.from + dir * len));
+            // Field by field: a whole-struct store right after building it stalls on the copy.
+            r.collider = nullptr;
+            r.distance = 0;
+            r.point = Vector3::zero();
+            r.normal = Vector3::zero();
+            r.triangleIndex = -1;
+            if (!ray.cast) continue;
             ClosestRay cb;
-            for (btCollisionObject* o : candidates_)
-                if (o) RayAgainst(o, tf, tt, c.layerMask, false, cb);
-            btVector3 from = tf.getOrigin(), delta = tt.getOrigin() - from;
-            for (const Triangle& t : triangles_) {
+            if (anyObject) {
+                // An identity basis as it stands: building it from a quaternion costs a division per ray.
+                const btTransform tf(btMatrix3x3::getIdentity(), ray.from);
+                const btTransform tt(btMatrix3x3::getIdentity(), ray.to);
+                for (btCollisionObject* o : candidates_)
+                    if (o) RayAgainst(o, tf, tt, c.layerMask, false, cb);
+            }
+            const btVector3 from = ray.from, delta = ray.to - from;
+            for (const Triangle& t : *groupTriangles) {
                 // Möller–Trumbore, both sides; the normal keeps the triangle's own winding.
-                btVector3 e1 = t.b - t.a, e2 = t.c - t.a;
+                const btVector3& e1 = t.e1;
+                const btVector3& e2 = t.e2;
                 btVector3 p = delta.cross(e2);
                 float det = e1.dot(p);
                 if (std::fabs(det) < 1e-12f) continue;
@@ -251,13 +315,60 @@ void PhysicsWorld::RaycastBatch(std::span<const RaycastCommand> commands, std::s
             }
             if (!cb.hitCollider) continue;
             r.collider = cb.hitCollider;
-            r.distance = cb.m_closestHitFraction * len;
-            r.point = c.from + dir * r.distance;
+            r.distance = cb.m_closestHitFraction * ray.length;
+            r.point = c.from + ray.direction * r.distance;
             r.normal = FromBt(cb.normal.fuzzyZero() ? cb.normal : cb.normal.normalized());
             r.triangleIndex = cb.triangle;
         }
         start = end;
     }
+}
+
+const std::vector<PhysicsWorld::Triangle>& PhysicsWorld::GatherTriangles(const btCollisionObject& object,
+                                                                         Collider* collider,
+                                                                         const btVector3& min,
+                                                                         const btVector3& max) {
+    // The tree returns the triangles of a larger box as a superset, in the same order, so a ray
+    // finds the same nearest hit in either list.
+    const btTransform& world = object.getWorldTransform();
+    float key[12];
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) key[row * 3 + column] = world.getBasis()[row][column];
+    for (int i = 0; i < 3; ++i) key[9 + i] = world.getOrigin()[i];
+    const btCollisionShape* shape = object.getCollisionShape();
+    GatherCacheEntry* entry = nullptr;
+    for (GatherCacheEntry& e : gatherCache_) {
+        // Where first: most entries are the same ground at another wheel.
+        if (!(e.min.x() <= min.x() && e.min.y() <= min.y() && e.min.z() <= min.z() && e.max.x() >= max.x() &&
+              e.max.y() >= max.y() && e.max.z() >= max.z()))
+            continue;
+        if (e.object != &object || e.shape != shape || e.geometry != geometryVersion_) continue;
+        if (std::memcmp(e.world, key, sizeof key) != 0) continue;
+        entry = &e;
+        break;
+    }
+    if (!entry) {
+        entry = &gatherCache_[0];
+        for (GatherCacheEntry& e : gatherCache_)
+            if (e.lastUse < entry->lastUse) entry = &e;
+        const btVector3 extent = max - min;
+        const float margin = 0.5f * extent[extent.maxAxis()];
+        const btVector3 pad(margin, margin, margin);
+        entry->object = &object;
+        entry->shape = shape;
+        std::memcpy(entry->world, key, sizeof key);
+        entry->geometry = geometryVersion_;
+        entry->min = min - pad;
+        entry->max = max + pad;
+        entry->triangles.clear();
+        CollectTriangles collect;
+        collect.out = &entry->triangles;
+        collect.world = &world;
+        collect.collider = collider;
+        static_cast<const btConcaveShape*>(shape)->processAllTriangles(&collect, entry->min, entry->max);
+    }
+    entry->lastUse = ++gatherUses_;
+    return entry->triangles;
 }
 
 int PhysicsWorld::OverlapSphere(Vector3 center, float radius, int layerMask, bool hitTriggers,

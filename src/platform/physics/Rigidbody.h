@@ -168,6 +168,15 @@ private:
     Pose pose_;                           ///< kept while not in the world
     bool poseValid_ = false;
     Pose previousPose_, currentPose_;  ///< for interpolation
+    /// The origin pose last worked out of the simulated body, and the body's world transform it
+    /// came from (a rebuild, which moves the centre of mass, drops it): the wheels and their forces
+    /// ask for it many times a step, and the quaternion conversion is the costly part.
+    struct OriginPoseCache {
+        float world[16];  ///< the btTransform's bytes
+        Pose pose;
+        bool valid = false;
+    };
+    mutable OriginPoseCache originPoseCache_;
     bool wantsSleep_ = false;
     bool kinematicTargetSet_ = false;
     Pose kinematicTarget_;

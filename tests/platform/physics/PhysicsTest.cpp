@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <array>
 #include <nlohmann/json.hpp>
 
 #include "PhysicsTestSupport.h"
@@ -112,6 +114,35 @@ TEST_F(QueryTest, BatchedRaysHitOncePerCommandWithTheSurfacesTrueNormal) {
     EXPECT_TRUE(Physics::Raycast({0, 1, 0}, Vector3::back(), hit, 10, 1 << 0));
     EXPECT_FALSE(
         Physics::Raycast({0, 1, 0}, Vector3::back(), hit, 10, 1 << 0, QueryTriggerInteraction::Ignore));
+}
+
+TEST_F(QueryTest, BatchedRaysSeeWhereAMeshIsNowNotWhereItWas) {
+    // The same fan of rays, batch after batch, while the ground under it moves, changes and goes.
+    GameObject* ground = GameObject::Create("Ground");
+    auto* mesh = ground->AddComponent<MeshCollider>();
+    mesh->SetSharedMesh(CollisionMesh::Grid("grid", 20, 20));
+    auto cast = [](float x) {
+        std::array<RaycastCommand, 3> fan;
+        for (int i = 0; i < 3; ++i) fan[i] = {{x + 0.2f * static_cast<float>(i), 1, 0}, Vector3::down(), 3};
+        std::array<RaycastHit, 3> hits;
+        Physics::RaycastBatch(fan, hits);
+        std::array<float, 3> distances;  // 0: no hit
+        for (int i = 0; i < 3; ++i) distances[i] = hits[i].collider ? hits[i].distance : 0;
+        return distances;
+    };
+    using D = std::array<float, 3>;
+    EXPECT_EQ(cast(0), (D{1, 1, 1}));
+    EXPECT_EQ(cast(0.1f), (D{1, 1, 1}));  // a little further on
+    ground->GetTransform()->SetPosition({0, 0.5f, 0});
+    EXPECT_EQ(cast(0.1f), (D{0.5f, 0.5f, 0.5f}));
+    ground->GetTransform()->SetPosition({30, 0, 0});
+    EXPECT_EQ(cast(0.1f), (D{0, 0, 0}));
+    ground->GetTransform()->SetPosition({0, 0, 0});
+    EXPECT_EQ(cast(0.1f), (D{1, 1, 1}));
+    mesh->SetSharedMesh(CollisionMesh::Grid("small", 0.4f, 1));  // ±0.2 m: only the first ray
+    EXPECT_EQ(cast(0.1f), (D{1, 0, 0}));
+    mesh->SetEnabled(false);
+    EXPECT_EQ(cast(0.1f), (D{0, 0, 0}));
 }
 
 TEST_F(QueryTest, RaysHitTheChildCollidersOfABody) {
