@@ -8,7 +8,20 @@
 
 namespace hitch::platform {
 
+namespace {
+uint64_t contentsEpoch = 0;
+}  // namespace
+
 GameObject::~GameObject() = default;
+
+uint64_t GameObject::ContentsEpoch() {
+    return contentsEpoch;
+}
+
+void GameObject::ComponentsChanged() {
+    ++componentsVersion_;
+    ++contentsEpoch;
+}
 
 GameObject* GameObject::CreateWith(std::unique_ptr<Transform> transform, std::string name, Transform* parent,
                                    Scene* scene) {
@@ -55,7 +68,9 @@ void GameObject::SetLayer(int layer) {
         Debug::LogError("Layer " + std::to_string(layer) + " is outside 0-31 ('" + Name() + "')");
         return;
     }
+    if (layer_ == layer) return;
     layer_ = layer;
+    ++contentsEpoch;
 }
 
 void GameObject::SetActive(bool active) {
@@ -121,7 +136,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, unsigned passes) {
     c->passes_ = passes;
     c->typeId_ = ComponentType::IdOf(typeid(*c));
     components_.push_back(std::move(component));
-    ++componentsVersion_;
+    ComponentsChanged();
     if (IsDestroyed()) {
         c->MarkDestroyed();
         return;
@@ -157,7 +172,7 @@ void GameObject::OnDestroyRequested() {
     auto& rt = ObjectRuntime::Get();
     for (GameObject* go : subtree) {
         go->MarkDestroyed();
-        ++go->componentsVersion_;
+        go->ComponentsChanged();
         for (auto& c : go->components_) {
             if (c->IsDestroyed()) continue;
             c->MarkDestroyed();

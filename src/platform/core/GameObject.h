@@ -76,6 +76,9 @@ public:
     /// Changes whenever a component is added or destroyed: cached component references
     /// compare it to know they still hold.
     uint32_t ComponentsVersion() const { return componentsVersion_; }
+    /// Changes whenever any object gains or loses a component or changes its layer: caches of
+    /// many objects' components compare one number instead of visiting every object.
+    static uint64_t ContentsEpoch();
 
 protected:
     void OnDestroyRequested() override;
@@ -92,6 +95,7 @@ private:
     void UpdateActiveInHierarchy(bool parentActive);
     void ActivateComponents();
     void DeactivateComponents();
+    void ComponentsChanged();
 
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;

@@ -70,8 +70,21 @@ Mesh::~Mesh() {
     if (device && gpu_.handle && gpu_.generation == device->Generation()) device->DestroyMesh(gpu_.handle);
 }
 
+namespace {
+uint64_t staticShapesEpoch = 0;
+}  // namespace
+
+uint64_t Mesh::StaticShapesEpoch() {
+    return staticShapesEpoch;
+}
+
+void Mesh::NoteStaticShapeChange() {
+    ++staticShapesEpoch;
+}
+
 void Mesh::OnDestroyRequested() {
     MarkDestroyed();
+    NoteStaticShapeChange();
     RenderDevice* device = RenderDevice::Current();
     if (device && gpu_.handle && gpu_.generation == device->Generation()) device->DestroyMesh(gpu_.handle);
     gpu_ = {};
@@ -172,6 +185,7 @@ void Mesh::Clear() {
 }
 
 void Mesh::RecalculateBounds() {
+    ShapeChanged();
     if (vertices_.empty()) {
         bounds_ = {};
         return;

@@ -352,8 +352,12 @@ void RenderPipeline::GatherRenderers() {
     candidates_.clear();
     for (Renderer* r : Renderer::ActiveRenderers()) {
         if (r->IsDestroyed()) continue;
-        candidates_.push_back({r, r->WorldBounds(), 1u << (r->GetGameObject()->Layer() & 31),
-                               r->ShadowCasting() != ShadowCastingMode::Off});
+        const bool casts = r->ShadowCasting() != ShadowCastingMode::Off;
+        if (const PreparedDraws* p = r->Prepare())
+            candidates_.push_back({r, p, p->bounds, p->layerBit, casts});
+        else
+            candidates_.push_back(
+                {r, nullptr, r->WorldBounds(), 1u << (r->GetGameObject()->Layer() & 31), casts});
     }
 }
 
@@ -368,7 +372,10 @@ size_t RenderPipeline::Cull(Camera& camera, const Matrix4x4& viewProjection, Vec
             continue;
         }
         ++stats_.visibleRenderers;
-        k.renderer->Collect(main_, camera);
+        if (k.prepared)
+            main_.Add(*k.prepared, *k.renderer);
+        else
+            k.renderer->Collect(main_, camera);
     }
     auto& records = main_.Records();
     for (auto& rec : records) rec.key = OpaqueKey(rec);
@@ -512,7 +519,10 @@ void RenderPipeline::RenderShadows(Camera& camera, Light& light, FrameConstants&
     for (const Candidate& k : candidates_) {
         if (!k.castsShadows || !(mask & k.layerBit) || k.renderer->IsDestroyed()) continue;
         if (!frustum.Intersects(k.bounds)) continue;
-        k.renderer->Collect(shadow_, camera);
+        if (k.prepared)
+            shadow_.Add(*k.prepared, *k.renderer);
+        else
+            k.renderer->Collect(shadow_, camera);
     }
     auto& records = shadow_.Records();
     stats_.shadowCasters += static_cast<int>(records.size());

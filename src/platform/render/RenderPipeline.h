@@ -12,6 +12,7 @@ namespace hitch::platform {
 
 class Camera;
 class Light;
+struct PreparedDraws;
 
 /// Figures of the last rendered frame.
 struct RenderStats {
@@ -81,6 +82,7 @@ private:
     RenderQueueBuilder main_, shadow_;
     struct Candidate {
         Renderer* renderer;
+        const PreparedDraws* prepared;  ///< null: the renderer collects per camera
         Bounds bounds;
         unsigned layerBit;
         bool castsShadows;

@@ -37,4 +37,27 @@ void RenderQueueBuilder::Add(Mesh* mesh, int subMesh, Material* material, const 
     records_.push_back(r);
 }
 
+void RenderQueueBuilder::Add(const PreparedDraws& prepared, const Renderer& renderer) {
+    if (prepared.draws.empty() || (shadowPass_ && renderer.ShadowCasting() == ShadowCastingMode::Off)) return;
+    const uint32_t matrix = static_cast<uint32_t>(matrices_.size());
+    bool added = false;
+    for (const PreparedDraws::Draw& d : prepared.draws) {
+        if (d.material->IsDestroyed() || (shadowPass_ && !d.material->CastsShadows())) continue;
+        if (!added) {
+            matrices_.push_back(prepared.model);
+            added = true;
+        }
+        Record r;
+        r.mesh = d.mesh;
+        r.material = d.material;
+        r.subMesh = d.subMesh;
+        r.matrix = matrix;
+        r.sortingOrder = renderer.SortingOrder();
+        r.queue = d.material->RenderQueue();
+        r.distance = (prepared.model.GetPosition() - cameraPosition_).sqrMagnitude();
+        r.receiveShadows = renderer.ReceiveShadows();
+        records_.push_back(r);
+    }
+}
+
 }  // namespace hitch::platform

@@ -9,6 +9,7 @@ namespace hitch::platform {
 class Material;
 class Mesh;
 class Renderer;
+struct PreparedDraws;
 
 /// Collects the draws of visible renderers for one pass; the pipeline sorts and batches them.
 class RenderQueueBuilder {
@@ -30,6 +31,9 @@ public:
     Vector3 CameraPosition() const { return cameraPosition_; }
 
     void Add(Mesh* mesh, int subMesh, Material* material, const Matrix4x4& model, const Renderer& renderer);
+    /// Adds a renderer's prepared draws (those of live materials that this pass draws), all
+    /// with its one model matrix.
+    void Add(const PreparedDraws& prepared, const Renderer& renderer);
 
     void Reset(bool shadowPass, Vector3 cameraPosition);
     std::vector<Record>& Records() { return records_; }
