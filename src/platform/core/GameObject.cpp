@@ -1,5 +1,7 @@
 #include "platform/core/GameObject.h"
 
+#include <atomic>
+
 #include "platform/core/Debug.h"
 #include "platform/core/ObjectRuntime.h"
 #include "platform/core/Scene.h"
@@ -9,18 +11,18 @@
 namespace hitch::platform {
 
 namespace {
-uint64_t contentsEpoch = 0;
+std::atomic<uint64_t> contentsEpoch{0};
 }  // namespace
 
 GameObject::~GameObject() = default;
 
 uint64_t GameObject::ContentsEpoch() {
-    return contentsEpoch;
+    return contentsEpoch.load(std::memory_order_relaxed);
 }
 
 void GameObject::ComponentsChanged() {
     ++componentsVersion_;
-    ++contentsEpoch;
+    contentsEpoch.fetch_add(1, std::memory_order_relaxed);
 }
 
 GameObject* GameObject::CreateWith(std::unique_ptr<Transform> transform, std::string name, Transform* parent,
@@ -70,7 +72,7 @@ void GameObject::SetLayer(int layer) {
     }
     if (layer_ == layer) return;
     layer_ = layer;
-    ++contentsEpoch;
+    contentsEpoch.fetch_add(1, std::memory_order_relaxed);
 }
 
 void GameObject::SetActive(bool active) {

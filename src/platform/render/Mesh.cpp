@@ -1,5 +1,6 @@
 #include "platform/render/Mesh.h"
 
+#include <atomic>
 #include <cmath>
 #include <stdexcept>
 
@@ -71,15 +72,15 @@ Mesh::~Mesh() {
 }
 
 namespace {
-uint64_t staticShapesEpoch = 0;
+std::atomic<uint64_t> staticShapesEpoch{0};  // meshes are also built on loading threads
 }  // namespace
 
 uint64_t Mesh::StaticShapesEpoch() {
-    return staticShapesEpoch;
+    return staticShapesEpoch.load(std::memory_order_relaxed);
 }
 
 void Mesh::NoteStaticShapeChange() {
-    ++staticShapesEpoch;
+    staticShapesEpoch.fetch_add(1, std::memory_order_relaxed);
 }
 
 void Mesh::OnDestroyRequested() {

@@ -88,6 +88,9 @@ private:
         bool castsShadows;
     };
     std::vector<Candidate> candidates_;  ///< the frame's live renderers, shared by its cameras and passes
+    uint64_t gatheredContents_ = 0;      ///< GameObject::ContentsEpoch() when they were gathered
+    /// Whether a candidate was destroyed since the gathering (a render pass may destroy objects).
+    bool Gone(const Candidate& k) const;
     std::vector<Camera*> cameras_;
     std::vector<const Light*> pointLights_;
     std::vector<Vector3> linePoints_[2];

@@ -33,6 +33,10 @@ void RenderQueueBuilder::Add(Mesh* mesh, int subMesh, Material* material, const 
     const Vector3 d = model.GetPosition() - cameraPosition_;
     r.distance = d.sqrMagnitude();
     r.receiveShadows = renderer.ReceiveShadows();
+    r.topology = mesh->Topology(subMesh);
+    r.meshId = mesh->GetInstanceID();
+    r.batchKey = material->BatchKey();
+    mesh->SubMeshRange(subMesh, r.firstIndex, r.indexCount);
     matrices_.push_back(model);
     records_.push_back(r);
 }
@@ -42,7 +46,7 @@ void RenderQueueBuilder::Add(const PreparedDraws& prepared, const Renderer& rend
     const uint32_t matrix = static_cast<uint32_t>(matrices_.size());
     bool added = false;
     for (const PreparedDraws::Draw& d : prepared.draws) {
-        if (d.material->IsDestroyed() || (shadowPass_ && !d.material->CastsShadows())) continue;
+        if (shadowPass_ && !d.castsShadows) continue;
         if (!added) {
             matrices_.push_back(prepared.model);
             added = true;
@@ -53,9 +57,14 @@ void RenderQueueBuilder::Add(const PreparedDraws& prepared, const Renderer& rend
         r.subMesh = d.subMesh;
         r.matrix = matrix;
         r.sortingOrder = renderer.SortingOrder();
-        r.queue = d.material->RenderQueue();
+        r.queue = d.queue;
         r.distance = (prepared.model.GetPosition() - cameraPosition_).sqrMagnitude();
         r.receiveShadows = renderer.ReceiveShadows();
+        r.topology = d.topology;
+        r.meshId = d.meshId;
+        r.batchKey = d.batchKey;
+        r.firstIndex = d.firstIndex;
+        r.indexCount = d.indexCount;
         records_.push_back(r);
     }
 }

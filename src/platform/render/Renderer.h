@@ -6,6 +6,7 @@
 #include "platform/math/Bounds.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 
 namespace hitch::platform {
 
@@ -14,8 +15,6 @@ class RenderQueueBuilder;
 
 enum class ShadowCastingMode { Off, On };
 
-class Mesh;
-
 /// What a renderer whose draws do not depend on the camera draws: taken once, shared by every
 /// camera and pass of a frame, and kept from frame to frame while nothing it came from changes.
 struct PreparedDraws {
@@ -23,6 +22,13 @@ struct PreparedDraws {
         Mesh* mesh = nullptr;
         Material* material = nullptr;
         int subMesh = 0;
+        // Read from the mesh and the material when taken, so that passes need not visit them.
+        int meshId = 0;
+        uint32_t batchKey = 0;
+        int queue = 0;
+        bool castsShadows = true;
+        uint32_t firstIndex = 0, indexCount = 0;
+        MeshTopology topology = MeshTopology::Triangles;
     };
     Bounds bounds;  ///< world space
     Matrix4x4 model;
