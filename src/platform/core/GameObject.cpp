@@ -12,7 +12,31 @@ namespace hitch::platform {
 
 namespace {
 std::atomic<uint64_t> contentsEpoch{0};
+std::atomic<uint64_t> lookupEpoch{1};
+
+// Recent lookups by name, each good while the lookup epoch it was made in holds.
+struct Lookup {
+    std::string name;
+    GameObject* found = nullptr;
+    uint64_t epoch = 0;
+};
+constexpr size_t kLookups = 16;
+thread_local Lookup lookups[kLookups];
+thread_local size_t nextLookup = 0;
 }  // namespace
+
+uint64_t GameObject::LookupEpoch() {
+    return lookupEpoch.load(std::memory_order_relaxed);
+}
+
+void GameObject::LookupsChanged() {
+    lookupEpoch.fetch_add(1, std::memory_order_relaxed);
+}
+
+void GameObject::SetName(std::string name) {
+    Object::SetName(std::move(name));
+    LookupsChanged();
+}
 
 GameObject::~GameObject() = default;
 
@@ -32,7 +56,7 @@ GameObject* GameObject::CreateWith(std::unique_ptr<Transform> transform, std::st
         parent ? parent->GetGameObject()->GetScene() : (scene ? scene : SceneManager::GetActiveScene());
     auto owned = std::unique_ptr<GameObject>(new GameObject());
     GameObject* go = owned.get();
-    go->SetName(std::move(name));
+    go->SetName(std::move(name));  // a new object: lookups may find it
     go->scene_ = target;
     target->objects_.push_back(std::move(owned));
 
@@ -53,10 +77,28 @@ GameObject* GameObject::CreateWith(std::unique_ptr<Transform> transform, std::st
 }
 
 GameObject* GameObject::Find(std::string_view name) {
-    for (int i = 0; i < SceneManager::SceneCount(); ++i)
+    const uint64_t epoch = LookupEpoch();
+    Lookup* same = nullptr;  // the slot this name had: taking it again allocates nothing
+    for (Lookup& l : lookups)
+        if (l.name == name) {
+            if (l.epoch == epoch) return l.found;
+            same = &l;
+        }
+    GameObject* found = nullptr;
+    for (int i = 0; i < SceneManager::SceneCount() && !found; ++i)
         for (auto& go : SceneManager::GetSceneAt(i)->objects_)
-            if (!go->IsDestroyed() && go->ActiveInHierarchy() && go->Name() == name) return go.get();
-    return nullptr;
+            if (!go->IsDestroyed() && go->ActiveInHierarchy() && go->Name() == name) {
+                found = go.get();
+                break;
+            }
+    Lookup& slot = same ? *same : lookups[nextLookup];
+    if (!same) {
+        nextLookup = (nextLookup + 1) % kLookups;
+        slot.name.assign(name);
+    }
+    slot.found = found;
+    slot.epoch = epoch;
+    return found;
 }
 
 void GameObject::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) {
@@ -86,6 +128,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     const bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    LookupsChanged();
     for (auto& c : components_) c->objectActive_ = now;
     if (now)
         ActivateComponents();
@@ -169,6 +212,7 @@ void MarkSubtreeDestroyed(GameObject* go, std::vector<GameObject*>& marked) {
 }  // namespace
 
 void GameObject::OnDestroyRequested() {
+    LookupsChanged();
     std::vector<GameObject*> subtree;
     MarkSubtreeDestroyed(this, subtree);
     auto& rt = ObjectRuntime::Get();

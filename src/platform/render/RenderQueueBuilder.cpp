@@ -45,7 +45,8 @@ void RenderQueueBuilder::Add(const PreparedDraws& prepared, const Renderer& rend
     if (prepared.draws.empty() || (shadowPass_ && renderer.ShadowCasting() == ShadowCastingMode::Off)) return;
     const uint32_t matrix = static_cast<uint32_t>(matrices_.size());
     bool added = false;
-    for (const PreparedDraws::Draw& d : prepared.draws) {
+    for (size_t i = 0; i < prepared.draws.size(); ++i) {
+        const PreparedDraws::Draw& d = prepared.draws[i];
         if (shadowPass_ && !d.castsShadows) continue;
         if (!added) {
             matrices_.push_back(prepared.model);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/SmallList.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/render/Material.h"
@@ -33,7 +34,7 @@ struct PreparedDraws {
     Bounds bounds;  ///< world space
     Matrix4x4 model;
     unsigned layerBit = 0;  ///< the object's layer as a culling-mask bit
-    std::vector<Draw> draws;
+    SmallList<Draw, 2> draws;  ///< most renderers draw one or two sub-meshes: no visit to the heap
 };
 
 /// Base of components that draw: materials (one per sub-mesh), visibility, sorting and
