@@ -52,7 +52,7 @@ void RenderQueueBuilder::Add(const PreparedDraws& prepared, const Renderer& rend
             matrices_.push_back(prepared.model);
             added = true;
         }
-        Record r;
+        Record& r = records_.emplace_back();  // room kept: no allocation
         r.mesh = d.mesh;
         r.material = d.material;
         r.subMesh = d.subMesh;
@@ -66,7 +66,6 @@ void RenderQueueBuilder::Add(const PreparedDraws& prepared, const Renderer& rend
         r.batchKey = d.batchKey;
         r.firstIndex = d.firstIndex;
         r.indexCount = d.indexCount;
-        records_.push_back(r);
     }
 }
 
