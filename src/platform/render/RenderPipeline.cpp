@@ -536,7 +536,19 @@ void RenderPipeline::RenderShadows(Camera& camera, Light& light, FrameConstants&
     for (auto& rec : records)
         rec.key = (static_cast<uint64_t>(static_cast<uint32_t>(rec.meshId)) << 8) |
                   static_cast<uint64_t>(rec.subMesh & 0xFF);
-    std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
+    // Depth alone: any order of the casters gives the same map, so small (key, index) pairs are
+    // sorted and each record moves once.
+    constexpr size_t kRoom = 2048;  // as the queues: a fuller view never allocates
+    if (shadowOrder_.capacity() < kRoom) {
+        shadowOrder_.reserve(kRoom);
+        shadowSorted_.reserve(kRoom);
+    }
+    shadowOrder_.clear();
+    for (uint32_t i = 0; i < records.size(); ++i) shadowOrder_.emplace_back(records[i].key, i);
+    std::sort(shadowOrder_.begin(), shadowOrder_.end());
+    shadowSorted_.clear();
+    for (const auto& [key, i] : shadowOrder_) shadowSorted_.push_back(records[i]);
+    records.swap(shadowSorted_);
 
     device_.SetTarget(shadowTarget_);
     device_.SetViewport(0, 0, res, res);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/render/CommandBuffer.h"
@@ -98,6 +99,8 @@ private:
     std::vector<const void*> failedShaders_;
     std::vector<RenderQueueBuilder::Record> commandRecord_;
     std::vector<RenderQueueBuilder::Record> sortScratch_;  ///< the record sorts' buffer, kept
+    std::vector<std::pair<uint64_t, uint32_t>> shadowOrder_;  ///< shadow casters' keys and indices
+    std::vector<RenderQueueBuilder::Record> shadowSorted_;    ///< traded with the shadow queue's records
     std::vector<Matrix4x4> commandMatrix_;
     uint32_t screenTarget_ = 0;
     std::vector<Matrix4x4> instances_;
