@@ -147,7 +147,12 @@ BENCHMARK(BM_Level1SimulationSpeed)->Unit(benchmark::kMillisecond)->Iterations(5
 void BM_LevelSimulationSpeed(benchmark::State& state) {
     LevelSimulationSpeed(state, static_cast<int>(state.range(0)));
 }
-BENCHMARK(BM_LevelSimulationSpeed)->Arg(4)->Arg(8)->ArgName("level")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LevelSimulationSpeed)
+    ->Arg(4)
+    ->Arg(8)
+    ->ArgName("level")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 bool releaseGuideComplete = false;
 void OnReleaseGuideComplete(void*, platform::EventArgs&) {

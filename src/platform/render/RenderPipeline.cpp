@@ -644,7 +644,8 @@ void RenderPipeline::Execute(const CommandBuffer& buffer) {
                 commandRecord_[0].material = cmd.material;
                 commandRecord_[0].subMesh = cmd.subMesh;
                 commandRecord_[0].topology = cmd.mesh->Topology(cmd.subMesh);
-                cmd.mesh->SubMeshRange(cmd.subMesh, commandRecord_[0].firstIndex, commandRecord_[0].indexCount);
+                cmd.mesh->SubMeshRange(cmd.subMesh, commandRecord_[0].firstIndex,
+                                       commandRecord_[0].indexCount);
                 commandMatrix_.assign(1, cmd.matrix);
                 device_.SetFrameConstants(constants_);
                 DrawRecords(commandRecord_, commandMatrix_, false, stats_.mainDrawCalls);

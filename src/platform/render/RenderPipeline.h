@@ -98,7 +98,7 @@ private:
     std::vector<Color> lineColors_[2];
     std::vector<const void*> failedShaders_;
     std::vector<RenderQueueBuilder::Record> commandRecord_;
-    std::vector<RenderQueueBuilder::Record> sortScratch_;  ///< the record sorts' buffer, kept
+    std::vector<RenderQueueBuilder::Record> sortScratch_;     ///< the record sorts' buffer, kept
     std::vector<std::pair<uint64_t, uint32_t>> shadowOrder_;  ///< shadow casters' keys and indices
     std::vector<RenderQueueBuilder::Record> shadowSorted_;    ///< traded with the shadow queue's records
     std::vector<Matrix4x4> commandMatrix_;

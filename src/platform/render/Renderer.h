@@ -33,7 +33,7 @@ struct PreparedDraws {
     };
     Bounds bounds;  ///< world space
     Matrix4x4 model;
-    unsigned layerBit = 0;  ///< the object's layer as a culling-mask bit
+    unsigned layerBit = 0;     ///< the object's layer as a culling-mask bit
     SmallList<Draw, 2> draws;  ///< most renderers draw one or two sub-meshes: no visit to the heap
 };
 

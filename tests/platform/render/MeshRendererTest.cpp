@@ -107,12 +107,14 @@ TEST_F(MeshRendererTest, PreparedDrawsFollowEveryChangeOfWhatTheyDraw) {
              EXPECT_EQ(p.draws[1].firstIndex, f->SharedMesh()->GetTriangles(0).size());
              EXPECT_EQ(p.draws[1].indexCount, 3u);
          }},
-        {"another mesh", [](GameObject*, MeshRenderer*, MeshFilter* f) { f->SetSharedMesh(Mesh::CreateSphere()); },
+        {"another mesh",
+         [](GameObject*, MeshRenderer*, MeshFilter* f) { f->SetSharedMesh(Mesh::CreateSphere()); },
          [](const PreparedDraws& p, MeshRenderer*, MeshFilter* f) {
              EXPECT_EQ(p.draws[0].mesh, f->SharedMesh().get());
              EXPECT_EQ(p.draws[0].meshId, f->SharedMesh()->GetInstanceID());
          }},
-        {"mesh destroyed", [](GameObject*, MeshRenderer*, MeshFilter* f) { Object::Destroy(f->SharedMesh().get()); },
+        {"mesh destroyed",
+         [](GameObject*, MeshRenderer*, MeshFilter* f) { Object::Destroy(f->SharedMesh().get()); },
          [](const PreparedDraws& p, MeshRenderer*, MeshFilter*) { EXPECT_TRUE(p.draws.empty()); }},
         {"dynamic mesh rewritten in place",
          [](GameObject*, MeshRenderer*, MeshFilter* f) {
