@@ -116,20 +116,43 @@ void BM_StartUpToFirstTouchWait(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpToFirstTouchWait)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Simulated seconds of level 1 per real second, start of play to the win.
-void BM_Level1SimulationSpeed(benchmark::State& state) {
+// Simulated seconds of a level per real second, start of play to the win, over every
+// iteration (each a fresh game started from a save that has reached the level).
+void LevelSimulationSpeed(benchmark::State& state, int level) {
+    double simulated = 0, real = 0;
     for (auto _ : state) {
-        Game game{{}};
+        Game game{{}, platform::RenderBackend::Auto, -1, level};
         game.RunUntil([] { return At<InGameNode>(); }, 2000);
         const float simulatedStart = platform::Time::UnscaledTime();
         const auto start = Clock::now();
-        game.RunUntil([] { return At<EvaluationWinNode>(); }, 6000);
-        const double real = std::chrono::duration<double>(Clock::now() - start).count();
-        state.counters["x_real_time"] = (platform::Time::UnscaledTime() - simulatedStart) / real;
-        state.counters["peak_rss_MB"] = PeakResidentKb() / 1024.0;
+        game.RunUntil([] { return At<EvaluationWinNode>(); }, 20000);
+        real += std::chrono::duration<double>(Clock::now() - start).count();
+        simulated += platform::Time::UnscaledTime() - simulatedStart;
+        if (!At<EvaluationWinNode>()) {
+            state.SkipWithError("the autopilot did not win the level");
+            return;
+        }
     }
+    state.counters["x_real_time"] = simulated / real;
+    state.counters["simulated_s"] = simulated / static_cast<double>(state.iterations());
+    state.counters["peak_rss_MB"] = PeakResidentKb() / 1024.0;
 }
-BENCHMARK(BM_Level1SimulationSpeed)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Level1SimulationSpeed(benchmark::State& state) {
+    LevelSimulationSpeed(state, 1);
+}
+BENCHMARK(BM_Level1SimulationSpeed)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same on a desert level and on one with moving barriers.
+void BM_LevelSimulationSpeed(benchmark::State& state) {
+    LevelSimulationSpeed(state, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_LevelSimulationSpeed)
+    ->Arg(4)
+    ->Arg(8)
+    ->ArgName("level")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 bool releaseGuideComplete = false;
 void OnReleaseGuideComplete(void*, platform::EventArgs&) {

@@ -37,7 +37,7 @@ void Component::OnDestroyRequested() {
         return;
     }
     MarkDestroyed();
-    if (gameObject_) ++gameObject_->componentsVersion_;
+    if (gameObject_) gameObject_->ComponentsChanged();
     ObjectRuntime::Get().OnComponentDisabled(this);  // no more passes from now on
     ObjectRuntime::Get().QueueDestroyed(this);
 }

@@ -1,5 +1,7 @@
 #include "platform/core/GameObject.h"
 
+#include <atomic>
+
 #include "platform/core/Debug.h"
 #include "platform/core/ObjectRuntime.h"
 #include "platform/core/Scene.h"
@@ -8,7 +10,44 @@
 
 namespace hitch::platform {
 
+namespace {
+std::atomic<uint64_t> contentsEpoch{0};
+std::atomic<uint64_t> lookupEpoch{1};
+
+// Recent lookups by name, each good while the lookup epoch it was made in holds.
+struct Lookup {
+    std::string name;
+    GameObject* found = nullptr;
+    uint64_t epoch = 0;
+};
+constexpr size_t kLookups = 16;
+thread_local Lookup lookups[kLookups];
+thread_local size_t nextLookup = 0;
+}  // namespace
+
+uint64_t GameObject::LookupEpoch() {
+    return lookupEpoch.load(std::memory_order_relaxed);
+}
+
+void GameObject::LookupsChanged() {
+    lookupEpoch.fetch_add(1, std::memory_order_relaxed);
+}
+
+void GameObject::SetName(std::string name) {
+    Object::SetName(std::move(name));
+    LookupsChanged();
+}
+
 GameObject::~GameObject() = default;
+
+uint64_t GameObject::ContentsEpoch() {
+    return contentsEpoch.load(std::memory_order_relaxed);
+}
+
+void GameObject::ComponentsChanged() {
+    ++componentsVersion_;
+    contentsEpoch.fetch_add(1, std::memory_order_relaxed);
+}
 
 GameObject* GameObject::CreateWith(std::unique_ptr<Transform> transform, std::string name, Transform* parent,
                                    Scene* scene) {
@@ -17,7 +56,7 @@ GameObject* GameObject::CreateWith(std::unique_ptr<Transform> transform, std::st
         parent ? parent->GetGameObject()->GetScene() : (scene ? scene : SceneManager::GetActiveScene());
     auto owned = std::unique_ptr<GameObject>(new GameObject());
     GameObject* go = owned.get();
-    go->SetName(std::move(name));
+    go->SetName(std::move(name));  // a new object: lookups may find it
     go->scene_ = target;
     target->objects_.push_back(std::move(owned));
 
@@ -38,10 +77,28 @@ GameObject* GameObject::CreateWith(std::unique_ptr<Transform> transform, std::st
 }
 
 GameObject* GameObject::Find(std::string_view name) {
-    for (int i = 0; i < SceneManager::SceneCount(); ++i)
+    const uint64_t epoch = LookupEpoch();
+    Lookup* same = nullptr;  // the slot this name had: taking it again allocates nothing
+    for (Lookup& l : lookups)
+        if (l.name == name) {
+            if (l.epoch == epoch) return l.found;
+            same = &l;
+        }
+    GameObject* found = nullptr;
+    for (int i = 0; i < SceneManager::SceneCount() && !found; ++i)
         for (auto& go : SceneManager::GetSceneAt(i)->objects_)
-            if (!go->IsDestroyed() && go->ActiveInHierarchy() && go->Name() == name) return go.get();
-    return nullptr;
+            if (!go->IsDestroyed() && go->ActiveInHierarchy() && go->Name() == name) {
+                found = go.get();
+                break;
+            }
+    Lookup& slot = same ? *same : lookups[nextLookup];
+    if (!same) {
+        nextLookup = (nextLookup + 1) % kLookups;
+        slot.name.assign(name);
+    }
+    slot.found = found;
+    slot.epoch = epoch;
+    return found;
 }
 
 void GameObject::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) {
@@ -55,7 +112,9 @@ void GameObject::SetLayer(int layer) {
         Debug::LogError("Layer " + std::to_string(layer) + " is outside 0-31 ('" + Name() + "')");
         return;
     }
+    if (layer_ == layer) return;
     layer_ = layer;
+    contentsEpoch.fetch_add(1, std::memory_order_relaxed);
 }
 
 void GameObject::SetActive(bool active) {
@@ -69,6 +128,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     const bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    LookupsChanged();
     for (auto& c : components_) c->objectActive_ = now;
     if (now)
         ActivateComponents();
@@ -121,7 +181,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, unsigned passes) {
     c->passes_ = passes;
     c->typeId_ = ComponentType::IdOf(typeid(*c));
     components_.push_back(std::move(component));
-    ++componentsVersion_;
+    ComponentsChanged();
     if (IsDestroyed()) {
         c->MarkDestroyed();
         return;
@@ -152,12 +212,13 @@ void MarkSubtreeDestroyed(GameObject* go, std::vector<GameObject*>& marked) {
 }  // namespace
 
 void GameObject::OnDestroyRequested() {
+    LookupsChanged();
     std::vector<GameObject*> subtree;
     MarkSubtreeDestroyed(this, subtree);
     auto& rt = ObjectRuntime::Get();
     for (GameObject* go : subtree) {
         go->MarkDestroyed();
-        ++go->componentsVersion_;
+        go->ComponentsChanged();
         for (auto& c : go->components_) {
             if (c->IsDestroyed()) continue;
             c->MarkDestroyed();

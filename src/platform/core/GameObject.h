@@ -24,13 +24,18 @@ public:
     }
     static GameObject* CreateWith(std::unique_ptr<Transform> transform, std::string name, Transform* parent,
                                   Scene* scene);
-    /// First active object with this name in any open scene, or null.
+    /// First active object with this name in any open scene, or null. Repeated lookups of a
+    /// name cost a compare until an object is made, renamed, activated, deactivated, destroyed
+    /// or moved to another scene.
     static GameObject* Find(std::string_view name);
+    /// Changes whenever the answer of a lookup by name may change (see Find).
+    static uint64_t LookupEpoch();
     /// Every active object with this tag in any open scene.
     static void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out);
 
     Transform* GetTransform() const { return transform_; }
     Scene* GetScene() const { return scene_; }
+    void SetName(std::string name) override;
 
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
@@ -76,6 +81,9 @@ public:
     /// Changes whenever a component is added or destroyed: cached component references
     /// compare it to know they still hold.
     uint32_t ComponentsVersion() const { return componentsVersion_; }
+    /// Changes whenever any object gains or loses a component or changes its layer: caches of
+    /// many objects' components compare one number instead of visiting every object.
+    static uint64_t ContentsEpoch();
 
 protected:
     void OnDestroyRequested() override;
@@ -92,6 +100,8 @@ private:
     void UpdateActiveInHierarchy(bool parentActive);
     void ActivateComponents();
     void DeactivateComponents();
+    void ComponentsChanged();
+    static void LookupsChanged();
 
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;

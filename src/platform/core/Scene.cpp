@@ -142,6 +142,7 @@ Scene* SceneManager::GetSceneByPath(std::string_view path) {
 }
 
 void SceneRegistry::MoveObjects(GameObject* go, Scene* to) {
+    GameObject::LookupsChanged();  // the scenes' order decides which of two namesakes is found
     Scene* from = go->scene_;
     if (from) {
         auto& list = from->objects_;

@@ -19,8 +19,14 @@ public:
         ++size_;
     }
     T& operator[](size_t i) { return i < N ? inline_[i] : more_[i - N]; }
+    const T& operator[](size_t i) const { return i < N ? inline_[i] : more_[i - N]; }
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
+    /// Empties the list; the heap part keeps its room.
+    void clear() {
+        more_.clear();
+        size_ = 0;
+    }
 
 private:
     T inline_[N]{};

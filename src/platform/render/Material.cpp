@@ -10,6 +10,7 @@ namespace hitch::platform {
 
 namespace {
 std::atomic<uint32_t> nextBatchKey{1};
+std::atomic<uint64_t> drawStateEpoch{0};  // materials are also made on loading threads
 
 bool IsBaseColor(const std::string& p) {
     return p == "_BaseColor" || p == "_Color";
@@ -50,6 +51,15 @@ Material::~Material() = default;
 
 void Material::OnDestroyRequested() {
     MarkDestroyed();
+    NoteDrawStateChange();
+}
+
+uint64_t Material::DrawStateEpoch() {
+    return drawStateEpoch.load(std::memory_order_relaxed);
+}
+
+void Material::NoteDrawStateChange() {
+    drawStateEpoch.fetch_add(1, std::memory_order_relaxed);
 }
 
 void Material::SetShader(std::shared_ptr<Shader> shader) {
@@ -113,6 +123,7 @@ void Material::SetBlend(BlendMode mode) {
     blend_ = mode;
     depthWrite_ = mode == BlendMode::Opaque;
     castShadows_ = mode == BlendMode::Opaque;
+    NoteDrawStateChange();
 }
 
 std::shared_ptr<Material> Material::FromJson(const std::string& jsonText, const std::string& file,

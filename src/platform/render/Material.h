@@ -64,7 +64,10 @@ public:
 
     /// -1 (the default) takes the queue from the blend mode.
     int RenderQueue() const;
-    void SetRenderQueue(int queue) { renderQueue_ = queue; }
+    void SetRenderQueue(int queue) {
+        renderQueue_ = queue;
+        NoteDrawStateChange();
+    }
     BlendMode Blend() const { return blend_; }
     /// Alpha and additive blending turn depth writes off and move the default queue to 3000.
     void SetBlend(BlendMode mode);
@@ -77,16 +80,25 @@ public:
     void SetCull(CullMode mode) { cull_ = mode; }
     /// Texels with alpha below this are discarded (0: off).
     float AlphaCutoff() const { return alphaCutoff_; }
-    void SetAlphaCutoff(float cutoff) { alphaCutoff_ = cutoff; }
+    void SetAlphaCutoff(float cutoff) {
+        alphaCutoff_ = cutoff;
+        NoteDrawStateChange();
+    }
     /// Emission added to the lit colour (lamps, windows at night).
     Color Emission() const { return emission_; }
     void SetEmission(Color c) { emission_ = c; }
     /// Whether renderers with this material cast shadows (opaque materials do by default).
     bool CastsShadows() const { return castShadows_; }
-    void SetCastsShadows(bool cast) { castShadows_ = cast; }
+    void SetCastsShadows(bool cast) {
+        castShadows_ = cast;
+        NoteDrawStateChange();
+    }
 
     /// Identity for batching: stable while the material lives.
     uint32_t BatchKey() const { return batchKey_; }
+    /// Changes whenever any material's queue or shadow casting may change, or a material is
+    /// destroyed: renderers' cached draws compare one number instead of visiting every material.
+    static uint64_t DrawStateEpoch();
 
     /// Reads a material description from JSON: "shader", "color", "baseMap" (image path under
     /// the assets folder, with or without the leading "Assets/"), "blend" ("Opaque", "Alpha", "Additive",
@@ -104,6 +116,8 @@ protected:
     void OnDestroyRequested() override;
 
 private:
+    static void NoteDrawStateChange();
+
     std::shared_ptr<Shader> shader_;
     Color color_ = Color::white();
     std::shared_ptr<Texture> mainTexture_;

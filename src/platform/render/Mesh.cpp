@@ -1,5 +1,6 @@
 #include "platform/render/Mesh.h"
 
+#include <atomic>
 #include <cmath>
 #include <stdexcept>
 
@@ -70,8 +71,21 @@ Mesh::~Mesh() {
     if (device && gpu_.handle && gpu_.generation == device->Generation()) device->DestroyMesh(gpu_.handle);
 }
 
+namespace {
+std::atomic<uint64_t> staticShapesEpoch{0};  // meshes are also built on loading threads
+}  // namespace
+
+uint64_t Mesh::StaticShapesEpoch() {
+    return staticShapesEpoch.load(std::memory_order_relaxed);
+}
+
+void Mesh::NoteStaticShapeChange() {
+    staticShapesEpoch.fetch_add(1, std::memory_order_relaxed);
+}
+
 void Mesh::OnDestroyRequested() {
     MarkDestroyed();
+    NoteStaticShapeChange();
     RenderDevice* device = RenderDevice::Current();
     if (device && gpu_.handle && gpu_.generation == device->Generation()) device->DestroyMesh(gpu_.handle);
     gpu_ = {};
@@ -172,6 +186,7 @@ void Mesh::Clear() {
 }
 
 void Mesh::RecalculateBounds() {
+    ShapeChanged();
     if (vertices_.empty()) {
         bounds_ = {};
         return;

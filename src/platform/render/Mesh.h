@@ -57,7 +57,10 @@ public:
     /// Needs normals and uv; tangents follow the uv's u direction, w is the bitangent sign.
     void RecalculateTangents();
     const Bounds& GetBounds() const { return bounds_; }
-    void SetBounds(const Bounds& b) { bounds_ = b; }
+    void SetBounds(const Bounds& b) {
+        bounds_ = b;
+        ShapeChanged();
+    }
 
     /// In-place access to the streams for meshes rewritten every frame (no allocation once
     /// the capacity is reached); call MarkChanged afterwards.
@@ -71,9 +74,20 @@ public:
     void MarkChanged();
 
     /// Marks the mesh as rewritten often (UI, particles): uploads use streaming buffers.
-    void MarkDynamic() { dynamic_ = true; }
+    void MarkDynamic() {
+        if (!dynamic_) NoteStaticShapeChange();  // from now on followed by its own version
+        dynamic_ = true;
+        ++shapeVersion_;
+    }
     bool IsDynamic() const { return dynamic_; }
     uint64_t Version() const { return version_; }
+    /// Changes with the vertices, sub-meshes or bounds (what a renderer's bounds and draws follow).
+    uint64_t ShapeVersion() const { return shapeVersion_; }
+    /// Changes whenever a mesh not marked dynamic changes shape or is destroyed, or a mesh
+    /// filter shows another mesh: renderers' cached draws compare one number per frame instead
+    /// of visiting every mesh. Dynamic meshes, rewritten every frame, are followed one by one.
+    static uint64_t StaticShapesEpoch();
+    static void NoteStaticShapeChange();
 
     /// Device mesh handle, uploading when the data changed. 0 without a device.
     uint32_t DeviceMesh();
@@ -113,7 +127,14 @@ private:
         std::vector<uint32_t> indices;
         MeshTopology topology = MeshTopology::Triangles;
     };
-    void Changed() { ++version_; }
+    void Changed() {
+        ++version_;
+        ShapeChanged();
+    }
+    void ShapeChanged() {
+        ++shapeVersion_;
+        if (!dynamic_) NoteStaticShapeChange();
+    }
 
     std::vector<Vector3> vertices_, normals_;
     std::vector<Vector4> tangents_;
@@ -123,6 +144,7 @@ private:
     Bounds bounds_;
     bool dynamic_ = false;
     uint64_t version_ = 1;
+    uint64_t shapeVersion_ = 1;
     GpuSlot gpu_;
 };
 

@@ -18,7 +18,7 @@ public:
     bool CanBeDisabled() const override { return false; }
 
     const std::shared_ptr<Mesh>& SharedMesh() const { return mesh_; }
-    void SetSharedMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
+    void SetSharedMesh(std::shared_ptr<Mesh> mesh);
 
 private:
     std::shared_ptr<Mesh> mesh_;

@@ -63,8 +63,8 @@ int ShadowMapSide(int setting, int viewWidth, int viewHeight) {
 
 uint64_t OpaqueKey(const RenderQueueBuilder::Record& r) {
     return (static_cast<uint64_t>(r.queue & 0xFFFF) << 48) |
-           (static_cast<uint64_t>(r.material->BatchKey() & 0xFFFFFF) << 24) |
-           (static_cast<uint64_t>(static_cast<uint32_t>(r.mesh->GetInstanceID()) & 0xFFFF) << 8) |
+           (static_cast<uint64_t>(r.batchKey & 0xFFFFFF) << 24) |
+           (static_cast<uint64_t>(static_cast<uint32_t>(r.meshId) & 0xFFFF) << 8) |
            static_cast<uint64_t>(r.subMesh & 0xFF);
 }
 
@@ -350,11 +350,21 @@ void RenderPipeline::RunPasses(RenderPassEvent from, RenderPassEvent to, const R
 
 void RenderPipeline::GatherRenderers() {
     candidates_.clear();
+    gatheredContents_ = GameObject::ContentsEpoch();
     for (Renderer* r : Renderer::ActiveRenderers()) {
         if (r->IsDestroyed()) continue;
-        candidates_.push_back({r, r->WorldBounds(), 1u << (r->GetGameObject()->Layer() & 31),
-                               r->ShadowCasting() != ShadowCastingMode::Off});
+        const bool casts = r->ShadowCasting() != ShadowCastingMode::Off;
+        if (const PreparedDraws* p = r->Prepare())
+            candidates_.push_back({r, p, p->bounds, p->layerBit, casts});
+        else
+            candidates_.push_back(
+                {r, nullptr, r->WorldBounds(), 1u << (r->GetGameObject()->Layer() & 31), casts});
     }
+}
+
+bool RenderPipeline::Gone(const Candidate& k) const {
+    // Destroying a component counts in the epoch: unchanged, no candidate needs a visit.
+    return gatheredContents_ != GameObject::ContentsEpoch() && k.renderer->IsDestroyed();
 }
 
 size_t RenderPipeline::Cull(Camera& camera, const Matrix4x4& viewProjection, Vector3 eye) {
@@ -362,13 +372,16 @@ size_t RenderPipeline::Cull(Camera& camera, const Matrix4x4& viewProjection, Vec
     const Frustum frustum(viewProjection);
     const unsigned mask = camera.CullingMask();
     for (const Candidate& k : candidates_) {
-        if (!(mask & k.layerBit) || k.renderer->IsDestroyed()) continue;
+        if (!(mask & k.layerBit) || Gone(k)) continue;
         if (!frustum.Intersects(k.bounds)) {
             ++stats_.culledRenderers;
             continue;
         }
         ++stats_.visibleRenderers;
-        k.renderer->Collect(main_, camera);
+        if (k.prepared)
+            main_.Add(*k.prepared, *k.renderer);
+        else
+            k.renderer->Collect(main_, camera);
     }
     auto& records = main_.Records();
     for (auto& rec : records) rec.key = OpaqueKey(rec);
@@ -400,8 +413,9 @@ void RenderPipeline::DrawRecords(std::vector<RenderQueueBuilder::Record>& record
         item.material = r.material;
         item.receiveShadows = r.receiveShadows;
         item.mesh = r.mesh->DeviceMesh();
-        r.mesh->SubMeshRange(r.subMesh, item.firstIndex, item.indexCount);
-        item.topology = r.mesh->Topology(r.subMesh);
+        item.firstIndex = r.firstIndex;
+        item.indexCount = r.indexCount;
+        item.topology = r.topology;
         item.firstInstance = i - first;
         item.instanceCount = j - i;
         if (!shadowPass) {
@@ -510,16 +524,31 @@ void RenderPipeline::RenderShadows(Camera& camera, Light& light, FrameConstants&
     const Frustum frustum(lightVP);
     const unsigned mask = light.CullingMask();
     for (const Candidate& k : candidates_) {
-        if (!k.castsShadows || !(mask & k.layerBit) || k.renderer->IsDestroyed()) continue;
+        if (!k.castsShadows || !(mask & k.layerBit) || Gone(k)) continue;
         if (!frustum.Intersects(k.bounds)) continue;
-        k.renderer->Collect(shadow_, camera);
+        if (k.prepared)
+            shadow_.Add(*k.prepared, *k.renderer);
+        else
+            k.renderer->Collect(shadow_, camera);
     }
     auto& records = shadow_.Records();
     stats_.shadowCasters += static_cast<int>(records.size());
     for (auto& rec : records)
-        rec.key = (static_cast<uint64_t>(static_cast<uint32_t>(rec.mesh->GetInstanceID())) << 8) |
+        rec.key = (static_cast<uint64_t>(static_cast<uint32_t>(rec.meshId)) << 8) |
                   static_cast<uint64_t>(rec.subMesh & 0xFF);
-    std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
+    // Depth alone: any order of the casters gives the same map, so small (key, index) pairs are
+    // sorted and each record moves once.
+    constexpr size_t kRoom = 2048;  // as the queues: a fuller view never allocates
+    if (shadowOrder_.capacity() < kRoom) {
+        shadowOrder_.reserve(kRoom);
+        shadowSorted_.reserve(kRoom);
+    }
+    shadowOrder_.clear();
+    for (uint32_t i = 0; i < records.size(); ++i) shadowOrder_.emplace_back(records[i].key, i);
+    std::sort(shadowOrder_.begin(), shadowOrder_.end());
+    shadowSorted_.clear();
+    for (const auto& [key, i] : shadowOrder_) shadowSorted_.push_back(records[i]);
+    records.swap(shadowSorted_);
 
     device_.SetTarget(shadowTarget_);
     device_.SetViewport(0, 0, res, res);
@@ -614,6 +643,9 @@ void RenderPipeline::Execute(const CommandBuffer& buffer) {
                 commandRecord_[0].mesh = cmd.mesh;
                 commandRecord_[0].material = cmd.material;
                 commandRecord_[0].subMesh = cmd.subMesh;
+                commandRecord_[0].topology = cmd.mesh->Topology(cmd.subMesh);
+                cmd.mesh->SubMeshRange(cmd.subMesh, commandRecord_[0].firstIndex,
+                                       commandRecord_[0].indexCount);
                 commandMatrix_.assign(1, cmd.matrix);
                 device_.SetFrameConstants(constants_);
                 DrawRecords(commandRecord_, commandMatrix_, false, stats_.mainDrawCalls);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/render/CommandBuffer.h"
@@ -12,6 +13,7 @@ namespace hitch::platform {
 
 class Camera;
 class Light;
+struct PreparedDraws;
 
 /// Figures of the last rendered frame.
 struct RenderStats {
@@ -81,18 +83,24 @@ private:
     RenderQueueBuilder main_, shadow_;
     struct Candidate {
         Renderer* renderer;
+        const PreparedDraws* prepared;  ///< null: the renderer collects per camera
         Bounds bounds;
         unsigned layerBit;
         bool castsShadows;
     };
     std::vector<Candidate> candidates_;  ///< the frame's live renderers, shared by its cameras and passes
+    uint64_t gatheredContents_ = 0;      ///< GameObject::ContentsEpoch() when they were gathered
+    /// Whether a candidate was destroyed since the gathering (a render pass may destroy objects).
+    bool Gone(const Candidate& k) const;
     std::vector<Camera*> cameras_;
     std::vector<const Light*> pointLights_;
     std::vector<Vector3> linePoints_[2];
     std::vector<Color> lineColors_[2];
     std::vector<const void*> failedShaders_;
     std::vector<RenderQueueBuilder::Record> commandRecord_;
-    std::vector<RenderQueueBuilder::Record> sortScratch_;  ///< the record sorts' buffer, kept
+    std::vector<RenderQueueBuilder::Record> sortScratch_;     ///< the record sorts' buffer, kept
+    std::vector<std::pair<uint64_t, uint32_t>> shadowOrder_;  ///< shadow casters' keys and indices
+    std::vector<RenderQueueBuilder::Record> shadowSorted_;    ///< traded with the shadow queue's records
     std::vector<Matrix4x4> commandMatrix_;
     uint32_t screenTarget_ = 0;
     std::vector<Matrix4x4> instances_;

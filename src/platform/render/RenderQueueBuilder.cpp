@@ -33,8 +33,40 @@ void RenderQueueBuilder::Add(Mesh* mesh, int subMesh, Material* material, const 
     const Vector3 d = model.GetPosition() - cameraPosition_;
     r.distance = d.sqrMagnitude();
     r.receiveShadows = renderer.ReceiveShadows();
+    r.topology = mesh->Topology(subMesh);
+    r.meshId = mesh->GetInstanceID();
+    r.batchKey = material->BatchKey();
+    mesh->SubMeshRange(subMesh, r.firstIndex, r.indexCount);
     matrices_.push_back(model);
     records_.push_back(r);
+}
+
+void RenderQueueBuilder::Add(const PreparedDraws& prepared, const Renderer& renderer) {
+    if (prepared.draws.empty() || (shadowPass_ && renderer.ShadowCasting() == ShadowCastingMode::Off)) return;
+    const uint32_t matrix = static_cast<uint32_t>(matrices_.size());
+    bool added = false;
+    for (size_t i = 0; i < prepared.draws.size(); ++i) {
+        const PreparedDraws::Draw& d = prepared.draws[i];
+        if (shadowPass_ && !d.castsShadows) continue;
+        if (!added) {
+            matrices_.push_back(prepared.model);
+            added = true;
+        }
+        Record& r = records_.emplace_back();  // room kept: no allocation
+        r.mesh = d.mesh;
+        r.material = d.material;
+        r.subMesh = d.subMesh;
+        r.matrix = matrix;
+        r.sortingOrder = renderer.SortingOrder();
+        r.queue = d.queue;
+        r.distance = (prepared.model.GetPosition() - cameraPosition_).sqrMagnitude();
+        r.receiveShadows = renderer.ReceiveShadows();
+        r.topology = d.topology;
+        r.meshId = d.meshId;
+        r.batchKey = d.batchKey;
+        r.firstIndex = d.firstIndex;
+        r.indexCount = d.indexCount;
+    }
 }
 
 }  // namespace hitch::platform

@@ -3,12 +3,14 @@
 #include <vector>
 
 #include "platform/math/Matrix4x4.h"
+#include "platform/render/Mesh.h"
 
 namespace hitch::platform {
 
 class Material;
 class Mesh;
 class Renderer;
+struct PreparedDraws;
 
 /// Collects the draws of visible renderers for one pass; the pipeline sorts and batches them.
 class RenderQueueBuilder {
@@ -23,6 +25,11 @@ public:
         int queue = 0;
         float distance = 0;  ///< metres from the camera (squared)
         bool receiveShadows = true;
+        // The mesh's and the material's, copied so that sorting and drawing need not visit them.
+        MeshTopology topology = MeshTopology::Triangles;
+        int meshId = 0;
+        uint32_t batchKey = 0;
+        uint32_t firstIndex = 0, indexCount = 0;
     };
 
     /// Whether this is a shadow-caster pass (renderers that cast no shadow add nothing).
@@ -30,6 +37,8 @@ public:
     Vector3 CameraPosition() const { return cameraPosition_; }
 
     void Add(Mesh* mesh, int subMesh, Material* material, const Matrix4x4& model, const Renderer& renderer);
+    /// Adds a renderer's prepared draws (those this pass draws), all with its one model matrix.
+    void Add(const PreparedDraws& prepared, const Renderer& renderer);
 
     void Reset(bool shadowPass, Vector3 cameraPosition);
     std::vector<Record>& Records() { return records_; }

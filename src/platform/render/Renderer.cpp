@@ -44,6 +44,7 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     else
         materials_[0] = std::move(material);
     ownMaterial_ = false;
+    ++materialsVersion_;
 }
 
 Material* Renderer::GetMaterial() {
@@ -53,6 +54,7 @@ Material* Renderer::GetMaterial() {
     } else if (!ownMaterial_) {
         materials_[0] = std::make_shared<Material>(*materials_[0]);
         ownMaterial_ = true;
+        ++materialsVersion_;
     }
     return materials_[0].get();
 }

@@ -3,8 +3,11 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/SmallList.h"
 #include "platform/math/Bounds.h"
+#include "platform/math/Matrix4x4.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 
 namespace hitch::platform {
 
@@ -12,6 +15,27 @@ class Camera;
 class RenderQueueBuilder;
 
 enum class ShadowCastingMode { Off, On };
+
+/// What a renderer whose draws do not depend on the camera draws: taken once, shared by every
+/// camera and pass of a frame, and kept from frame to frame while nothing it came from changes.
+struct PreparedDraws {
+    struct Draw {
+        Mesh* mesh = nullptr;
+        Material* material = nullptr;
+        int subMesh = 0;
+        // Read from the mesh and the material when taken, so that passes need not visit them.
+        int meshId = 0;
+        uint32_t batchKey = 0;
+        int queue = 0;
+        bool castsShadows = true;
+        uint32_t firstIndex = 0, indexCount = 0;
+        MeshTopology topology = MeshTopology::Triangles;
+    };
+    Bounds bounds;  ///< world space
+    Matrix4x4 model;
+    unsigned layerBit = 0;     ///< the object's layer as a culling-mask bit
+    SmallList<Draw, 2> draws;  ///< most renderers draw one or two sub-meshes: no visit to the heap
+};
 
 /// Base of components that draw: materials (one per sub-mesh), visibility, sorting and
 /// shadows. `material` gives the renderer its own copy of the first shared material.
@@ -22,6 +46,7 @@ public:
     const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return materials_; }
     void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
         materials_ = std::move(materials);
+        ++materialsVersion_;
     }
     std::shared_ptr<Material> SharedMaterial() const { return materials_.empty() ? nullptr : materials_[0]; }
     void SetSharedMaterial(std::shared_ptr<Material> material);
@@ -39,6 +64,9 @@ public:
     virtual Bounds WorldBounds() const = 0;
     /// Adds this renderer's draws for one camera (called for renderers that passed culling).
     virtual void Collect(RenderQueueBuilder& builder, const Camera& camera) = 0;
+    /// This frame's draws when they are the same for every camera (then the pipeline uses them
+    /// instead of Collect and WorldBounds); null for renderers that build theirs per camera.
+    virtual const PreparedDraws* Prepare() const { return nullptr; }
 
     /// Enabled renderers of active objects.
     static const std::vector<Renderer*>& ActiveRenderers();
@@ -51,6 +79,8 @@ public:
 
 protected:
     Renderer() = default;
+    /// Changes whenever the materials are replaced.
+    uint32_t MaterialsVersion() const { return materialsVersion_; }
 
 private:
     std::vector<std::shared_ptr<Material>> materials_;
@@ -59,6 +89,7 @@ private:
     ShadowCastingMode shadowCasting_ = ShadowCastingMode::On;
     bool receiveShadows_ = true;
     int slot_ = -1;
+    uint32_t materialsVersion_ = 0;
 };
 
 }  // namespace hitch::platform

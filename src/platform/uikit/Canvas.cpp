@@ -106,8 +106,7 @@ void Canvas::Collect(Transform* t) {
     GameObject* go = t->GetGameObject();
     if (!go->ActiveInHierarchy() || go->IsDestroyed()) return;
     for (auto& c : go->Components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && !g->IsDestroyed() && g->Enabled())
-            graphics_.push_back(g);
+        if (auto* g = c->As<Graphic>(); g && !g->IsDestroyed() && g->Enabled()) graphics_.push_back(g);
     for (Transform* child : t->Children()) {
         // A nested canvas is its own tree; drawn with this one but in its own order.
         Collect(child);

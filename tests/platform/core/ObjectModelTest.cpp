@@ -145,3 +145,36 @@ TEST_F(ObjectModelTest, ActiveAndEnabledFollowsTheComponentItsObjectAndEveryAnce
     root->SetActive(true);
     EXPECT_TRUE(late->IsActiveAndEnabled());
 }
+
+// A lookup by name answers again from memory, so every change that moves its answer must
+// reach it: a namesake made earlier in the scenes' order, a rename, a deactivation (of the
+// object or of a parent), a destruction, and a move of the first namesake to a later scene.
+TEST_F(ObjectModelTest, LookupsByNameFollowEveryChangeOfTheirAnswer) {
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* a = GameObject::Create("Wheel", parent->GetTransform());
+    EXPECT_EQ(GameObject::Find("Wheel"), a);
+    EXPECT_EQ(GameObject::Find("Wheel"), a);  // the remembered answer
+
+    GameObject* b = GameObject::Create("Other");
+    b->SetName("Wheel");
+    EXPECT_EQ(GameObject::Find("Wheel"), a);  // first in the scene's order
+    parent->SetActive(false);
+    EXPECT_EQ(GameObject::Find("Wheel"), b);
+    parent->SetActive(true);
+    EXPECT_EQ(GameObject::Find("Wheel"), a);
+    a->SetName("Spare");
+    EXPECT_EQ(GameObject::Find("Wheel"), b);
+    EXPECT_EQ(GameObject::Find("Spare"), a);
+    a->SetName("Wheel");
+
+    Scene* later = SceneManager::CreateScene("Later");
+    SceneManager::MoveGameObjectToScene(parent, later);
+    EXPECT_EQ(GameObject::Find("Wheel"), b);  // the start scene comes first now
+    Object::Destroy(b);
+    EXPECT_EQ(GameObject::Find("Wheel"), a);
+    Object::Destroy(parent);
+    EXPECT_EQ(GameObject::Find("Wheel"), nullptr);
+    app.Frames(1);
+    EXPECT_EQ(GameObject::Find("Wheel"), nullptr);
+    SceneManager::UnloadScene(later);
+}
