@@ -78,7 +78,7 @@ void AssetDatabase::SetRoot(std::string folder) {
     GetState().root = std::move(folder);
 }
 
-std::string AssetDatabase::Root() {
+const std::string& AssetDatabase::Root() {
     const std::string& root = GetState().root;
     if (!root.empty()) return root;
     return Application::AssetsPath();
@@ -99,7 +99,11 @@ std::string AssetDatabase::FilePath(std::string_view assetPath) {
             throw AssetError(std::string(assetPath), "", "the asset path has an empty, '.' or '..' part");
         start = end + 1;
     }
-    return Root() + "/" + std::string(rest);
+    const std::string& root = Root();
+    std::string file;
+    file.reserve(root.size() + 1 + rest.size());
+    file.append(root).append(1, '/').append(rest);
+    return file;
 }
 
 bool AssetDatabase::Exists(std::string_view assetPath) {

@@ -35,7 +35,7 @@ std::string ShortPath(const std::string& path) {
 // Fields written over a template's fields by an instance in another file.
 struct OverrideFields {
     const json* fields;
-    std::string file;
+    std::shared_ptr<const FieldSource> source;  // the other file's, resolving its ids
     std::string scope;
 };
 
@@ -43,7 +43,7 @@ struct PendingRead {
     Component* component;
     std::string typeName;
     const json* fields;
-    std::string file;
+    std::shared_ptr<const FieldSource> source;  // resolving the file's ids
     std::string path;
     std::string scope;
     std::vector<OverrideFields> overrides;
@@ -72,6 +72,33 @@ public:
     const std::vector<std::pair<GameObject*, bool>>& Tops() const { return tops_; }
 
 private:
+    // The readers of a file while objects are made (no references yet), and while fields are
+    // read (references resolve in the scope of the read at hand).
+    struct FileSources {
+        std::shared_ptr<const FieldSource> plain, resolving;
+    };
+    const FileSources& Sources(const std::string& file) {
+        auto it = sources_.find(file);
+        if (it == sources_.end()) {
+            FileSources made{std::make_shared<const FieldSource>(FieldSource{file, nullptr}),
+                             std::make_shared<const FieldSource>(FieldSource{
+                                 file, [this](const std::string& localId) { return Resolve(localId); }})};
+            it = sources_.emplace(file, std::move(made)).first;
+        }
+        return it->second;
+    }
+    const std::shared_ptr<const FieldSource>& Plain(const std::string& file) { return Sources(file).plain; }
+
+    Object* Resolve(const std::string& localId) {
+        const std::string_view id =
+            !localId.empty() && localId[0] == '#' ? std::string_view(localId).substr(1) : std::string_view(localId);
+        key_.assign(*readScope_);
+        key_.append(id);
+        auto it = ids_.find(key_);
+        if (it == ids_.end()) return nullptr;
+        return it->second->IsDestroyed() ? nullptr : it->second;
+    }
+
     static const json* Member(const json& node, const char* name) {
         auto it = node.find(name);
         return it == node.end() ? nullptr : &*it;
@@ -99,16 +126,17 @@ private:
         } guard(depth_);
         if (node.contains("prefab")) return BuildInstance(node, file, parent, scene, scope, parentPath, top);
 
+        const std::shared_ptr<const FieldSource>& source = Plain(file);
         std::string name = "GameObject";
-        FieldReader nameReader(node, file, parentPath.empty() ? "/" : parentPath);
+        FieldReader nameReader(node, source, parentPath.empty() ? "/" : parentPath);
         nameReader.Read("name", name);
         const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-        FieldReader r(node, file, path);
+        FieldReader r(node, source, path);
 
         const json* transformNode = Member(node, "transform");
         if (transformNode && !transformNode->is_object()) r.Fail("transform", "expected an object");
         std::string transformType = "Transform";
-        if (transformNode) FieldReader(*transformNode, file, path + ".transform").Read("type", transformType);
+        if (transformNode) FieldReader(*transformNode, source, path + ".transform").Read("type", transformType);
         std::unique_ptr<Transform> transform;
         if (transformType == "Transform") {
             transform = std::make_unique<Transform>();
@@ -156,8 +184,8 @@ private:
 
     void ReadTransform(const json& node, const std::string& type, GameObject* go, const std::string& file,
                        const std::string& path, const std::string& scope) {
-        const std::string transformPath = path + ".transform";
-        FieldReader tr(node, file, transformPath);
+        std::string transformPath = path + ".transform";
+        FieldReader tr(node, Plain(file), transformPath);
         Transform* t = go->GetTransform();
         Vector3 position = t->LocalPosition();
         if (tr.Read("position", position)) t->SetLocalPosition(position);
@@ -169,7 +197,7 @@ private:
         if (tr.Read("id", id)) RegisterId(scope + id, t, tr, "id");
         // Other transform classes read their own members (anchors, size, ...) in phase two.
         if (type != "Transform" && ComponentRegistry::Has(type))
-            AddRead(t, type, &node, file, transformPath, scope);
+            AddRead(t, type, &node, file, std::move(transformPath), scope);
     }
 
     void BuildComponents(const json& node, FieldReader& r, GameObject* go, const std::string& file,
@@ -179,13 +207,15 @@ private:
         if (!components->is_array()) r.Fail("components", "expected an array of components");
         for (size_t i = 0; i < components->size(); ++i) {
             const json& entry = (*components)[i];
-            const std::string entryPath = path + ".components[" + std::to_string(i) + "]";
+            std::string entryPath = path + ".components[" + std::to_string(i) + "]";
             if (!entry.is_object())
                 throw AssetError(file, entryPath, "a component entry must be a JSON object");
-            FieldReader cr(entry, file, entryPath);
+            FieldReader cr(entry, Plain(file), std::move(entryPath));
             std::string type;
             if (!cr.Read("type", type) || type.empty()) cr.Fail("type", "a component needs its type name");
-            const std::string componentPath = path + " [" + type + "]";
+            std::string componentPath;
+            componentPath.reserve(path.size() + type.size() + 3);
+            componentPath.append(path).append(" [").append(type).append(1, ']');
             if (!ComponentRegistry::Has(type)) cr.Fail("type", "unknown component type '" + type + "'");
             Component* component = ComponentRegistry::Create(type, *go, componentPath);
             bool enabled = true;
@@ -194,19 +224,19 @@ private:
             if (cr.Read("id", id)) RegisterId(scope + id, component, cr, "id");
             const json* fields = Member(entry, "fields");
             if (fields && !fields->is_object()) cr.Fail("fields", "expected an object of fields");
-            AddRead(component, type, fields, file, componentPath, scope);
+            AddRead(component, type, fields, file, std::move(componentPath), scope);
         }
     }
 
     void AddRead(Component* component, const std::string& type, const json* fields, const std::string& file,
-                 const std::string& path, const std::string& scope) {
+                 std::string path, const std::string& scope) {
         readIndex_[component] = reads_.size();
-        reads_.push_back(PendingRead{component, type, fields, file, path, scope, {}});
+        reads_.push_back(PendingRead{component, type, fields, Sources(file).resolving, std::move(path), scope, {}});
     }
 
     GameObject* BuildInstance(const json& node, const std::string& file, Transform* parent, Scene* scene,
                               const std::string& scope, const std::string& parentPath, bool top) {
-        FieldReader r(node, file, parentPath.empty() ? "/" : parentPath);
+        FieldReader r(node, Plain(file), parentPath.empty() ? "/" : parentPath);
         std::string prefabPath;
         if (!r.Read("prefab", prefabPath) || prefabPath.empty())
             r.Fail("prefab", "expected a template asset path");
@@ -227,7 +257,7 @@ private:
         std::string name;
         if (r.Read("name", name)) go->SetName(name);
         const std::string path = parentPath.empty() ? go->Name() : parentPath + "/" + go->Name();
-        FieldReader ir(node, file, path);
+        FieldReader ir(node, Plain(file), path);
         ApplyActive(ir, go, top);
         ReadObjectProperties(ir, go);
         if (hasId) RegisterId(scope + id, go, ir, "id");
@@ -256,8 +286,8 @@ private:
         }
     }
 
-    static void ReadPose(const json& node, GameObject* go, const std::string& file, const std::string& path) {
-        FieldReader tr(node, file, path);
+    void ReadPose(const json& node, GameObject* go, const std::string& file, std::string path) {
+        FieldReader tr(node, Plain(file), std::move(path));
         Transform* t = go->GetTransform();
         Vector3 v = t->LocalPosition();
         if (tr.Read("position", v)) t->SetLocalPosition(v);
@@ -270,7 +300,7 @@ private:
     void ApplyOverride(const json& entry, GameObject* instance, const std::string& file,
                        const std::string& path, const std::string& scope) {
         if (!entry.is_object()) throw AssetError(file, path, "an override must be a JSON object");
-        FieldReader r(entry, file, path);
+        FieldReader r(entry, Plain(file), path);
         std::string targetPath;
         r.Read("path", targetPath);
         GameObject* target = instance;
@@ -304,7 +334,7 @@ private:
             auto it = readIndex_.find(component.get());
             if (it == readIndex_.end() || reads_[it->second].typeName != type) continue;
             if (seen++ != index) continue;
-            if (fields) reads_[it->second].overrides.push_back(OverrideFields{fields, file, scope});
+            if (fields) reads_[it->second].overrides.push_back(OverrideFields{fields, Sources(file).resolving, scope});
             bool enabled = true;
             if (r.Read("enabled", enabled)) enables_.emplace_back(component.get(), enabled);
             return;
@@ -337,29 +367,27 @@ private:
     void ReadAllFields() {
         for (PendingRead& read : reads_) {
             if (read.component->IsDestroyed()) continue;
-            if (read.fields) ReadFields(read, *read.fields, read.file, read.scope);
-            for (const OverrideFields& o : read.overrides) ReadFields(read, *o.fields, o.file, o.scope);
+            if (read.fields) ReadFields(read, *read.fields, read.source, read.scope);
+            for (const OverrideFields& o : read.overrides) ReadFields(read, *o.fields, o.source, o.scope);
         }
     }
 
-    void ReadFields(PendingRead& read, const json& fields, const std::string& file,
+    void ReadFields(PendingRead& read, const json& fields, const std::shared_ptr<const FieldSource>& source,
                     const std::string& scope) {
-        LocalIdResolver resolve = [this, scope](const std::string& localId) -> Object* {
-            std::string id = !localId.empty() && localId[0] == '#' ? localId.substr(1) : localId;
-            auto it = ids_.find(scope + id);
-            if (it == ids_.end()) return nullptr;
-            return it->second->IsDestroyed() ? nullptr : it->second;
-        };
-        FieldReader reader(fields, file, read.path, resolve);
+        readScope_ = &scope;
+        FieldReader reader(fields, source, read.path);
         try {
             ComponentRegistry::Read(read.typeName, *read.component, reader);
         } catch (const AssetError&) {
             throw;
         } catch (const std::exception& e) {
-            throw AssetError(file, read.path, std::string("reading the fields failed: ") + e.what());
+            throw AssetError(source->file, read.path, std::string("reading the fields failed: ") + e.what());
         }
     }
 
+    std::unordered_map<std::string, FileSources> sources_;
+    const std::string* readScope_ = nullptr;  // the scope of the fields being read
+    std::string key_;                         // scope + local id, reused by every lookup
     std::unordered_map<std::string, Object*> ids_;
     std::deque<PendingRead> reads_;
     std::unordered_map<Component*, size_t> readIndex_;
