@@ -113,7 +113,8 @@ void BM_StartUpToFirstTouchWait(benchmark::State& state) {
         game.RunUntil([] { return At<WaitGameStartNode>(); }, 2000);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         state.counters["allocations"] = static_cast<double>(hitch::bench::AllocationCount() - before);
-        state.counters["allocated_kB"] = static_cast<double>(hitch::bench::AllocatedBytes() - bytesBefore) / 1024;
+        state.counters["allocated_kB"] =
+            static_cast<double>(hitch::bench::AllocatedBytes() - bytesBefore) / 1024;
     }
 }
 BENCHMARK(BM_StartUpToFirstTouchWait)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
+#include "platform/assets/JsonParser.h"
 #include "platform/core/Application.h"
 
 namespace hitch::platform {
@@ -123,7 +124,14 @@ std::vector<uint8_t> AssetDatabase::ReadBytes(std::string_view assetPath) {
     if (!in)
         throw AssetError(std::string(assetPath), "",
                          "the file does not exist or cannot be read (" + file + ")");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Room for the whole file at once, where the stream can tell its length.
+    std::vector<uint8_t> bytes;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size > 0) bytes.reserve(static_cast<size_t>(size));
+    in.clear();
+    in.seekg(0, std::ios::beg);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (in.bad()) throw AssetError(std::string(assetPath), "", "reading the file failed");
     return bytes;
 }
@@ -131,7 +139,7 @@ std::vector<uint8_t> AssetDatabase::ReadBytes(std::string_view assetPath) {
 nlohmann::json AssetDatabase::ReadJson(std::string_view assetPath) {
     std::vector<uint8_t> bytes = ReadBytes(assetPath);
     try {
-        return nlohmann::json::parse(bytes.begin(), bytes.end());
+        return JsonParser::Parse(bytes);
     } catch (const nlohmann::json::parse_error& e) {
         throw AssetError(std::string(assetPath), "", std::string("malformed JSON: ") + e.what());
     } catch (const nlohmann::json::out_of_range& e) {
