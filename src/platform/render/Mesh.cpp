@@ -217,7 +217,11 @@ void Mesh::RecalculateTangents() {
         Changed();
         return;
     }
-    std::vector<Vector3> tan(count), bit(count);
+    // Sums per vertex, in a buffer the thread keeps: meshes are made by the hundred at a load.
+    thread_local std::vector<Vector3> sums;
+    sums.assign(count * 2, Vector3::zero());
+    Vector3* tan = sums.data();
+    Vector3* bit = tan + count;
     for (const auto& s : subMeshes_) {
         if (s.topology != MeshTopology::Triangles) continue;
         for (size_t i = 0; i + 2 < s.indices.size(); i += 3) {
