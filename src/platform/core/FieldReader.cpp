@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <limits>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace hitch::platform {
 
@@ -40,7 +40,8 @@ AssetError::AssetError(const std::string& file, const std::string& path, const s
     : std::runtime_error(Compose(file, path, message)), file_(file), path_(path) {}
 
 FieldReader::FieldReader(const json& object, std::string file, std::string path, LocalIdResolver resolver)
-    : FieldReader(object, std::make_shared<const FieldSource>(FieldSource{std::move(file), std::move(resolver)}),
+    : FieldReader(object,
+                  std::make_shared<const FieldSource>(FieldSource{std::move(file), std::move(resolver)}),
                   std::move(path)) {}
 
 FieldReader::FieldReader(const json& object, std::shared_ptr<const FieldSource> source, std::string path)
@@ -306,26 +307,24 @@ std::string NameList(const Names& names) {
     return list;
 }
 
+template <class Names>
+bool ReadEnumFrom(const FieldReader& r, const json* m, const char* field, int& out, const Names& names) {
+    if (!m) return false;
+    if (std::optional<int> i = EnumIndex(*m, names)) {
+        out = *i;
+        return true;
+    }
+    r.Fail(field, "expected one of: " + NameList(names));
+}
+
 }  // namespace
 
 bool FieldReader::ReadEnum(const char* field, int& out, const std::vector<std::string>& names) {
-    const json* m = Member(field);
-    if (!m) return false;
-    if (std::optional<int> i = EnumIndex(*m, names)) {
-        out = *i;
-        return true;
-    }
-    Fail(field, "expected one of: " + NameList(names));
+    return ReadEnumFrom(*this, Member(field), field, out, names);
 }
 
 bool FieldReader::ReadEnum(const char* field, int& out, std::initializer_list<std::string_view> names) {
-    const json* m = Member(field);
-    if (!m) return false;
-    if (std::optional<int> i = EnumIndex(*m, names)) {
-        out = *i;
-        return true;
-    }
-    Fail(field, "expected one of: " + NameList(names));
+    return ReadEnumFrom(*this, Member(field), field, out, names);
 }
 
 Object* FieldReader::ReadReference(const char* field) {
