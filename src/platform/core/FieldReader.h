@@ -1,9 +1,9 @@
 #pragma once
 #include <functional>
-#include <nlohmann/json_fwd.hpp>
-#include <stdexcept>
 #include <initializer_list>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
