@@ -107,11 +107,14 @@ struct Game {
 void BM_StartUpToFirstTouchWait(benchmark::State& state) {
     for (auto _ : state) {
         const uint64_t before = hitch::bench::AllocationCount();
+        const uint64_t bytesBefore = hitch::bench::AllocatedBytes();
         const auto start = Clock::now();
         Game game{{}};
         game.RunUntil([] { return At<WaitGameStartNode>(); }, 2000);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         state.counters["allocations"] = static_cast<double>(hitch::bench::AllocationCount() - before);
+        state.counters["allocated_kB"] =
+            static_cast<double>(hitch::bench::AllocatedBytes() - bytesBefore) / 1024;
     }
 }
 BENCHMARK(BM_StartUpToFirstTouchWait)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -262,6 +265,53 @@ bool LoadingLevel() {
     return !node || dynamic_cast<LoadLevelBaseNode*>(node) || dynamic_cast<UnloadLevelNode*>(node) ||
            dynamic_cast<UnloadLevelContentBaseNode*>(node);
 }
+
+// A level change as a player meets it: the level is won and its coins collected, then the
+// frames that take the level down and load the next one, up to the first frame that waits for
+// the touch, the start of the next play. The argument is the level won (reached through the
+// save). Reports the heap allocations and bytes of those frames, their count, and the slowest.
+void BM_LevelChange(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        Game game{{}, platform::RenderBackend::Auto, -1, level};
+        game.RunUntil([] { return At<InGameNode>(); }, 2000);
+        game.RunUntil([] { return LoadingLevel(); }, 20000);
+        if (!LoadingLevel() || GameDataSystem::Current()->Level() != level + 1) {
+            state.SkipWithError("the autopilot did not win the level");
+            return;
+        }
+        const uint64_t before = hitch::bench::AllocationCount();
+        const uint64_t bytesBefore = hitch::bench::AllocatedBytes();
+        double slowest = 0, total = 0;
+        int frames = 0;
+        while (LoadingLevel() && frames < 2000) {
+            const auto start = Clock::now();
+            game.app.Step();
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            slowest = std::max(slowest, ms);
+            total += ms;
+            ++frames;
+        }
+        const uint64_t allocations = hitch::bench::AllocationCount() - before;
+        const uint64_t bytes = hitch::bench::AllocatedBytes() - bytesBefore;
+        if (!At<WaitGameStartNode>()) {
+            state.SkipWithError("the next level did not load");
+            return;
+        }
+        state.counters["allocations"] = static_cast<double>(allocations);
+        state.counters["allocated_kB"] = static_cast<double>(bytes) / 1024;
+        state.counters["frames"] = frames;
+        state.counters["slowest_frame_ms"] = slowest;
+        state.SetIterationTime(total / 1000);
+    }
+}
+BENCHMARK(BM_LevelChange)
+    ->Arg(1)
+    ->Arg(7)
+    ->ArgName("won")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // A frame of play on the software GL renderer (llvmpipe, 4 threads, off-screen EGL, 540 × 960
 // pixels) at each quality level, best first: the whole game's frame, waited for to the last pixel.

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
+#include "platform/assets/JsonParser.h"
 #include "platform/core/Application.h"
 
 namespace hitch::platform {
@@ -78,7 +79,7 @@ void AssetDatabase::SetRoot(std::string folder) {
     GetState().root = std::move(folder);
 }
 
-std::string AssetDatabase::Root() {
+const std::string& AssetDatabase::Root() {
     const std::string& root = GetState().root;
     if (!root.empty()) return root;
     return Application::AssetsPath();
@@ -99,7 +100,11 @@ std::string AssetDatabase::FilePath(std::string_view assetPath) {
             throw AssetError(std::string(assetPath), "", "the asset path has an empty, '.' or '..' part");
         start = end + 1;
     }
-    return Root() + "/" + std::string(rest);
+    const std::string& root = Root();
+    std::string file;
+    file.reserve(root.size() + 1 + rest.size());
+    file.append(root).append(1, '/').append(rest);
+    return file;
 }
 
 bool AssetDatabase::Exists(std::string_view assetPath) {
@@ -119,7 +124,14 @@ std::vector<uint8_t> AssetDatabase::ReadBytes(std::string_view assetPath) {
     if (!in)
         throw AssetError(std::string(assetPath), "",
                          "the file does not exist or cannot be read (" + file + ")");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Room for the whole file at once, where the stream can tell its length.
+    std::vector<uint8_t> bytes;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size > 0) bytes.reserve(static_cast<size_t>(size));
+    in.clear();
+    in.seekg(0, std::ios::beg);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (in.bad()) throw AssetError(std::string(assetPath), "", "reading the file failed");
     return bytes;
 }
@@ -127,7 +139,7 @@ std::vector<uint8_t> AssetDatabase::ReadBytes(std::string_view assetPath) {
 nlohmann::json AssetDatabase::ReadJson(std::string_view assetPath) {
     std::vector<uint8_t> bytes = ReadBytes(assetPath);
     try {
-        return nlohmann::json::parse(bytes.begin(), bytes.end());
+        return JsonParser::Parse(bytes);
     } catch (const nlohmann::json::parse_error& e) {
         throw AssetError(std::string(assetPath), "", std::string("malformed JSON: ") + e.what());
     } catch (const nlohmann::json::out_of_range& e) {

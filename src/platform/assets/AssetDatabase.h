@@ -27,7 +27,7 @@ public:
 
     /// Folder that answers "Assets/..."; empty restores the application's assets folder.
     static void SetRoot(std::string folder);
-    static std::string Root();
+    static const std::string& Root();
 
     /// File for an asset path. Throws AssetError for a path that does not start with
     /// "Assets/" or that climbs out of the folder ("..").

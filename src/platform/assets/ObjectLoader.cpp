@@ -1,12 +1,15 @@
 #include "platform/assets/ObjectLoader.h"
 
 #include <deque>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/FieldReader.h"
+#include "platform/core/SmallObjectAllocator.h"
 
 namespace hitch::platform {
 
@@ -32,10 +35,21 @@ std::string ShortPath(const std::string& path) {
     return path.substr(0, first) + "/…" + path.substr(last);
 }
 
+// The parts one after another, in one allocation: object paths are made for every object and
+// component of a load.
+std::string Join(std::initializer_list<std::string_view> parts) {
+    size_t size = 0;
+    for (std::string_view p : parts) size += p.size();
+    std::string joined;
+    joined.reserve(size);
+    for (std::string_view p : parts) joined.append(p);
+    return joined;
+}
+
 // Fields written over a template's fields by an instance in another file.
 struct OverrideFields {
     const json* fields;
-    std::string file;
+    std::shared_ptr<const FieldSource> source;  // the other file's, resolving its ids
     std::string scope;
 };
 
@@ -43,7 +57,7 @@ struct PendingRead {
     Component* component;
     std::string typeName;
     const json* fields;
-    std::string file;
+    std::shared_ptr<const FieldSource> source;  // resolving the file's ids
     std::string path;
     std::string scope;
     std::vector<OverrideFields> overrides;
@@ -54,6 +68,11 @@ public:
     // Builds one top-level object (a template root or a scene root) and everything below it.
     GameObject* BuildTop(const json& node, const std::string& file, Transform* parent, Scene* scene) {
         return BuildNode(node, file, parent, scene, "", "", true);
+    }
+    /// The same, as if the node's "active" member were false.
+    GameObject* BuildTopInactive(const json& node, const std::string& file, Transform* parent) {
+        inactiveTop_ = &node;
+        return BuildNode(node, file, parent, nullptr, "", "", true);
     }
 
     void Finish() {
@@ -72,6 +91,34 @@ public:
     const std::vector<std::pair<GameObject*, bool>>& Tops() const { return tops_; }
 
 private:
+    // The readers of a file while objects are made (no references yet), and while fields are
+    // read (references resolve in the scope of the read at hand).
+    struct FileSources {
+        std::shared_ptr<const FieldSource> plain, resolving;
+    };
+    const FileSources& Sources(const std::string& file) {
+        auto it = sources_.find(file);
+        if (it == sources_.end()) {
+            FileSources made{std::make_shared<const FieldSource>(FieldSource{file, nullptr}),
+                             std::make_shared<const FieldSource>(FieldSource{
+                                 file, [this](const std::string& localId) { return Resolve(localId); }})};
+            it = sources_.emplace(file, std::move(made)).first;
+        }
+        return it->second;
+    }
+    const std::shared_ptr<const FieldSource>& Plain(const std::string& file) { return Sources(file).plain; }
+
+    Object* Resolve(const std::string& localId) {
+        const std::string_view id = !localId.empty() && localId[0] == '#'
+                                        ? std::string_view(localId).substr(1)
+                                        : std::string_view(localId);
+        key_.assign(*readScope_);
+        key_.append(id);
+        auto it = ids_.find(key_);
+        if (it == ids_.end()) return nullptr;
+        return it->second->IsDestroyed() ? nullptr : it->second;
+    }
+
     static const json* Member(const json& node, const char* name) {
         auto it = node.find(name);
         return it == node.end() ? nullptr : &*it;
@@ -99,16 +146,18 @@ private:
         } guard(depth_);
         if (node.contains("prefab")) return BuildInstance(node, file, parent, scene, scope, parentPath, top);
 
+        const std::shared_ptr<const FieldSource>& source = Plain(file);
         std::string name = "GameObject";
-        FieldReader nameReader(node, file, parentPath.empty() ? "/" : parentPath);
+        FieldReader nameReader(node, source, parentPath.empty() ? "/" : parentPath);
         nameReader.Read("name", name);
-        const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-        FieldReader r(node, file, path);
+        const std::string path = parentPath.empty() ? name : Join({parentPath, "/", name});
+        FieldReader r(node, source, path);
 
         const json* transformNode = Member(node, "transform");
         if (transformNode && !transformNode->is_object()) r.Fail("transform", "expected an object");
         std::string transformType = "Transform";
-        if (transformNode) FieldReader(*transformNode, file, path + ".transform").Read("type", transformType);
+        if (transformNode)
+            FieldReader(*transformNode, source, Join({path, ".transform"})).Read("type", transformType);
         std::unique_ptr<Transform> transform;
         if (transformType == "Transform") {
             transform = std::make_unique<Transform>();
@@ -121,7 +170,10 @@ private:
 
         GameObject* go = GameObject::CreateWith(std::move(transform), name, parent, scene);
         bool active = true;
-        r.Read("active", active);
+        if (&node == inactiveTop_)
+            active = false;
+        else
+            r.Read("active", active);
         if (top) {
             // The top object stays inactive until every field is read, so Awake sees them.
             go->SetActive(false);
@@ -156,8 +208,8 @@ private:
 
     void ReadTransform(const json& node, const std::string& type, GameObject* go, const std::string& file,
                        const std::string& path, const std::string& scope) {
-        const std::string transformPath = path + ".transform";
-        FieldReader tr(node, file, transformPath);
+        std::string transformPath = Join({path, ".transform"});
+        FieldReader tr(node, Plain(file), transformPath);
         Transform* t = go->GetTransform();
         Vector3 position = t->LocalPosition();
         if (tr.Read("position", position)) t->SetLocalPosition(position);
@@ -169,7 +221,7 @@ private:
         if (tr.Read("id", id)) RegisterId(scope + id, t, tr, "id");
         // Other transform classes read their own members (anchors, size, ...) in phase two.
         if (type != "Transform" && ComponentRegistry::Has(type))
-            AddRead(t, type, &node, file, transformPath, scope);
+            AddRead(t, type, &node, file, std::move(transformPath), scope);
     }
 
     void BuildComponents(const json& node, FieldReader& r, GameObject* go, const std::string& file,
@@ -179,13 +231,13 @@ private:
         if (!components->is_array()) r.Fail("components", "expected an array of components");
         for (size_t i = 0; i < components->size(); ++i) {
             const json& entry = (*components)[i];
-            const std::string entryPath = path + ".components[" + std::to_string(i) + "]";
+            std::string entryPath = Join({path, ".components[", std::to_string(i), "]"});
             if (!entry.is_object())
                 throw AssetError(file, entryPath, "a component entry must be a JSON object");
-            FieldReader cr(entry, file, entryPath);
+            FieldReader cr(entry, Plain(file), std::move(entryPath));
             std::string type;
             if (!cr.Read("type", type) || type.empty()) cr.Fail("type", "a component needs its type name");
-            const std::string componentPath = path + " [" + type + "]";
+            std::string componentPath = Join({path, " [", type, "]"});
             if (!ComponentRegistry::Has(type)) cr.Fail("type", "unknown component type '" + type + "'");
             Component* component = ComponentRegistry::Create(type, *go, componentPath);
             bool enabled = true;
@@ -194,19 +246,20 @@ private:
             if (cr.Read("id", id)) RegisterId(scope + id, component, cr, "id");
             const json* fields = Member(entry, "fields");
             if (fields && !fields->is_object()) cr.Fail("fields", "expected an object of fields");
-            AddRead(component, type, fields, file, componentPath, scope);
+            AddRead(component, type, fields, file, std::move(componentPath), scope);
         }
     }
 
     void AddRead(Component* component, const std::string& type, const json* fields, const std::string& file,
-                 const std::string& path, const std::string& scope) {
+                 std::string path, const std::string& scope) {
         readIndex_[component] = reads_.size();
-        reads_.push_back(PendingRead{component, type, fields, file, path, scope, {}});
+        reads_.push_back(
+            PendingRead{component, type, fields, Sources(file).resolving, std::move(path), scope, {}});
     }
 
     GameObject* BuildInstance(const json& node, const std::string& file, Transform* parent, Scene* scene,
                               const std::string& scope, const std::string& parentPath, bool top) {
-        FieldReader r(node, file, parentPath.empty() ? "/" : parentPath);
+        FieldReader r(node, Plain(file), parentPath.empty() ? "/" : parentPath);
         std::string prefabPath;
         if (!r.Read("prefab", prefabPath) || prefabPath.empty())
             r.Fail("prefab", "expected a template asset path");
@@ -226,20 +279,23 @@ private:
 
         std::string name;
         if (r.Read("name", name)) go->SetName(name);
-        const std::string path = parentPath.empty() ? go->Name() : parentPath + "/" + go->Name();
-        FieldReader ir(node, file, path);
-        ApplyActive(ir, go, top);
+        const std::string path = parentPath.empty() ? go->Name() : Join({parentPath, "/", go->Name()});
+        FieldReader ir(node, Plain(file), path);
+        if (&node == inactiveTop_)
+            SetTopActive(go, false);
+        else
+            ApplyActive(ir, go, top);
         ReadObjectProperties(ir, go);
         if (hasId) RegisterId(scope + id, go, ir, "id");
         if (const json* t = Member(node, "transform")) {
             if (!t->is_object()) ir.Fail("transform", "expected an object");
-            ReadPose(*t, go, file, path + ".transform");
+            ReadPose(*t, go, file, Join({path, ".transform"}));
         }
 
         if (const json* overrides = Member(node, "overrides")) {
             if (!overrides->is_array()) ir.Fail("overrides", "expected an array of overrides");
             for (size_t i = 0; i < overrides->size(); ++i)
-                ApplyOverride((*overrides)[i], go, file, path + ".overrides[" + std::to_string(i) + "]",
+                ApplyOverride((*overrides)[i], go, file, Join({path, ".overrides[", std::to_string(i), "]"}),
                               scope);
         }
         return go;
@@ -248,16 +304,19 @@ private:
     void ApplyActive(FieldReader& r, GameObject* go, bool top) {
         bool active = true;
         if (!r.Read("active", active)) return;
-        if (top) {
-            for (auto& entry : tops_)
-                if (entry.first == go) entry.second = active;
-        } else {
+        if (top)
+            SetTopActive(go, active);
+        else
             go->SetActive(active);
-        }
     }
 
-    static void ReadPose(const json& node, GameObject* go, const std::string& file, const std::string& path) {
-        FieldReader tr(node, file, path);
+    void SetTopActive(GameObject* go, bool active) {
+        for (auto& entry : tops_)
+            if (entry.first == go) entry.second = active;
+    }
+
+    void ReadPose(const json& node, GameObject* go, const std::string& file, std::string path) {
+        FieldReader tr(node, Plain(file), std::move(path));
         Transform* t = go->GetTransform();
         Vector3 v = t->LocalPosition();
         if (tr.Read("position", v)) t->SetLocalPosition(v);
@@ -270,7 +329,7 @@ private:
     void ApplyOverride(const json& entry, GameObject* instance, const std::string& file,
                        const std::string& path, const std::string& scope) {
         if (!entry.is_object()) throw AssetError(file, path, "an override must be a JSON object");
-        FieldReader r(entry, file, path);
+        FieldReader r(entry, Plain(file), path);
         std::string targetPath;
         r.Read("path", targetPath);
         GameObject* target = instance;
@@ -286,7 +345,7 @@ private:
         ReadObjectProperties(r, target);
         if (const json* t = Member(entry, "transform")) {
             if (!t->is_object()) r.Fail("transform", "expected an object");
-            ReadPose(*t, target, file, path + ".transform");
+            ReadPose(*t, target, file, Join({path, ".transform"}));
         }
 
         std::string type;
@@ -304,7 +363,9 @@ private:
             auto it = readIndex_.find(component.get());
             if (it == readIndex_.end() || reads_[it->second].typeName != type) continue;
             if (seen++ != index) continue;
-            if (fields) reads_[it->second].overrides.push_back(OverrideFields{fields, file, scope});
+            if (fields)
+                reads_[it->second].overrides.push_back(
+                    OverrideFields{fields, Sources(file).resolving, scope});
             bool enabled = true;
             if (r.Read("enabled", enabled)) enables_.emplace_back(component.get(), enabled);
             return;
@@ -337,36 +398,38 @@ private:
     void ReadAllFields() {
         for (PendingRead& read : reads_) {
             if (read.component->IsDestroyed()) continue;
-            if (read.fields) ReadFields(read, *read.fields, read.file, read.scope);
-            for (const OverrideFields& o : read.overrides) ReadFields(read, *o.fields, o.file, o.scope);
+            if (read.fields) ReadFields(read, *read.fields, read.source, read.scope);
+            for (const OverrideFields& o : read.overrides) ReadFields(read, *o.fields, o.source, o.scope);
         }
     }
 
-    void ReadFields(PendingRead& read, const json& fields, const std::string& file,
+    void ReadFields(PendingRead& read, const json& fields, const std::shared_ptr<const FieldSource>& source,
                     const std::string& scope) {
-        LocalIdResolver resolve = [this, scope](const std::string& localId) -> Object* {
-            std::string id = !localId.empty() && localId[0] == '#' ? localId.substr(1) : localId;
-            auto it = ids_.find(scope + id);
-            if (it == ids_.end()) return nullptr;
-            return it->second->IsDestroyed() ? nullptr : it->second;
-        };
-        FieldReader reader(fields, file, read.path, resolve);
+        readScope_ = &scope;
+        FieldReader reader(fields, source, read.path);
         try {
             ComponentRegistry::Read(read.typeName, *read.component, reader);
         } catch (const AssetError&) {
             throw;
         } catch (const std::exception& e) {
-            throw AssetError(file, read.path, std::string("reading the fields failed: ") + e.what());
+            throw AssetError(source->file, read.path, std::string("reading the fields failed: ") + e.what());
         }
     }
 
-    std::unordered_map<std::string, Object*> ids_;
-    std::deque<PendingRead> reads_;
-    std::unordered_map<Component*, size_t> readIndex_;
+    std::unordered_map<std::string, FileSources> sources_;
+    const std::string* readScope_ = nullptr;  // the scope of the fields being read
+    std::string key_;                         // scope + local id, reused by every lookup
+    template <class K, class V>
+    using PooledMap = std::unordered_map<K, V, std::hash<K>, std::equal_to<K>,
+                                         platform::SmallObjectAllocator<std::pair<const K, V>>>;
+    PooledMap<std::string, Object*> ids_;
+    std::deque<PendingRead, platform::SmallObjectAllocator<PendingRead>> reads_;
+    PooledMap<Component*, size_t> readIndex_;
     std::vector<std::pair<Component*, bool>> enables_;
     std::vector<std::pair<GameObject*, bool>> tops_;
     std::unordered_map<std::string, std::unique_ptr<json>> documents_;
     std::vector<std::string> prefabStack_;
+    const json* inactiveTop_ = nullptr;  // a top node made as if its "active" were false
     int anonymous_ = 0;
     size_t depth_ = 0;  // objects open in BuildNode
 };
@@ -377,19 +440,34 @@ void ObjectLoader::RegisterTransformType(const std::string& typeName, TransformF
     TransformTypes()[typeName] = std::move(factory);
 }
 
-GameObject* ObjectLoader::Instantiate(const json& prefab, const std::string& file, Transform* parent,
-                                      Scene* scene) {
+namespace {
+
+GameObject* InstantiateTemplate(const json& prefab, const std::string& file, Transform* parent, Scene* scene,
+                                bool inactive) {
     if (!prefab.is_object() || !prefab.contains("root"))
         throw AssetError(file, "", "a template file must hold an object with a \"root\" object");
     Builder builder;
     try {
-        GameObject* root = builder.BuildTop(prefab["root"], file, parent, scene);
+        GameObject* root = inactive ? builder.BuildTopInactive(prefab["root"], file, parent)
+                                    : builder.BuildTop(prefab["root"], file, parent, scene);
         builder.Finish();
         return root;
     } catch (...) {
         builder.DestroyAll();
         throw;
     }
+}
+
+}  // namespace
+
+GameObject* ObjectLoader::Instantiate(const json& prefab, const std::string& file, Transform* parent,
+                                      Scene* scene) {
+    return InstantiateTemplate(prefab, file, parent, scene, false);
+}
+
+GameObject* ObjectLoader::InstantiateInactive(const json& prefab, const std::string& file,
+                                              Transform* parent) {
+    return InstantiateTemplate(prefab, file, parent, nullptr, true);
 }
 
 GameObject* ObjectLoader::InstantiatePrefab(const std::string& assetPath, Transform* parent, Scene* scene) {

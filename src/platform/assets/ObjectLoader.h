@@ -26,6 +26,10 @@ public:
     /// scene when null). `file` names the document in errors. Returns the root object.
     static GameObject* Instantiate(const nlohmann::json& prefab, const std::string& file,
                                    Transform* parent = nullptr, Scene* scene = nullptr);
+    /// The same with the root made inactive whatever the document says, as if its "active"
+    /// member were false (a form is made asleep and wakes when it opens).
+    static GameObject* InstantiateInactive(const nlohmann::json& prefab, const std::string& file,
+                                           Transform* parent = nullptr);
     /// Reads and instantiates the template at an asset path ("Assets/Game/Entity/Car/Truck_01.prefab").
     static GameObject* InstantiatePrefab(const std::string& assetPath, Transform* parent = nullptr,
                                          Scene* scene = nullptr);

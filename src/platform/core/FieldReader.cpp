@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace hitch::platform {
 
@@ -39,8 +40,21 @@ AssetError::AssetError(const std::string& file, const std::string& path, const s
     : std::runtime_error(Compose(file, path, message)), file_(file), path_(path) {}
 
 FieldReader::FieldReader(const json& object, std::string file, std::string path, LocalIdResolver resolver)
-    : object_(object), file_(std::move(file)), path_(std::move(path)), resolver_(std::move(resolver)) {
-    if (!object_.is_object()) throw AssetError(file_, path_, "expected an object");
+    : FieldReader(object,
+                  std::make_shared<const FieldSource>(FieldSource{std::move(file), std::move(resolver)}),
+                  std::move(path)) {}
+
+FieldReader::FieldReader(const json& object, std::shared_ptr<const FieldSource> source, std::string path)
+    : object_(object), source_(std::move(source)), path_(std::move(path)) {
+    if (!object_.is_object()) throw AssetError(source_->file, path_, "expected an object");
+}
+
+std::string FieldReader::SubPath(std::string_view sub) const {
+    if (path_.empty()) return std::string(sub);
+    std::string path;
+    path.reserve(path_.size() + 1 + sub.size());
+    path.append(path_).append(1, '.').append(sub);
+    return path;
 }
 
 bool FieldReader::Has(const char* field) const {
@@ -53,11 +67,11 @@ const json* FieldReader::Member(const char* field) const {
 }
 
 void FieldReader::Fail(const char* field, const std::string& message) const {
-    throw AssetError(file_, path_.empty() ? std::string(field) : path_ + "." + field, message);
+    throw AssetError(source_->file, SubPath(field), message);
 }
 
 FieldReader FieldReader::Child(const json& object, const std::string& subPath) const {
-    return FieldReader(object, file_, path_.empty() ? subPath : path_ + "." + subPath, resolver_);
+    return FieldReader(object, source_, SubPath(subPath));
 }
 
 bool FieldReader::Read(const char* field, bool& out) {
@@ -264,26 +278,53 @@ bool FieldReader::Read(const char* field, std::vector<std::string>& out) {
     return true;
 }
 
-bool FieldReader::ReadEnum(const char* field, int& out, const std::vector<std::string>& names) {
-    const json* m = Member(field);
-    if (!m) return false;
-    if (m->is_string()) {
-        const std::string s = m->get<std::string>();
-        for (size_t i = 0; i < names.size(); ++i)
-            if (names[i] == s) {
-                out = static_cast<int>(i);
-                return true;
-            }
-    } else if (IsInteger(*m)) {
-        int64_t v = m->get<int64_t>();
-        if (v >= 0 && v < static_cast<int64_t>(names.size())) {
-            out = static_cast<int>(v);
-            return true;
+namespace {
+
+// The index of the member's name (or number) in `names`; none when it names no entry.
+template <class Names>
+std::optional<int> EnumIndex(const json& m, const Names& names) {
+    if (m.is_string()) {
+        const std::string& s = m.get_ref<const std::string&>();
+        int i = 0;
+        for (const auto& name : names) {
+            if (name == s) return i;
+            ++i;
         }
+    } else if (IsInteger(m)) {
+        const int64_t v = m.get<int64_t>();
+        if (v >= 0 && v < static_cast<int64_t>(names.size())) return static_cast<int>(v);
     }
+    return std::nullopt;
+}
+
+template <class Names>
+std::string NameList(const Names& names) {
     std::string list;
-    for (auto& n : names) list += (list.empty() ? "" : ", ") + n;
-    Fail(field, "expected one of: " + list);
+    for (const auto& n : names) {
+        if (!list.empty()) list += ", ";
+        list += n;
+    }
+    return list;
+}
+
+template <class Names>
+bool ReadEnumFrom(const FieldReader& r, const json* m, const char* field, int& out, const Names& names) {
+    if (!m) return false;
+    if (std::optional<int> i = EnumIndex(*m, names)) {
+        out = *i;
+        return true;
+    }
+    r.Fail(field, "expected one of: " + NameList(names));
+}
+
+}  // namespace
+
+bool FieldReader::ReadEnum(const char* field, int& out, const std::vector<std::string>& names) {
+    return ReadEnumFrom(*this, Member(field), field, out, names);
+}
+
+bool FieldReader::ReadEnum(const char* field, int& out, std::initializer_list<std::string_view> names) {
+    return ReadEnumFrom(*this, Member(field), field, out, names);
 }
 
 Object* FieldReader::ReadReference(const char* field) {
@@ -293,8 +334,8 @@ Object* FieldReader::ReadReference(const char* field) {
     std::string id = m->get<std::string>();
     if (id.empty() || id[0] != '#') Fail(field, "expected a reference \"#localId\"");
     id.erase(0, 1);
-    if (!resolver_) Fail(field, "references are not allowed here");
-    Object* o = resolver_(id);
+    if (!source_->resolver) Fail(field, "references are not allowed here");
+    Object* o = source_->resolver(id);
     if (!o) Fail(field, "no object with local id '" + id + "' in this file");
     return o;
 }
@@ -317,7 +358,7 @@ bool FieldReader::ReadEachReference(const char* field, const std::function<void(
     for (size_t i = 0; i < m->size(); ++i) {
         json wrapper = json::object();
         wrapper["ref"] = (*m)[i];
-        FieldReader r(wrapper, file_, path_ + "." + field + "[" + std::to_string(i) + "]", resolver_);
+        FieldReader r(wrapper, source_, path_ + "." + field + "[" + std::to_string(i) + "]");
         read(r);
     }
     return true;

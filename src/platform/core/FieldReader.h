@@ -1,8 +1,11 @@
 #pragma once
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 #include "platform/core/Object.h"
 #include "platform/math/AnimationCurve.h"
@@ -27,6 +30,13 @@ private:
 /// Resolves a local id of the file being read to the object it names (a game object or component).
 using LocalIdResolver = std::function<Object*(const std::string& localId)>;
 
+/// What the readers of one file have in common: the file's name for messages and the resolver
+/// of its local ids. Shared, so that a reader of each object or nested member costs no copy.
+struct FieldSource {
+    std::string file;
+    LocalIdResolver resolver;
+};
+
 /// Reads the members of one JSON object into typed fields. A missing member keeps the
 /// field's default; a member of the wrong type is an AssetError naming file, path and field.
 /// Numbers are strict: a float never passes as an integer, a boolean never as a number.
@@ -34,9 +44,12 @@ class FieldReader {
 public:
     FieldReader(const nlohmann::json& object, std::string file, std::string path,
                 LocalIdResolver resolver = nullptr);
+    /// A reader of one more object of a file whose source is made already (a loader reads
+    /// many objects of one file).
+    FieldReader(const nlohmann::json& object, std::shared_ptr<const FieldSource> source, std::string path);
 
     const nlohmann::json& Json() const { return object_; }
-    const std::string& File() const { return file_; }
+    const std::string& File() const { return source_->file; }
     const std::string& Path() const { return path_; }
     bool Has(const char* field) const;
 
@@ -60,8 +73,17 @@ public:
     bool Read(const char* field, std::vector<std::string>& out);
     /// An enum written by name; `names` lists the names in value order.
     bool ReadEnum(const char* field, int& out, const std::vector<std::string>& names);
+    /// The same for a list written at the call, which then costs no allocation.
+    bool ReadEnum(const char* field, int& out, std::initializer_list<std::string_view> names);
     template <class E>
     bool ReadEnum(const char* field, E& out, const std::vector<std::string>& names) {
+        int v = static_cast<int>(out);
+        bool r = ReadEnum(field, v, names);
+        out = static_cast<E>(v);
+        return r;
+    }
+    template <class E>
+    bool ReadEnum(const char* field, E& out, std::initializer_list<std::string_view> names) {
         int v = static_cast<int>(out);
         bool r = ReadEnum(field, v, names);
         out = static_cast<E>(v);
@@ -106,9 +128,11 @@ private:
     bool ReadEachReference(const char* field, const std::function<void()>& start,
                            const std::function<void(FieldReader&)>& read);
     const nlohmann::json* Member(const char* field) const;
+    /// `path_` extended by ".sub" (no dot after an empty path).
+    std::string SubPath(std::string_view sub) const;
     const nlohmann::json& object_;
-    std::string file_, path_;
-    LocalIdResolver resolver_;
+    std::shared_ptr<const FieldSource> source_;
+    std::string path_;
 };
 
 template <class T>

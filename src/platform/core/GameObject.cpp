@@ -65,6 +65,7 @@ GameObject* GameObject::CreateWith(std::unique_ptr<Transform> transform, std::st
     t->awoken_ = true;
     t->typeId_ = ComponentType::IdOf(typeid(*t));
     go->transform_ = t;
+    go->components_.reserve(4);  // the transform and a few components, without regrowing
     go->components_.push_back(std::move(transform));
     go->activeInHierarchy_ = parent ? parent->GetGameObject()->ActiveInHierarchy() : true;
     t->objectActive_ = go->activeInHierarchy_;
@@ -213,7 +214,10 @@ void MarkSubtreeDestroyed(GameObject* go, std::vector<GameObject*>& marked) {
 
 void GameObject::OnDestroyRequested() {
     LookupsChanged();
-    std::vector<GameObject*> subtree;
+    // Nothing below calls out of the object model, so one list serves every call (never freed:
+    // objects may still be destroyed while statics are torn down).
+    static auto& subtree = *new std::vector<GameObject*>();
+    subtree.clear();
     MarkSubtreeDestroyed(this, subtree);
     auto& rt = ObjectRuntime::Get();
     for (GameObject* go : subtree) {

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 
 namespace hitch::platform {
@@ -20,6 +22,13 @@ public:
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Game objects, transforms and components are made by the thousand at a scene load: they
+    // come from the small-object pool (the global heap under the address sanitizer).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t alignment);
+    static void operator delete(void* block, std::size_t size, std::align_val_t alignment) noexcept;
 
     int GetInstanceID() const { return instanceId_; }
     const std::string& Name() const { return name_; }

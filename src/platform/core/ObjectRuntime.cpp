@@ -186,14 +186,16 @@ void FinishComponent(Component* c, bool& enabledCalled, bool& awoken) {
 }  // namespace
 
 void ObjectRuntime::ProcessDestroyed() {
-    // OnDestroy may destroy more; keep going until the queue is empty.
+    // OnDestroy may destroy more; keep going until the queue is empty. The subtree list is
+    // one for the whole call: a level's teardown releases hundreds of objects here.
+    std::vector<GameObject*> subtree;
     while (!destroyQueue_.empty()) {
         std::vector<Object*> batch;
         batch.swap(destroyQueue_);
         for (Object* object : batch) {
             if (auto* go = dynamic_cast<GameObject*>(object)) {
                 if (go->scene_ == nullptr) continue;  // already released with an ancestor
-                std::vector<GameObject*> subtree;
+                subtree.clear();
                 CollectSubtree(go, subtree);
                 for (GameObject* g : subtree)
                     for (auto& c : g->components_) FinishComponent(c.get(), c->enabledCalled_, c->awoken_);

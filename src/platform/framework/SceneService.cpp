@@ -24,8 +24,47 @@ void SceneService::Update(float, float) {
     Update();
 }
 
+std::optional<SceneService::FileStamp> SceneService::StampOf(const std::string& sceneAssetPath) {
+    std::error_code error;
+    std::filesystem::path file;
+    try {
+        file = AssetDatabase::FilePath(sceneAssetPath);
+    } catch (const std::exception&) {
+        return std::nullopt;  // the read fails and says why
+    }
+    FileStamp stamp;
+    stamp.size = std::filesystem::file_size(file, error);
+    if (error) return std::nullopt;
+    stamp.written = std::filesystem::last_write_time(file, error);
+    if (error) return std::nullopt;
+    return stamp;
+}
+
+void SceneService::Keep(const std::string& key, const FileStamp& stamp,
+                        const std::shared_future<nlohmann::json>& document) {
+    auto [it, added] = kept_.try_emplace(key);
+    if (!added) keptBytes_ -= it->second.stamp.size;
+    it->second = KeptDocument{stamp, document, ++loads_};
+    keptBytes_ += stamp.size;
+    while (keptBytes_ > kKeptTextBytes && kept_.size() > 1) {
+        auto oldest = kept_.begin();
+        for (auto k = kept_.begin(); k != kept_.end(); ++k)
+            if (k->second.lastLoad < oldest->second.lastLoad) oldest = k;
+        keptBytes_ -= oldest->second.stamp.size;
+        kept_.erase(oldest);
+    }
+}
+
 void SceneService::LoadScene(const std::string& sceneAssetPath, int /*priority*/, std::any userData) {
-    Request r{true, sceneAssetPath, std::move(userData), tick_, Time::RealtimeSinceStartupAsDouble(), {}};
+    Request r{true, sceneAssetPath, std::move(userData), tick_, Time::RealtimeSinceStartupAsDouble(), {}, {}};
+    r.stamp = StampOf(sceneAssetPath);
+    if (auto kept = kept_.find(AssetDatabase::Root() + '\n' + sceneAssetPath);
+        r.stamp && kept != kept_.end() && kept->second.stamp == *r.stamp) {
+        r.document = kept->second.document;
+        kept->second.lastLoad = ++loads_;
+        pending_.push_back(std::move(r));
+        return;
+    }
     auto read = [path = sceneAssetPath] { return AssetDatabase::ReadJson(path); };
     // Read off the main thread; a build without threads (the browser's) reads the file when the
     // request is served, at the next update, from memory (its assets are preloaded).
@@ -34,8 +73,8 @@ void SceneService::LoadScene(const std::string& sceneAssetPath, int /*priority*/
 }
 
 void SceneService::UnloadScene(const std::string& sceneAssetPath, std::any userData) {
-    pending_.push_back(
-        Request{false, sceneAssetPath, std::move(userData), tick_, Time::RealtimeSinceStartupAsDouble(), {}});
+    pending_.push_back(Request{
+        false, sceneAssetPath, std::move(userData), tick_, Time::RealtimeSinceStartupAsDouble(), {}, {}});
 }
 
 bool SceneService::SceneIsLoaded(const std::string& path) const {
@@ -106,6 +145,7 @@ void SceneService::Update() {
                 continue;
             }
             loaded_[r.path] = scene;
+            if (r.stamp) Keep(AssetDatabase::Root() + '\n' + r.path, *r.stamp, r.document);
             float duration = static_cast<float>(Time::RealtimeSinceStartupAsDouble() - r.startTime);
             listeners_.Notify([&](SceneServiceListener& l) {
                 if (l.loadUpdate) l.loadUpdate(r.path, 1.0f, r.userData);

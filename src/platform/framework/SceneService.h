@@ -1,10 +1,13 @@
 #pragma once
 #include <any>
+#include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,10 @@ struct SceneServiceListener {
 /// progress notices, and every unload in one unload notice. The file is read and parsed on a
 /// worker thread from the moment of the request; the objects are made on the main thread at the
 /// next update, which waits for the worker if it is not done, so a run stays deterministic.
+/// The documents of scenes loaded lately are kept (up to kKeptTextBytes of their files, the
+/// least lately loaded dropped first), so that a scene that comes back (a landform shared by
+/// many levels, a level played again) is not read and parsed again; a kept document serves only
+/// while its file keeps the size and time of writing it was read with.
 class SceneService final : public FrameworkService {
 public:
     SceneService();
@@ -59,7 +66,26 @@ public:
     /// Carries out the requests made before this frame. Called once per frame.
     void Update();
 
+    /// Bytes of scene files whose documents are kept at most.
+    static constexpr uintmax_t kKeptTextBytes = 1024 * 1024;
+
 private:
+    /// A file as it was when read: a kept document serves while the file still matches.
+    struct FileStamp {
+        uintmax_t size = 0;
+        std::filesystem::file_time_type written;
+        bool operator==(const FileStamp&) const = default;
+    };
+    struct KeptDocument {
+        FileStamp stamp;
+        std::shared_future<nlohmann::json> document;
+        uint64_t lastLoad = 0;  ///< order of the loads that used it
+    };
+    static std::optional<FileStamp> StampOf(const std::string& sceneAssetPath);
+    /// `key` names the assets folder and the path, so that another folder is another file.
+    void Keep(const std::string& key, const FileStamp& stamp,
+              const std::shared_future<nlohmann::json>& document);
+
     struct Request {
         bool load;
         std::string path;
@@ -68,10 +94,14 @@ private:
         double startTime;
         /// The scene file, read and parsed on a worker thread while the frame goes on.
         std::shared_future<nlohmann::json> document;
+        std::optional<FileStamp> stamp;  ///< of the file read, when it could be taken
     };
 
     std::deque<Request> pending_;
     std::map<std::string, Scene*> loaded_;
+    std::map<std::string, KeptDocument> kept_;
+    uintmax_t keptBytes_ = 0;
+    uint64_t loads_ = 0;
     ListenerList<SceneServiceListener> listeners_{"SceneService listener"};
     int tick_ = 0;  ///< count of updates so far
 };

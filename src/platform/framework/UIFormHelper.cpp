@@ -9,11 +9,13 @@
 namespace hitch::platform {
 
 GameObject* UIFormHelper::InstantiateUIForm(const PrefabAsset& prefab, UIGroup& group) {
-    nlohmann::json document = prefab.Document();
-    // Made inactive: the form wakes up when it opens.
-    if (document.contains("root") && document["root"].is_object()) document["root"]["active"] = false;
+    const nlohmann::json& document = prefab.Document();
     GameObject* helper = group.Helper();
-    return ObjectLoader::Instantiate(document, prefab.AssetPath(), helper ? helper->GetTransform() : nullptr);
+    Transform* parent = helper ? helper->GetTransform() : nullptr;
+    // Made inactive: the form wakes up when it opens.
+    if (document.contains("root") && document["root"].is_object())
+        return ObjectLoader::InstantiateInactive(document, prefab.AssetPath(), parent);
+    return ObjectLoader::Instantiate(document, prefab.AssetPath(), parent);
 }
 
 UIForm* UIFormHelper::CreateUIForm(GameObject* instance, UIGroup& group, const std::any& /*userData*/) {

@@ -18,6 +18,14 @@ struct Builder {
     std::vector<Vector2> uv;
     std::vector<uint32_t> idx;
 
+    /// Room for a shape's vertices and indices, known before it is built: one allocation per
+    /// list instead of one per doubling.
+    void Reserve(size_t vertices, size_t indices) {
+        v.reserve(vertices);
+        n.reserve(vertices);
+        uv.reserve(vertices);
+        idx.reserve(indices);
+    }
     uint32_t Vertex(Vector3 p, Vector3 normal, Vector2 t) {
         v.push_back(p);
         n.push_back(normal);
@@ -224,7 +232,11 @@ void Mesh::RecalculateTangents() {
         Changed();
         return;
     }
-    std::vector<Vector3> tan(count), bit(count);
+    // Sums per vertex, in a buffer the thread keeps: meshes are made by the hundred at a load.
+    thread_local std::vector<Vector3> sums;
+    sums.assign(count * 2, Vector3::zero());
+    Vector3* tan = sums.data();
+    Vector3* bit = tan + count;
     for (const auto& s : subMeshes_) {
         if (s.topology != MeshTopology::Triangles) continue;
         for (size_t i = 0; i + 2 < s.indices.size(); i += 3) {
@@ -284,6 +296,7 @@ void Mesh::SubMeshRange(int subMesh, uint32_t& firstIndex, uint32_t& indexCount)
 
 std::shared_ptr<Mesh> Mesh::CreateBox(Vector3 size) {
     Builder b;
+    b.Reserve(24, 36);
     const Vector3 h = size * 0.5f;
     const Vector3 normals[6] = {Vector3::right(), Vector3::left(),    Vector3::up(),
                                 Vector3::down(),  Vector3::forward(), Vector3::back()};
@@ -300,6 +313,8 @@ std::shared_ptr<Mesh> Mesh::CreateBox(Vector3 size) {
 std::shared_ptr<Mesh> Mesh::CreateCylinder(float radius, float height, int segments) {
     segments = std::max(3, segments);
     Builder b;
+    const size_t ring = static_cast<size_t>(segments) + 1;
+    b.Reserve(ring * 2 + 2 * (ring + 1), static_cast<size_t>(segments) * 12);
     const float y0 = -height * 0.5f, y1 = height * 0.5f;
     for (int i = 0; i <= segments; ++i) {
         const float t = static_cast<float>(i) / segments;
@@ -331,6 +346,8 @@ std::shared_ptr<Mesh> Mesh::CreateCylinder(float radius, float height, int segme
 std::shared_ptr<Mesh> Mesh::CreateCone(float radius, float height, int segments) {
     segments = std::max(3, segments);
     Builder b;
+    const size_t count = static_cast<size_t>(segments);
+    b.Reserve(count * 3 + count + 2, count * 6);
     const Vector3 tip(0, height, 0);
     for (int i = 0; i < segments; ++i) {
         const float a0 = static_cast<float>(i) / segments * 2 * Mathf::PI;
@@ -411,6 +428,8 @@ std::shared_ptr<Mesh> Mesh::CreateCapsule(float radius, float height, int segmen
 std::shared_ptr<Mesh> Mesh::CreatePlane(float width, float depth, int subdivisions) {
     subdivisions = std::max(1, subdivisions);
     Builder b;
+    const size_t side = static_cast<size_t>(subdivisions);
+    b.Reserve((side + 1) * (side + 1), side * side * 6);
     for (int z = 0; z <= subdivisions; ++z)
         for (int x = 0; x <= subdivisions; ++x) {
             const float u = static_cast<float>(x) / subdivisions, v = static_cast<float>(z) / subdivisions;
@@ -505,6 +524,7 @@ std::shared_ptr<Mesh> Mesh::CreateRoundedBox(Vector3 size, float radius, int seg
 
 std::shared_ptr<Mesh> Mesh::CreateQuad() {
     Builder b;
+    b.Reserve(4, 6);
     const Vector3 n = Vector3::back();
     b.Quad({-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}, n);
     return b.Finish("Quad");

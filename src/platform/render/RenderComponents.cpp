@@ -77,7 +77,7 @@ std::shared_ptr<Mesh> ReadMesh(FieldReader& r, const char* field) {
 void ReadRendererCommon(Renderer& renderer, FieldReader& r) {
     // A material is written in place (an object) or named by asset path ("Assets/Game/...mat").
     std::vector<std::shared_ptr<Material>> materials;
-    const std::string root = AssetDatabase::Root();
+    const std::string& root = AssetDatabase::Root();
     auto one = [&](const nlohmann::json& value, const std::string& path) {
         if (value.is_string()) {
             nlohmann::json wrapper = {{"material", value}};

@@ -94,3 +94,24 @@ TEST_F(SceneServiceTest, LoadingAnOpenSceneAgainFails) {
     app.Frames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"fail " + path}));
 }
+
+TEST_F(SceneServiceTest, ASceneLoadedAgainIsTheFileAsItIsNow) {
+    const std::string path = "Assets/Game/Scene/Landform/Flat.scene";
+    auto loadAndCount = [&] {
+        service.LoadScene(path);
+        app.Frames(1);
+        const int roots = service.GetScene(path)->RootCount();
+        service.UnloadScene(path);
+        app.Frames(1);
+        return roots;
+    };
+    EXPECT_EQ(loadAndCount(), 1);
+    EXPECT_EQ(loadAndCount(), 1);  // from the document kept
+    assets.Write(path, R"({"objects": [{"name": "Ground"}, {"name": "Hill"}]})");
+    EXPECT_EQ(loadAndCount(), 2);
+    EXPECT_EQ(loadAndCount(), 2);
+    assets.Write(path, R"({"objects": [{"name": 5}]})");
+    service.LoadScene(path);
+    app.Frames(1);
+    EXPECT_EQ(log.back(), "fail " + path);
+}
