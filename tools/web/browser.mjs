@@ -15,9 +15,14 @@ export const chromiumFlags = [
 
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream" };
 
-export function serve(root) {
+/// Serves the folder `root`, and `extra` files (a map of paths like "/drive.txt" to contents) beside it.
+export function serve(root, extra = {}) {
   const server = createServer((request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
+    if (Object.hasOwn(extra, path)) {
+      response.writeHead(200, { "Content-Type": types[extname(path)] ?? "text/plain" }).end(extra[path]);
+      return;
+    }
     const file = join(root, path === "/" ? "index.html" : path);
     if (!file.startsWith(root + "/") || !existsSync(file)) {
       response.writeHead(404).end();
