@@ -83,8 +83,9 @@ function describe(native, web) {
   return null;
 }
 
-// Natively.
+// Natively, from a fresh save like the browser's.
 const nativeTrace = join(work, "native.trace");
+rmSync(join(work, "native-data"), { recursive: true, force: true });
 const native = spawnSync(resolve(options.native), [...runArgs, "--input", resolve(options.input), "--data-dir",
   join(work, "native-data"), "--state-trace", nativeTrace], { env: { ...process.env, SDL_VIDEODRIVER: "offscreen", SDL_AUDIODRIVER: "dummy" }, encoding: "utf8" });
 if (native.status !== 0) fail(`the native run failed (exit ${native.status}): ${native.stderr || native.error}`, 2);
