@@ -89,7 +89,20 @@ export function launch(chromium = process.env.CHROMIUM ?? "/usr/bin/chromium") {
       const exited = new Promise((done) => child.once("exit", done));
       child.kill();
       await exited;
-      rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+      // Chromium's helper processes may still write to the profile for a moment after the
+      // browser has gone; a profile left in the temporary folder fails no check.
+      for (let attempt = 0; ; ++attempt) {
+        try {
+          rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+          break;
+        } catch (error) {
+          if (attempt === 5) {
+            console.warn(`browser: could not remove ${profile}: ${error.message}`);
+            break;
+          }
+          await new Promise((done) => setTimeout(done, 500));
+        }
+      }
     },
   };
 }
