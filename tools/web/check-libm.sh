@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The web build's maths (tools/web/libm, in the library cache) against this desktop's C library:
 # the same inputs (every STRIDE-th float, default 1021, and pseudo-random pairs and doubles)
-# hashed by both, under node and natively. The float functions must give what the desktop gives;
-# all of them what glibc gives without its FMA variants (GLIBC_TUNABLES), as on a desktop
-# without FMA: glibc picks FMA builds of asin, acos and atan2 (doubles) on FMA machines, and
-# those round some results differently. Exits 1 naming what differs.
+# hashed by both, under node and natively; 1 checks every float (about an hour). Each function
+# must give what the desktop gives, but asin and acos (doubles), which the web build has as glibc
+# builds them for processors without FMA: those must give what the desktop gives with its FMA
+# variants turned off (GLIBC_TUNABLES). Exits 1 naming what differs.
 #   tools/web/check-libm.sh [STRIDE]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -26,20 +26,17 @@ GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA "$work/check" "$stride" >"$work/deskt
 node --no-experimental-fetch "$check" "$stride" >"$work/web.txt" 2>"$work/web.log" ||
   { tail -c 2000 "$work/web.log" >&2; echo "check-libm: $check failed" >&2; exit 1; }
 
+unfused='^(asin|acos) '
 status=0
-if ! diff "$work/desktop-no-fma.txt" "$work/web.txt" >"$work/diff.txt"; then
-  echo "check-libm: the web build's maths part from glibc's without FMA (<: desktop, >: web):" >&2
+if ! diff <(grep -Ev "$unfused" "$work/desktop.txt") <(grep -Ev "$unfused" "$work/web.txt") >"$work/diff.txt"; then
+  echo "check-libm: the web build's maths part from the desktop's (<: desktop, >: web):" >&2
   cat "$work/diff.txt" >&2
   status=1
 fi
-floats() { grep -E '^[a-z0-9]+f(\.[a-z]+)? ' "$1"; }
-if ! diff <(floats "$work/desktop.txt") <(floats "$work/web.txt") >"$work/diff.txt"; then
-  echo "check-libm: the web build's float functions part from this desktop's (<: desktop, >: web):" >&2
+if ! diff <(grep -E "$unfused" "$work/desktop-no-fma.txt") <(grep -E "$unfused" "$work/web.txt") >"$work/diff.txt"; then
+  echo "check-libm: asin or acos part from the desktop's without FMA (<: desktop, >: web):" >&2
   cat "$work/diff.txt" >&2
   status=1
 fi
 [ "$status" = 0 ] || exit 1
-apart=$(diff <(cut -d' ' -f1,3 "$work/desktop.txt") <(cut -d' ' -f1,3 "$work/web.txt") |
-  sed -n 's/^< \([a-z0-9]*\) .*/\1/p' | tr '\n' ' ' || true)
-echo "check-libm: ok, $(wc -l <"$work/web.txt") functions alike on every ${stride}th input" \
-  "${apart:+(on this FMA machine glibc rounds ${apart% } apart in a few last bits)}"
+echo "check-libm: ok, $(wc -l <"$work/web.txt") functions alike on every ${stride}th input"
