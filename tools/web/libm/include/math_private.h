@@ -3,7 +3,6 @@
 #ifndef HITCHM_MATH_PRIVATE_H
 #define HITCHM_MATH_PRIVATE_H
 #include <stdint.h>
-#include <string.h>
 #include <endian.h>
 
 #define attribute_hidden
@@ -24,10 +23,11 @@
 #undef issignaling
 #define issignaling(x) issignalingf_inline (x)
 
-#define GET_FLOAT_WORD(i, d) do { float __f = (d); uint32_t __w; memcpy (&__w, &__f, 4); (i) = __w; } while (0)
-#define SET_FLOAT_WORD(d, i) do { uint32_t __w = (i); float __f; memcpy (&__f, &__w, 4); (d) = __f; } while (0)
-#define EXTRACT_WORDS64(i, d) do { double __d = (d); uint64_t __w; memcpy (&__w, &__d, 8); (i) = __w; } while (0)
-#define INSERT_WORDS64(d, i) do { uint64_t __w = (i); double __d; memcpy (&__d, &__w, 8); (d) = __d; } while (0)
+/* Unions, not memcpy: the library builds with -fno-builtin, where memcpy stays a call. */
+#define GET_FLOAT_WORD(i, d) do { union { float f; uint32_t w; } __u = { (d) }; (i) = __u.w; } while (0)
+#define SET_FLOAT_WORD(d, i) do { union { uint32_t w; float f; } __u = { (i) }; (d) = __u.f; } while (0)
+#define EXTRACT_WORDS64(i, d) do { union { double f; uint64_t w; } __u = { (d) }; (i) = __u.w; } while (0)
+#define INSERT_WORDS64(d, i) do { union { uint64_t w; double f; } __u = { (i) }; (d) = __u.f; } while (0)
 #define EXTRACT_WORDS(hi, lo, d) do { uint64_t __w; EXTRACT_WORDS64 (__w, d); (hi) = __w >> 32; (lo) = (uint32_t) __w; } while (0)
 #define GET_HIGH_WORD(i, d) do { uint64_t __w; EXTRACT_WORDS64 (__w, d); (i) = __w >> 32; } while (0)
 #define GET_LOW_WORD(i, d) do { uint64_t __w; EXTRACT_WORDS64 (__w, d); (i) = (uint32_t) __w; } while (0)
