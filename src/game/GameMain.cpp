@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 
 #include "camera/CameraComponents.h"
 #include "camera/UICamera.h"
@@ -54,8 +55,8 @@ const char* const kUsage =
     "             [--assets DIR] [--data-dir DIR] [--input FILE] [--record FILE] [--editor] [--quiet]\n"
     "             [--screenshot FILE --screenshot-frame N]... [--debug-draw] [--console] [--console-action "
     "NAME]...\n"
-    "             [--autopilot [drive|crash|advise]] [--state-hash FILE] [--level N] [--safe-area-inset "
-    "TOP[,BOTTOM]]\n"
+    "             [--autopilot [drive|crash|advise]] [--state-hash FILE] [--state-trace FILE] [--level N]\n"
+    "             [--safe-area-inset TOP[,BOTTOM]]\n"
     "  --screenshot FILE --screenshot-frame N  write the picture of frame N (0 is the first) to a PNG;\n"
     "                                          repeatable; with --headless it renders off-screen\n"
     "  --console                               open the developer console (the ` key toggles it in\n"
@@ -65,6 +66,7 @@ const char* const kUsage =
     "                                          (crash: into the nearest wall; advise: it only says\n"
     "                                          which touches to make, for the browser test to make)\n"
     "  --state-hash FILE                       write a hash of the simulation every 60 frames\n"
+    "  --state-trace FILE                      write that hash and every value it covers, each frame\n"
     "  --level N                               play level N first, whatever the save holds\n"
     "  --safe-area-inset TOP[,BOTTOM]          pixels of the screen a notch (and a home bar) cover\n";
 
@@ -142,11 +144,18 @@ bool StartAutopilot(const AppConfig& config) {
 }
 
 bool StartStateHashRecorder(const AppConfig& config) {
-    if (!config.Flag("--state-hash")) return false;
-    const std::optional<std::string> path = config.Option("--state-hash");
-    if (!path) throw std::invalid_argument("--state-hash needs a file");
-    GameObject::Create("StateHashRecorder")->AddComponent<StateHashRecorder>()->Configure(*path);
-    return true;
+    bool started = false;
+    for (const char* option : {"--state-hash", "--state-trace"}) {
+        if (!config.Flag(option)) continue;
+        const std::optional<std::string> path = config.Option(option);
+        if (!path) throw std::invalid_argument(std::string(option) + " needs a file");
+        const bool trace = std::string_view(option) == "--state-trace";
+        GameObject::Create("StateHashRecorder")
+            ->AddComponent<StateHashRecorder>()
+            ->Configure(*path, trace ? 1 : StateHashRecorder::kDefaultInterval, trace);
+        started = true;
+    }
+    return started;
 }
 
 bool ApplyStartLevel(const AppConfig& config) {

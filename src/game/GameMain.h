@@ -38,7 +38,8 @@ void RegisterGameComponents();
 /// With --autopilot [drive|crash|advise], adds the autopilot to the start scene; false without it.
 bool StartAutopilot(const platform::AppConfig& config);
 
-/// With --state-hash FILE, adds the recorder of simulation hashes; false without it.
+/// With --state-hash FILE (and/or --state-trace FILE), adds the recorder of simulation hashes
+/// (and their values, every frame); false without either.
 bool StartStateHashRecorder(const platform::AppConfig& config);
 
 /// Makes the start scene's own objects in the active scene (see GameMain.cpp for the order).

@@ -156,3 +156,40 @@ TEST(ReplayHashTest, TheAutopilotRepeatsItsDriveForASeedAndVariesItAcrossSeeds) 
     EXPECT_EQ(first, again);
     EXPECT_NE(first.back(), other.back());
 }
+
+// The trace (--state-trace) hashes every frame to what --state-hash writes every 60th, and
+// lists the values it hashed under their labels: the clock first, then each body by name with
+// its 19 values, so two runs that part can be compared value by value.
+TEST(ReplayHashTest, TheTraceHashesEachFrameAsTheHashesDoAndListsEveryBodysValues) {
+    const std::string dir = FreshDir("hitch-replay-trace");
+    ASSERT_EQ(RunGame("--headless --frames 121 --seed " + std::to_string(kSeed) + " --input " + kDrive +
+                      " --data-dir " + dir + "/data --state-hash " + dir + "/hashes --state-trace " + dir +
+                      "/trace"),
+              0);
+    std::vector<std::string> frames, everySixtieth, bodies;
+    std::ifstream trace(dir + "/trace");
+    for (std::string line; std::getline(trace, line);) {
+        std::istringstream words(line);
+        std::string label;
+        words >> label;
+        if (label == "frame") {
+            int frame = -1;
+            std::string hash;
+            words >> frame >> hash;
+            frames.push_back(line);
+            if (frame % 60 == 0) everySixtieth.push_back(std::to_string(frame) + " " + hash);
+        } else if (!frames.empty() && frames.size() == 121 && label.rfind("Truck", 0) == 0) {
+            std::vector<std::string> values{std::istream_iterator<std::string>(words), {}};
+            bodies.push_back(label + " " + std::to_string(values.size()));
+        }
+        if (frames.size() == 1) {
+            EXPECT_TRUE(label == "frame" || label == "clock" || label == "bodies" || label == "progress" ||
+                        label == "node")
+                << line;
+        }
+    }
+    ASSERT_EQ(frames.size(), 121u) << "one block a frame";
+    EXPECT_EQ(everySixtieth, ReadLines(dir + "/hashes"));
+    ASSERT_FALSE(bodies.empty()) << "the truck is simulated by frame 120";
+    for (const std::string& body : bodies) EXPECT_TRUE(body.ends_with(" 19")) << body;
+}

@@ -43,7 +43,22 @@ set(ENV{PKG_CONFIG_PATH} "")
 set(CMAKE_C_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env "NODE_PATH=/usr/share/nodejs")
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env "NODE_PATH=/usr/share/nodejs")
 
+# The desktop's float maths (glibc's sinf, cosf, atan2f, …, built by build-deps.sh), linked
+# ahead of the C library's so the game and Bullet both call it: the same input then gives the
+# same simulation as on the desktop (tools/web/compare-state.mjs).
+# Taken from the current prefixes, never from CMake's cache: a new recipe is a new prefix.
+unset(HITCH_WEB_LIBM)
+foreach(prefix ${HITCH_WEB_DEPS_PREFIXES})
+  if(EXISTS "${prefix}/lib/libhitchm.a")
+    set(HITCH_WEB_LIBM "${prefix}/lib/libhitchm.a")
+  endif()
+endforeach()
+if(NOT HITCH_WEB_LIBM)
+  message(FATAL_ERROR "No libhitchm.a in ${hitch_web_deps_file}'s prefixes: run tools/web/build-deps.sh")
+endif()
+
 # What emscripten 3.1.6's libc++ lacks and the game's code uses, for targets to link.
 add_library(hitch_web_compat INTERFACE)
+target_link_libraries(hitch_web_compat INTERFACE ${HITCH_WEB_LIBM})
 target_include_directories(hitch_web_compat SYSTEM INTERFACE ${CMAKE_CURRENT_LIST_DIR}/compat)
 target_compile_options(hitch_web_compat INTERFACE -Wno-deprecated-experimental-coroutine)

@@ -15,9 +15,14 @@ export const chromiumFlags = [
 
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream" };
 
-export function serve(root) {
+/// Serves the folder `root`, and `extra` files (a map of paths like "/drive.txt" to contents) beside it.
+export function serve(root, extra = {}) {
   const server = createServer((request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
+    if (Object.hasOwn(extra, path)) {
+      response.writeHead(200, { "Content-Type": types[extname(path)] ?? "text/plain" }).end(extra[path]);
+      return;
+    }
     const file = join(root, path === "/" ? "index.html" : path);
     if (!file.startsWith(root + "/") || !existsSync(file)) {
       response.writeHead(404).end();
@@ -84,7 +89,20 @@ export function launch(chromium = process.env.CHROMIUM ?? "/usr/bin/chromium") {
       const exited = new Promise((done) => child.once("exit", done));
       child.kill();
       await exited;
-      rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+      // Chromium's helper processes may still write to the profile for a moment after the
+      // browser has gone; a profile left in the temporary folder fails no check.
+      for (let attempt = 0; ; ++attempt) {
+        try {
+          rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+          break;
+        } catch (error) {
+          if (attempt === 5) {
+            console.warn(`browser: could not remove ${profile}: ${error.message}`);
+            break;
+          }
+          await new Promise((done) => setTimeout(done, 500));
+        }
+      }
     },
   };
 }

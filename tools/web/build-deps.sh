@@ -32,6 +32,7 @@ if [ "${1:-}" = "--dir" ]; then
   exit 0
 fi
 jobs="${HITCH_WEB_JOBS:-2}"
+here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$root"
 
 # Flags every library is built with. No threads: the page then needs no cross-origin
@@ -79,6 +80,12 @@ recipe_pcre2() {
     -DPCRE2_SUPPORT_LIBZ=OFF -DPCRE2_SUPPORT_LIBBZ2=OFF
 }
 
+recipe_libm() {
+  # The C library's float functions the simulation calls, from the desktop's glibc, so both
+  # builds compute alike (tools/web/libm/CMakeLists.txt says which and why).
+  emcmake cmake -S "$here/libm" -B "$2" "${cmake_common[@]}" -DCMAKE_INSTALL_PREFIX="$3" -DGLIBC_SOURCE="$1"
+}
+
 # library name, Debian source package, the desktop -dev package whose version we match
 libraries=(
   "sdl2 libsdl2 libsdl2-dev"
@@ -86,6 +93,7 @@ libraries=(
   "utf8proc utf8proc libutf8proc-dev"
   "freetype freetype libfreetype-dev"
   "pcre2 pcre2 libpcre2-dev"
+  "libm glibc libc6-dev"
 )
 
 # Versions to try, best first: the one the desktop build links, then what apt offers.
@@ -96,7 +104,13 @@ source_versions() {
 }
 
 recipe_key() {
-  { declare -f "recipe_$1"; echo "$common_flags"; printf '%s\n' "${cmake_common[@]}"; } | sha256sum | cut -c1-10
+  {
+    declare -f "recipe_$1"
+    echo "$common_flags"
+    printf '%s\n' "${cmake_common[@]}"
+    # A recipe of our own is its files too.
+    if [ "$1" = libm ]; then find "$here/libm" -type f | LC_ALL=C sort | xargs cat; fi
+  } | sha256sum | cut -c1-10
 }
 
 # Builds library $1 from the source unpacked in $2 into the prefix $3.

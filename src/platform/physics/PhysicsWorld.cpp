@@ -407,6 +407,7 @@ void AddVector(Fnv1a& hash, const btVector3& v) {
 void PhysicsWorld::HashState(Fnv1a& hash) const {
     hash.Add(static_cast<uint64_t>(bodies_.size()));
     for (const Rigidbody* b : bodies_) {
+        hash.Label(b->GetGameObject() ? b->GetGameObject()->Name() : "body");
         if (!b->body_ || !b->inWorld_) {
             // Not simulated (yet): its transform is what the next step starts from.
             const Vector3 p = b->GetTransform()->Position();

@@ -1,0 +1,5 @@
+#include <float.h>
+#include <math-barriers.h>
+#define math_check_force_underflow(x) ((void)0)
+#define math_check_force_underflow_nonneg(x) ((void)0)
+#define math_check_force_underflow_complex(x) ((void)0)
