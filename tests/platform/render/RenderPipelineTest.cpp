@@ -276,11 +276,11 @@ TEST_F(RenderPipelineTest, OpaqueDrawsGoSmallBeforeBig) {
             ->GetComponent<MeshRenderer>()
             ->SharedMaterial()
             .get();
-    const Material* road = MakeObject("Road", Mesh::CreatePlane(1, 1), Color(0.2f, 0.2f, 0.2f),
-                                      {0, 0.01f, 0}, {8, 1, 40})
-                               ->GetComponent<MeshRenderer>()
-                               ->SharedMaterial()
-                               .get();
+    const Material* road =
+        MakeObject("Road", Mesh::CreatePlane(1, 1), Color(0.2f, 0.2f, 0.2f), {0, 0.01f, 0}, {8, 1, 40})
+            ->GetComponent<MeshRenderer>()
+            ->SharedMaterial()
+            .get();
     const Material* truck = MakeObject("Truck", Mesh::CreateBox(), Color(1, 0, 0), {0, 1, 0}, {2, 2, 5})
                                 ->GetComponent<MeshRenderer>()
                                 ->SharedMaterial()

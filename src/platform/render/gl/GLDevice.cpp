@@ -733,7 +733,8 @@ void GLDevice::Draw(const DrawItem& item) {
     auto pit = programs_.find(item.shadowCaster ? shadowProgram_ : item.program);
     if (pit == programs_.end()) return;
     Program* chosen = pit->second.get();
-    if (!item.shadowCaster && chosen->variantMask) chosen = Variant(*chosen, VariantKey(item) & chosen->variantMask);
+    if (!item.shadowCaster && chosen->variantMask)
+        chosen = Variant(*chosen, VariantKey(item) & chosen->variantMask);
     if (!chosen) return;
     Program& p = *chosen;
     if (currentProgram_ != p.id) {

@@ -54,7 +54,8 @@ public:
     struct Target;
 
 private:
-    std::unique_ptr<Program> Build(const std::string& name, const std::string& vertex, const std::string& fragment);
+    std::unique_ptr<Program> Build(const std::string& name, const std::string& vertex,
+                                   const std::string& fragment);
     uint32_t Compile(const std::string& name, const std::string& vertex, const std::string& fragment);
     /// The program's variant for a key, compiled on first use; null if it does not compile.
     Program* Variant(Program& program, uint32_t key);

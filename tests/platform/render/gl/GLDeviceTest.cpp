@@ -75,11 +75,13 @@ TEST(GLDeviceTest, EveryShaderVariantDrawsOnEsAndDesktopCore) {
     };
     const Case cases[] = {
         {"plain", "Hitch/Lit", LightShadows::None, false, -1, 0, 1, false, true},
-        {"soft shadows, a lamp, linear fog, a map", "Hitch/Lit", LightShadows::Soft, true, 0, 0, 1, true, true},
+        {"soft shadows, a lamp, linear fog, a map", "Hitch/Lit", LightShadows::Soft, true, 0, 0, 1, true,
+         true},
         {"hard shadows, exponential fog", "Hitch/Lit", LightShadows::Hard, false, 1, 0, 1, false, true},
         {"alpha test passed", "Hitch/Lit", LightShadows::None, false, -1, 0.5f, 1, false, true},
         {"alpha test discards", "Hitch/Lit", LightShadows::Soft, false, -1, 0.5f, 0.3f, false, false},
-        {"unlit, squared exponential fog, a map", "Hitch/Unlit", LightShadows::None, false, 2, 0, 1, true, true},
+        {"unlit, squared exponential fog, a map", "Hitch/Unlit", LightShadows::None, false, 2, 0, 1, true,
+         true},
         {"unlit alpha test discards", "Hitch/Unlit", LightShadows::None, false, -1, 0.5f, 0.3f, true, false},
     };
     for (auto api : {EglContext::Api::GLES3, EglContext::Api::DesktopCore33}) {
