@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +31,7 @@
 #include "platform/render/RenderPipeline.h"
 #include "platform/render/RenderPipelineSettings.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Texture.h"
 #include "platform/uikit/UIRenderer.h"
 #include "runtime/Framework.h"
 #include "runtime/events/OnCarReleaseGuideCompleteEventArgs.h"
@@ -313,11 +315,21 @@ BENCHMARK(BM_LevelChange)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 // A frame of play on the software GL renderer (llvmpipe, 4 threads, off-screen EGL, 540 × 960
 // pixels) at each quality level, best first: the whole game's frame, waited for to the last pixel.
 // The second argument leaves one piece of the picture out, to see what it costs: 0 nothing,
 // 1 the shadow map, 2 soft shadows (one tap instead of PCF), 3 the HDR target, 4 the UI; 5 keeps
 // everything with a shadow map of half the side (a quarter of the texels).
+// `process_cpu_ms` is the processor time of all threads (the rasteriser's included) per frame:
+// the work a frame costs, which a busy machine inflates less than the wall time. With
+// HITCH_BENCH_FRAME_DIR set, the first measured frame is also written there as a PNG, the same
+// moment of the drive in every run, to compare pictures.
 void BM_GameFrame_SoftwareGL(benchmark::State& state) {
     setenv("LP_NUM_THREADS", "4", 0);
     const int level = static_cast<int>(state.range(0));
@@ -334,11 +346,23 @@ void BM_GameFrame_SoftwareGL(benchmark::State& state) {
     if (without == 4) game.uiRenderer.reset();
     if (without == 5) settings.SetShadowResolution(settings.ShadowResolution() / 2);
     game.RunUntil([] { return false; }, 120);  // driving, the first draws of every mesh behind
+    if (const char* dir = std::getenv("HITCH_BENCH_FRAME_DIR")) {
+        game.app.Step();
+        std::vector<uint8_t> screen;
+        game.render->ReadScreen(screen);
+        auto picture = std::make_shared<platform::Texture2D>(0, 0);
+        picture->SetRawData(std::move(screen), game.render->ScreenWidth(), game.render->ScreenHeight());
+        picture->SaveToPNG(std::string(dir) + "/level" + std::to_string(level) + "-without" +
+                           std::to_string(without) + ".png");
+    }
     std::vector<uint8_t> pixel(4);
+    const double cpuBefore = ProcessCpuMs();
     for (auto _ : state) {
         game.app.Step();
         game.render->Device().ReadPixels(0, 0, 1, 1, pixel.data());
     }
+    state.counters["process_cpu_ms"] =
+        (ProcessCpuMs() - cpuBefore) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
     const QualitySystem* quality = QualitySystem::Current();
     const auto& stats = game.render->Pipeline().Stats();
     state.counters["quality_level"] = quality ? quality->CurrentQualityLevel() : -1;

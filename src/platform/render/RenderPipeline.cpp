@@ -61,8 +61,19 @@ int ShadowMapSide(int setting, int viewWidth, int viewHeight) {
     return std::min(side, setting);
 }
 
-uint64_t OpaqueKey(const RenderQueueBuilder::Record& r) {
-    return (static_cast<uint64_t>(r.queue & 0xFFFF) << 48) |
+/// Opaque draws go small before big, then by material and mesh: what a small thing covers
+/// (the truck on the road, the road on the ground, a window on its wall) is rejected by the
+/// depth test before it is shaded, and a size class keeps like draws together for batching.
+uint64_t OpaqueKey(const RenderQueueBuilder::Record& r, const Matrix4x4& model) {
+    const Vector3 e = r.mesh->GetBounds().extents;
+    const float scale = std::max({Vector3(model(0, 0), model(1, 0), model(2, 0)).magnitude(),
+                                  Vector3(model(0, 1), model(1, 1), model(2, 1)).magnitude(),
+                                  Vector3(model(0, 2), model(1, 2), model(2, 2)).magnitude()});
+    const float size = 2 * e.magnitude() * scale;  // the bounds' diagonal, metres
+    // 0: up to 25 cm, then one class per doubling; 15: 8 km and more.
+    const uint64_t sizeClass =
+        size > 0.25f ? static_cast<uint64_t>(std::min(15.0f, std::floor(std::log2(size * 4)))) : 0;
+    return (static_cast<uint64_t>(r.queue & 0xFFF) << 52) | (sizeClass << 48) |
            (static_cast<uint64_t>(r.batchKey & 0xFFFFFF) << 24) |
            (static_cast<uint64_t>(static_cast<uint32_t>(r.meshId) & 0xFFFF) << 8) |
            static_cast<uint64_t>(r.subMesh & 0xFF);
@@ -384,7 +395,7 @@ size_t RenderPipeline::Cull(Camera& camera, const Matrix4x4& viewProjection, Vec
             k.renderer->Collect(main_, camera);
     }
     auto& records = main_.Records();
-    for (auto& rec : records) rec.key = OpaqueKey(rec);
+    for (auto& rec : records) rec.key = OpaqueKey(rec, main_.Matrices()[rec.matrix]);
     auto split = StablePartition(records.begin(), records.end(), sortScratch_,
                                  [](const auto& rec) { return rec.queue < kTransparentFrom; });
     return static_cast<size_t>(split - records.begin());

@@ -27,18 +27,25 @@ void main() {
 )";
 
 const char* const kFogFunction = R"(
-uniform int uFogMode;
+#if HITCH_FOG != 0
 uniform vec3 uFogColor;
 uniform vec4 uFogParams;
 uniform vec3 uCameraPos;
+#endif
 vec3 ApplyFog(vec3 color, vec3 worldPos) {
-    if (uFogMode == 0) return color;
+#if HITCH_FOG == 0
+    return color;
+#else
     float d = length(worldPos - uCameraPos);
-    float f;
-    if (uFogMode == 1) f = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 0.0001), 0.0, 1.0);
-    else if (uFogMode == 2) f = exp(-uFogParams.z * d);
-    else f = exp(-(uFogParams.z * d) * (uFogParams.z * d));
+#if HITCH_FOG == 1
+    float f = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 0.0001), 0.0, 1.0);
+#elif HITCH_FOG == 2
+    float f = exp(-uFogParams.z * d);
+#else
+    float f = exp(-(uFogParams.z * d) * (uFogParams.z * d));
+#endif
     return mix(uFogColor, color, f);
+#endif
 }
 )";
 
@@ -55,51 +62,61 @@ uniform vec4 uEmission;
 uniform vec3 uMainLightDir;
 uniform vec3 uMainLightColor;
 uniform vec3 uAmbient;
-uniform int uShadowOn;
-uniform int uSoftShadows;
-uniform int uReceiveShadows;
+#if HITCH_SHADOWS != 0
 uniform float uShadowStrength;
 uniform mat4 uShadowMatrix;
 uniform highp sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 uniform float uShadowNormalBias;
+#endif
+#if HITCH_POINT_LIGHTS != 0
 uniform int uPointCount;
 uniform vec4 uPointPosRange[8];
 uniform vec3 uPointColor[8];
+#endif
 )") + kFogFunction + R"(
 float MainShadow(vec3 n, float ndl) {
-    if (uShadowOn == 0 || uReceiveShadows == 0) return 1.0;
+#if HITCH_SHADOWS == 0
+    return 1.0;
+#else
     // Offset along the normal, more on grazing surfaces, against acne.
     vec3 p = vWorldPos + n * uShadowNormalBias * (1.0 + 2.0 * (1.0 - ndl));
     vec4 s = uShadowMatrix * vec4(p, 1.0);
     vec3 c = s.xyz / s.w;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-    float lit;
-    if (uSoftShadows == 1) {
-        // The mean of 3 x 3 filtered taps one texel apart, in four filtered taps: per axis the
-        // nine weigh texels i-1 .. i+2 as (1-f, 1, 1, f) / 3, which two taps placed inside the
-        // pairs (i-1, i) and (i+1, i+2) and weighted by each pair's share give exactly.
-        vec2 t = c.xy / uShadowTexel - 0.5;
-        vec2 i = floor(t);
-        vec2 f = t - i;
-        vec2 wa = (2.0 - f) / 3.0, wb = (1.0 + f) / 3.0;
-        vec2 a = (i - 0.5 + 1.0 / (2.0 - f)) * uShadowTexel;
-        vec2 b = (i + 1.5 + f / (1.0 + f)) * uShadowTexel;
-        lit = wa.x * wa.y * texture(uShadowMap, vec3(a.x, a.y, c.z)) +
-              wb.x * wa.y * texture(uShadowMap, vec3(b.x, a.y, c.z)) +
-              wa.x * wb.y * texture(uShadowMap, vec3(a.x, b.y, c.z)) +
-              wb.x * wb.y * texture(uShadowMap, vec3(b.x, b.y, c.z));
-    } else {
-        lit = texture(uShadowMap, c);
-    }
+#if HITCH_SHADOWS == 2
+    // The mean of 3 x 3 filtered taps one texel apart, in four filtered taps: per axis the
+    // nine weigh texels i-1 .. i+2 as (1-f, 1, 1, f) / 3, which two taps placed inside the
+    // pairs (i-1, i) and (i+1, i+2) and weighted by each pair's share give exactly.
+    vec2 t = c.xy / uShadowTexel - 0.5;
+    vec2 i = floor(t);
+    vec2 f = t - i;
+    vec2 wa = (2.0 - f) / 3.0, wb = (1.0 + f) / 3.0;
+    vec2 a = (i - 0.5 + 1.0 / (2.0 - f)) * uShadowTexel;
+    vec2 b = (i + 1.5 + f / (1.0 + f)) * uShadowTexel;
+    float lit = wa.x * wa.y * texture(uShadowMap, vec3(a.x, a.y, c.z)) +
+                wb.x * wa.y * texture(uShadowMap, vec3(b.x, a.y, c.z)) +
+                wa.x * wb.y * texture(uShadowMap, vec3(a.x, b.y, c.z)) +
+                wb.x * wb.y * texture(uShadowMap, vec3(b.x, b.y, c.z));
+#else
+    float lit = texture(uShadowMap, c);
+#endif
     return mix(1.0, lit, uShadowStrength);
+#endif
 }
 void main() {
+#if HITCH_BASE_MAP
     vec4 base = uBaseColor * texture(uBaseMap, vUV) * vColor;
+#else
+    vec4 base = uBaseColor * vColor;
+#endif
+#if HITCH_ALPHA_TEST
     if (base.a < uAlphaCutoff) discard;
+#endif
     vec3 n = normalize(vNormal);
     float ndl = max(dot(n, -uMainLightDir), 0.0);
     vec3 light = uAmbient + uMainLightColor * ndl * MainShadow(n, ndl);
+#if HITCH_POINT_LIGHTS != 0
     for (int i = 0; i < 8; ++i) {
         if (i >= uPointCount) break;
         vec3 d = uPointPosRange[i].xyz - vWorldPos;
@@ -108,6 +125,7 @@ void main() {
         float atten = clamp(1.0 - r * r, 0.0, 1.0);
         light += uPointColor[i] * max(dot(n, d / max(dist, 0.0001)), 0.0) * atten * atten;
     }
+#endif
     vec3 color = base.rgb * light + uEmission.rgb;
     fragColor = vec4(ApplyFog(color, vWorldPos), base.a);
 }
@@ -123,8 +141,14 @@ uniform sampler2D uBaseMap;
 uniform float uAlphaCutoff;
 )") + kFogFunction + R"(
 void main() {
+#if HITCH_BASE_MAP
     vec4 c = uBaseColor * texture(uBaseMap, vUV) * vColor;
+#else
+    vec4 c = uBaseColor * vColor;
+#endif
+#if HITCH_ALPHA_TEST
     if (c.a < uAlphaCutoff) discard;
+#endif
     fragColor = vec4(ApplyFog(c.rgb, vWorldPos), c.a);
 }
 )";
@@ -132,7 +156,9 @@ void main() {
 const std::string kParticleFragment = std::string(kShaderFlatFragmentInputs) + R"(uniform float uAlphaCutoff;
 void main() {
     vec4 c = uBaseColor * texture(uBaseMap, vUV) * vColor;
+#if HITCH_ALPHA_TEST
     if (c.a < uAlphaCutoff) discard;
+#endif
     fragColor = c;
 }
 )";

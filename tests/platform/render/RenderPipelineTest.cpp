@@ -266,6 +266,32 @@ TEST_F(RenderPipelineTest, SharedMaterialAndMeshBatchIntoOneDraw) {
     EXPECT_EQ(instances, 40);
 }
 
+// Opaque draws go small before big whatever the order they were made in, so the ground under
+// the road and the road under the truck fail the depth test before they are shaded.
+TEST_F(RenderPipelineTest, OpaqueDrawsGoSmallBeforeBig) {
+    Start(RenderBackend::Recording);
+    MakeCamera({0, 10, -20}, Vector3::zero());
+    const Material* ground =
+        MakeObject("Ground", Mesh::CreatePlane(400, 400), Color(0, 1, 0), Vector3::zero())
+            ->GetComponent<MeshRenderer>()
+            ->SharedMaterial()
+            .get();
+    const Material* road =
+        MakeObject("Road", Mesh::CreatePlane(1, 1), Color(0.2f, 0.2f, 0.2f), {0, 0.01f, 0}, {8, 1, 40})
+            ->GetComponent<MeshRenderer>()
+            ->SharedMaterial()
+            .get();
+    const Material* truck = MakeObject("Truck", Mesh::CreateBox(), Color(1, 0, 0), {0, 1, 0}, {2, 2, 5})
+                                ->GetComponent<MeshRenderer>()
+                                ->SharedMaterial()
+                                .get();
+    Frame();
+    std::vector<const Material*> order;
+    for (const auto& c : static_cast<RecordingDevice&>(render_->Device()).LastFrame())
+        if (c.op == RecordingDevice::Op::Draw && !c.draw.shadowCaster) order.push_back(c.draw.material);
+    EXPECT_EQ(order, (std::vector<const Material*>{truck, road, ground}));
+}
+
 TEST_F(RenderPipelineTest, NullBackendRunsTheSceneWithoutAContext) {
     Start(RenderBackend::Null);
     EXPECT_FALSE(app_->App().GetWindow()->HasGLContext());

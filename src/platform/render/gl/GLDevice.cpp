@@ -14,13 +14,20 @@ struct GLDevice::Program {
     GLuint id = 0;
     ShaderLighting lighting = ShaderLighting::Lit;
     uint64_t constantsVersion = 0;
+    // A shader's program compiles one variant per set of the switches its source tests (those
+    // in kVariantSwitches), on first use: a fragment stage without the code a draw does not
+    // need is cheaper on a software rasteriser, and one that never discards keeps its early
+    // depth test. `variants` holds them under their key; the program itself is key `ownKey`.
+    std::string name, vertexSource, fragmentSource;
+    uint32_t variantMask = 0;  ///< the key bits the source reads
+    uint32_t ownKey = 0;
+    std::vector<std::pair<uint32_t, std::unique_ptr<Program>>> variants;
+    bool failed = false;  ///< a variant that did not compile (reported once, then skipped)
     GLint uViewProj = -1, uCameraPos = -1, uBaseColor = -1, uBaseMapST = -1, uAlphaCutoff = -1,
           uEmission = -1;
-    GLint uMainLightDir = -1, uMainLightColor = -1, uAmbient = -1, uShadowOn = -1, uSoftShadows = -1;
-    GLint uReceiveShadows = -1, uShadowStrength = -1, uShadowMatrix = -1, uShadowTexel = -1,
-          uShadowNormalBias = -1;
-    GLint uPointCount = -1, uPointPosRange = -1, uPointColor = -1, uFogMode = -1, uFogColor = -1,
-          uFogParams = -1;
+    GLint uMainLightDir = -1, uMainLightColor = -1, uAmbient = -1;
+    GLint uShadowStrength = -1, uShadowMatrix = -1, uShadowTexel = -1, uShadowNormalBias = -1;
+    GLint uPointCount = -1, uPointPosRange = -1, uPointColor = -1, uFogColor = -1, uFogParams = -1;
     GLint uToneMap = -1, uTint = -1;
 };
 
@@ -36,6 +43,30 @@ struct GLDevice::Target {
 };
 
 namespace {
+
+// Key bits of a program variant and the macro each sets: the material's alpha test; the main
+// light's shadow (0 none, 1 one tap, 2 filtered); any point light; the fog mode (0-3); a base
+// map (without one the texture fetch of a white texel is left out).
+constexpr uint32_t kAlphaTestBit = 1u, kShadowShift = 1, kShadowBits = 3u << kShadowShift;
+constexpr uint32_t kPointLightsBit = 1u << 3, kFogShift = 4, kFogBits = 3u << kFogShift;
+constexpr uint32_t kBaseMapBit = 1u << 6;
+struct VariantSwitch {
+    const char* macro;
+    uint32_t bits;
+    int shift;
+};
+constexpr VariantSwitch kVariantSwitches[] = {{"HITCH_ALPHA_TEST", kAlphaTestBit, 0},
+                                              {"HITCH_SHADOWS", kShadowBits, kShadowShift},
+                                              {"HITCH_POINT_LIGHTS", kPointLightsBit, 3},
+                                              {"HITCH_FOG", kFogBits, kFogShift},
+                                              {"HITCH_BASE_MAP", kBaseMapBit, 6}};
+
+std::string VariantDefines(uint32_t key) {
+    std::string defines;
+    for (const VariantSwitch& v : kVariantSwitches)
+        defines += "#define " + std::string(v.macro) + " " + std::to_string((key & v.bits) >> v.shift) + "\n";
+    return defines;
+}
 
 const char* const kBlitVertex = R"(
 out vec2 vUV;
@@ -179,7 +210,7 @@ GLDevice::GLDevice() {
 
 GLDevice::~GLDevice() {
     if (abandoned_) return;
-    for (auto& [id, p] : programs_) glDeleteProgram(p->id);
+    for (auto& [id, p] : programs_) DeleteProgram(*p);
     for (auto& [id, m] : meshes_) {
         glDeleteVertexArrays(1, &m->vao);
         glDeleteBuffers(1, &m->vbo);
@@ -205,7 +236,8 @@ std::string GLDevice::Name() const {
     return gles_ ? version_ : "OpenGL " + version_;
 }
 
-uint32_t GLDevice::Compile(const std::string& name, const std::string& vertex, const std::string& fragment) {
+std::unique_ptr<GLDevice::Program> GLDevice::Build(const std::string& name, const std::string& vertex,
+                                                   const std::string& fragment) {
     const std::string prefix = gles_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                                        "precision highp sampler2DShadow;\n"
                                      : "#version 330 core\n";
@@ -259,9 +291,6 @@ uint32_t GLDevice::Compile(const std::string& name, const std::string& vertex, c
     p->uMainLightDir = loc("uMainLightDir");
     p->uMainLightColor = loc("uMainLightColor");
     p->uAmbient = loc("uAmbient");
-    p->uShadowOn = loc("uShadowOn");
-    p->uSoftShadows = loc("uSoftShadows");
-    p->uReceiveShadows = loc("uReceiveShadows");
     p->uShadowStrength = loc("uShadowStrength");
     p->uShadowMatrix = loc("uShadowMatrix");
     p->uShadowTexel = loc("uShadowTexel");
@@ -269,7 +298,6 @@ uint32_t GLDevice::Compile(const std::string& name, const std::string& vertex, c
     p->uPointCount = loc("uPointCount");
     p->uPointPosRange = loc("uPointPosRange");
     p->uPointColor = loc("uPointColor");
-    p->uFogMode = loc("uFogMode");
     p->uFogColor = loc("uFogColor");
     p->uFogParams = loc("uFogParams");
     p->uToneMap = loc("uToneMap");
@@ -279,22 +307,75 @@ uint32_t GLDevice::Compile(const std::string& name, const std::string& vertex, c
     if (GLint s = loc("uShadowMap"); s >= 0) glUniform1i(s, 1);
     glUseProgram(0);
     currentProgram_ = 0;
+    return p;
+}
+
+uint32_t GLDevice::Compile(const std::string& name, const std::string& vertex, const std::string& fragment) {
+    const uint32_t id = nextId_++;
+    programs_[id] = Build(name, vertex, fragment);
+    return id;
+}
+
+uint32_t GLDevice::CreateProgram(const Shader& shader) {
+    uint32_t mask = 0;
+    for (const VariantSwitch& v : kVariantSwitches)
+        if (shader.VertexSource().find(v.macro) != std::string::npos ||
+            shader.FragmentSource().find(v.macro) != std::string::npos)
+            mask |= v.bits;
+    // The variant without any switch on builds now, so a broken source fails where it is made.
+    const std::string defines = VariantDefines(0);
+    auto p = Build(shader.Name(), defines + shader.VertexSource(), defines + shader.FragmentSource());
+    p->lighting = shader.Lighting();
+    p->name = shader.Name();
+    p->variantMask = mask;
+    if (mask) {
+        p->vertexSource = shader.VertexSource();
+        p->fragmentSource = shader.FragmentSource();
+    }
     const uint32_t id = nextId_++;
     programs_[id] = std::move(p);
     return id;
 }
 
-uint32_t GLDevice::CreateProgram(const Shader& shader) {
-    const uint32_t id = Compile(shader.Name(), shader.VertexSource(), shader.FragmentSource());
-    programs_[id]->lighting = shader.Lighting();
-    return id;
+GLDevice::Program* GLDevice::Variant(Program& program, uint32_t key) {
+    if (key == program.ownKey) return &program;
+    for (auto& [k, variant] : program.variants)
+        if (k == key) return variant.get();
+    std::unique_ptr<Program> variant;
+    try {
+        const std::string defines = VariantDefines(key);
+        variant = Build(program.name, defines + program.vertexSource, defines + program.fragmentSource);
+        variant->lighting = program.lighting;
+    } catch (const std::exception& e) {
+        Debug::LogError(e.what());  // kept as null: draws needing it are left out, reported once
+    }
+    program.variants.emplace_back(key, std::move(variant));
+    return program.variants.back().second.get();
+}
+
+uint32_t GLDevice::VariantKey(const DrawItem& item) const {
+    const FrameConstants& c = constants_;
+    uint32_t key = 0;
+    if (item.material && item.material->AlphaCutoff() > 0) key |= kAlphaTestBit;
+    if (c.shadows && c.shadowTexture && item.receiveShadows) key |= (c.softShadows ? 2u : 1u) << kShadowShift;
+    if (c.pointLightCount > 0) key |= kPointLightsBit;
+    key |= static_cast<uint32_t>(std::clamp(c.fogMode, 0, 3)) << kFogShift;
+    if (item.texture) key |= kBaseMapBit;
+    return key;
+}
+
+void GLDevice::DeleteProgram(Program& program) {
+    if (abandoned_) return;
+    glDeleteProgram(program.id);
+    if (currentProgram_ == program.id) currentProgram_ = 0;
+    for (auto& [key, variant] : program.variants)
+        if (variant) DeleteProgram(*variant);
 }
 
 void GLDevice::DestroyProgram(uint32_t handle) {
     auto it = programs_.find(handle);
     if (it == programs_.end()) return;
-    if (!abandoned_) glDeleteProgram(it->second->id);
-    if (currentProgram_ == handle) currentProgram_ = 0;
+    DeleteProgram(*it->second);
     programs_.erase(it);
 }
 
@@ -563,8 +644,6 @@ void GLDevice::UploadConstants(Program& p) {
     if (p.uMainLightColor >= 0)
         glUniform3f(p.uMainLightColor, c.mainLightColor.r, c.mainLightColor.g, c.mainLightColor.b);
     if (p.uAmbient >= 0) glUniform3f(p.uAmbient, c.ambient.r, c.ambient.g, c.ambient.b);
-    if (p.uShadowOn >= 0) glUniform1i(p.uShadowOn, c.shadows ? 1 : 0);
-    if (p.uSoftShadows >= 0) glUniform1i(p.uSoftShadows, c.softShadows ? 1 : 0);
     if (p.uShadowStrength >= 0) glUniform1f(p.uShadowStrength, c.shadowStrength);
     if (p.uShadowMatrix >= 0) glUniformMatrix4fv(p.uShadowMatrix, 1, GL_FALSE, c.shadowMatrix.m);
     if (p.uShadowTexel >= 0) glUniform1f(p.uShadowTexel, c.shadowTexelSize);
@@ -581,7 +660,6 @@ void GLDevice::UploadConstants(Program& p) {
         }
         glUniform3fv(p.uPointColor, c.pointLightCount, rgb);
     }
-    if (p.uFogMode >= 0) glUniform1i(p.uFogMode, c.fogMode);
     if (p.uFogColor >= 0) glUniform3f(p.uFogColor, c.fogColor.r, c.fogColor.g, c.fogColor.b);
     if (p.uFogParams >= 0)
         glUniform4f(p.uFogParams, c.fogParams.x, c.fogParams.y, c.fogParams.z, c.fogParams.w);
@@ -652,13 +730,16 @@ void GLDevice::ApplyState(const Material* m, bool shadowCaster) {
 void GLDevice::Draw(const DrawItem& item) {
     auto mit = meshes_.find(item.mesh);
     if (mit == meshes_.end() || item.indexCount == 0 || item.instanceCount == 0) return;
-    const uint32_t programId = item.shadowCaster ? shadowProgram_ : item.program;
-    auto pit = programs_.find(programId);
+    auto pit = programs_.find(item.shadowCaster ? shadowProgram_ : item.program);
     if (pit == programs_.end()) return;
-    Program& p = *pit->second;
-    if (currentProgram_ != programId) {
+    Program* chosen = pit->second.get();
+    if (!item.shadowCaster && chosen->variantMask)
+        chosen = Variant(*chosen, VariantKey(item) & chosen->variantMask);
+    if (!chosen) return;
+    Program& p = *chosen;
+    if (currentProgram_ != p.id) {
         glUseProgram(p.id);
-        currentProgram_ = programId;
+        currentProgram_ = p.id;
     }
     UploadConstants(p);
     ApplyState(item.material, item.shadowCaster);
@@ -675,7 +756,6 @@ void GLDevice::Draw(const DrawItem& item) {
             const Color e = m.Emission();
             glUniform4f(p.uEmission, e.r, e.g, e.b, e.a);
         }
-        if (p.uReceiveShadows >= 0) glUniform1i(p.uReceiveShadows, item.receiveShadows ? 1 : 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, item.texture ? item.texture : whiteTexture_);
         if (p.uShadowMatrix >= 0) {
@@ -702,7 +782,7 @@ void GLDevice::Draw(const DrawItem& item) {
 void GLDevice::Blit(uint32_t sourceTexture, bool toneMap, const Material* material) {
     Program& p = *programs_[blitProgram_];
     glUseProgram(p.id);
-    currentProgram_ = blitProgram_;
+    currentProgram_ = p.id;
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -738,7 +818,7 @@ void GLDevice::DrawLines(const std::vector<Vector3>& points, const std::vector<C
     }
     Program& p = *programs_[lineProgram_];
     glUseProgram(p.id);
-    currentProgram_ = lineProgram_;
+    currentProgram_ = p.id;
     UploadConstants(p);
     if (depthTest)
         glEnable(GL_DEPTH_TEST);

@@ -54,7 +54,13 @@ public:
     struct Target;
 
 private:
+    std::unique_ptr<Program> Build(const std::string& name, const std::string& vertex,
+                                   const std::string& fragment);
     uint32_t Compile(const std::string& name, const std::string& vertex, const std::string& fragment);
+    /// The program's variant for a key, compiled on first use; null if it does not compile.
+    Program* Variant(Program& program, uint32_t key);
+    uint32_t VariantKey(const DrawItem& item) const;
+    void DeleteProgram(Program& program);
     void ApplyState(const Material* material, bool shadowCaster);
     void UploadConstants(Program& program);
     void BindInstances(uint32_t firstInstance);
@@ -74,7 +80,7 @@ private:
     uint32_t whiteTexture_ = 0, dummyShadow_ = 0;
     FrameConstants constants_;
     uint64_t constantsVersion_ = 1;
-    uint32_t currentProgram_ = 0;
+    uint32_t currentProgram_ = 0;  ///< GL name of the program in use
     std::vector<float> lineScratch_;
     std::vector<uint32_t> indexScratch_;
 };
