@@ -344,12 +344,11 @@ int ParticleSystem::PeakParticles() const {
     // Alive at once: what the rate emits over the longest life, plus every burst that can
     // still be alive (all of them when lives outlast the cycle), never more than the cap.
     const float life = std::max(settings.startLifetime.min, settings.startLifetime.max);
-    double peak = std::ceil(std::max(0.0f, settings.rateOverTime) * life) + 1;
-    const double cyclesAlive = settings.looping && settings.duration > 0
-                                   ? std::ceil(life / settings.duration) + 1
-                                   : 1;
+    double peak = settings.rateOverTime > 0 ? std::ceil(settings.rateOverTime * life) + 1 : 0;
+    const double cyclesAlive =
+        settings.looping && settings.duration > 0 ? std::ceil(life / settings.duration) + 1 : 1;
     for (const Burst& b : settings.bursts) {
-        const double repeats = b.cycles > 0 ? b.cycles
+        const double repeats = b.cycles > 0     ? b.cycles
                                : b.interval > 0 ? std::ceil(settings.duration / b.interval) + 1
                                                 : 1;
         peak += std::max(0, b.count) * repeats * cyclesAlive;
