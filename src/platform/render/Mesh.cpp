@@ -75,8 +75,14 @@ Mesh::Mesh(std::string name) {
 }
 
 Mesh::~Mesh() {
+    ReleaseDeviceMesh();
+}
+
+void Mesh::ReleaseDeviceMesh() {
+    if (!gpu_.handle) return;
     RenderDevice* device = RenderDevice::Current();
-    if (device && gpu_.handle && gpu_.generation == device->Generation()) device->DestroyMesh(gpu_.handle);
+    if (device && gpu_.generation == device->Generation()) device->DestroyMesh(gpu_.handle);
+    gpu_ = {};
 }
 
 namespace {

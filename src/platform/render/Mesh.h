@@ -91,6 +91,9 @@ public:
 
     /// Device mesh handle, uploading when the data changed. 0 without a device.
     uint32_t DeviceMesh();
+    /// Gives the device buffers back and keeps the streams' storage: a mesh rewritten in bursts
+    /// holds nothing on the device between them and allocates nothing when the next one starts.
+    void ReleaseDeviceMesh();
     /// First index and index count of a sub-mesh inside the device's index buffer.
     void SubMeshRange(int subMesh, uint32_t& firstIndex, uint32_t& indexCount) const;
 

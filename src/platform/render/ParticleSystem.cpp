@@ -197,8 +197,9 @@ void ParticleSystem::Update() {
     if (paused_) return;
     if (!playing_ && particles_.empty()) {
         // A finished effect gives its billboards back: what stays on the device does not
-        // depend on which effects a pooled object has ever shown.
-        mesh_.reset();
+        // depend on which effects a pooled object has ever shown. The streams' storage stays,
+        // so starting again (smoke each time the engine pulls) allocates nothing.
+        if (mesh_) mesh_->ReleaseDeviceMesh();
         return;
     }
     Step(Time::DeltaTime());
@@ -339,11 +340,34 @@ Material* ParticleSystem::DrawMaterial() const {
                                                               : SharedMaterials()[0].get();
 }
 
+int ParticleSystem::PeakParticles() const {
+    // Alive at once: what the rate emits over the longest life, plus every burst that can
+    // still be alive (all of them when lives outlast the cycle), never more than the cap.
+    const float life = std::max(settings.startLifetime.min, settings.startLifetime.max);
+    double peak = settings.rateOverTime > 0 ? std::ceil(settings.rateOverTime * life) + 1 : 0;
+    const double cyclesAlive =
+        settings.looping && settings.duration > 0 ? std::ceil(life / settings.duration) + 1 : 1;
+    for (const Burst& b : settings.bursts) {
+        const double repeats = b.cycles > 0     ? b.cycles
+                               : b.interval > 0 ? std::ceil(settings.duration / b.interval) + 1
+                                                : 1;
+        peak += std::max(0, b.count) * repeats * cyclesAlive;
+    }
+    return static_cast<int>(std::clamp(peak, 0.0, static_cast<double>(std::max(0, settings.maxParticles))));
+}
+
 Mesh* ParticleSystem::BuildBillboards(const Camera& camera) {
     if (particles_.empty()) return nullptr;
     if (!mesh_) {
         mesh_ = std::make_shared<Mesh>("Particles");
         mesh_->MarkDynamic();
+        // Room for the most particles the effect can show, so the draws never grow the streams.
+        const size_t quads = static_cast<size_t>(PeakParticles());
+        mesh_->EditVertices().reserve(quads * 4);
+        mesh_->EditUV().reserve(quads * 4);
+        mesh_->EditColors().reserve(quads * 4);
+        mesh_->EditNormals().reserve(quads * 4);
+        mesh_->EditIndices(0).reserve(quads * 6);
     }
     const Transform* ct = camera.GetTransform();
     const Vector3 right = ct->Right(), up = ct->Up();

@@ -112,6 +112,8 @@ public:
     /// Playing, or particles still alive (children included when asked).
     bool IsAlive(bool withChildren = true) const;
     int ParticleCount() const { return static_cast<int>(particles_.size()); }
+    /// The most particles the settings can keep alive at once (at most maxParticles).
+    int PeakParticles() const;
     const std::vector<Particle>& Particles() const { return particles_; }
     /// Seconds into the current cycle.
     float CurrentTime() const { return time_; }

@@ -3,6 +3,7 @@
 
 #include "platform/assets/ObjectLoader.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderDevice.h"
 
 namespace hitch::platform::test {
 
@@ -102,6 +103,37 @@ TEST_F(ParticleSystemTest, PlayOnAwakeLoopingRateAndBursts) {
     app_->Frames(5);
     EXPECT_FALSE(idle->IsPlaying());
     EXPECT_EQ(idle->ParticleCount(), 0);
+}
+
+TEST_F(ParticleSystemTest, AFinishedEffectGivesBackItsDeviceMeshAndDrawsAgainWhenReplayed) {
+    Start(RenderBackend::Null);
+    MakeCamera({0, 0, -4});
+    ParticleSystem* ps = MakeBurst("Firework");
+    Frame();
+    const int idle = RenderDevice::Current()->LiveResources().meshes;
+    for (int play = 0; play < 2; ++play) {
+        ps->Play();
+        app_->Frames(3);
+        EXPECT_EQ(RenderDevice::Current()->LiveResources().meshes, idle + 1) << "play " << play;
+        ps->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
+        app_->Frames(2);
+        EXPECT_EQ(RenderDevice::Current()->LiveResources().meshes, idle) << "play " << play;
+    }
+}
+
+TEST_F(ParticleSystemTest, PeakParticlesBoundsWhatTheSettingsKeepAlive) {
+    Start(RenderBackend::Null);
+    ParticleSystem* ps = MakeBurst("Burst");
+    EXPECT_EQ(ps->PeakParticles(), 30);  // one burst, no rate
+    ps->settings.rateOverTime = 14;
+    ps->settings.startLifetime = {0.5f, 2};
+    EXPECT_EQ(ps->PeakParticles(), 30 + 28 + 1);
+    ps->settings.looping = true;  // lives outlast the one-second cycle: three cycles' bursts
+    EXPECT_EQ(ps->PeakParticles(), 90 + 28 + 1);
+    ps->settings.bursts = {{0, 5, 0, 0.25f}};  // every quarter second for the whole cycle
+    EXPECT_EQ(ps->PeakParticles(), 5 * 5 * 3 + 28 + 1);
+    ps->settings.maxParticles = 48;
+    EXPECT_EQ(ps->PeakParticles(), 48);
 }
 
 TEST_F(ParticleSystemTest, GravityPullsParticlesDownAndSizeFollowsTheCurve) {
