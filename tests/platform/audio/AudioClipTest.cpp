@@ -144,7 +144,7 @@ TEST(AudioClipTest, DamagedFilesNameTheFileAndTheProblem) {
 
 TEST(AudioClipTest, ADataChunkLongerThanTheFileKeepsTheSamplesThatAreThere) {
     auto bytes = MakeWav({.data = {0, 0x40, 0, 0x40}});
-    bytes.resize(bytes.size() - 1);  // a streamed writer that was cut off mid-sample
+    bytes.pop_back();  // a streamed writer that was cut off mid-sample
     auto clip = AudioClip::FromWav(bytes, "cut.wav");
     EXPECT_EQ(clip->Samples(), 1);
 }
