@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace layer_include_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -137,3 +139,5 @@ TEST(LayerIncludeTest, APlantedUpwardIncludeIsNamedWithFileAndLine) {
         EXPECT_EQ(LayerViolations(tree.Root(), order), c.expected);
     }
 }
+
+}  // namespace layer_include_test

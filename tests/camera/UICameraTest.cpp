@@ -2,6 +2,8 @@
 
 #include "../ui/UiFormTestSupport.h"
 
+namespace ui_camera_test {
+
 using namespace hitch;
 using namespace hitch::platform;
 
@@ -21,3 +23,5 @@ TEST_F(UICameraTest, OnlyOneUICameraAndItNeedsACamera) {
     EXPECT_TRUE(log.Contains("UICamera无法找到相机NoCamera"));
     EXPECT_EQ(UICamera::Current(), nullptr);
 }
+
+}  // namespace ui_camera_test

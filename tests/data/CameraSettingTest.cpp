@@ -3,6 +3,8 @@
 #include "../platform/assets/AssetTestSupport.h"
 #include "data/CameraSetting.h"
 
+namespace camera_setting_test {
+
 using namespace hitch;
 
 TEST(CameraSettingTest, DefaultsAndAssetReading) {
@@ -39,3 +41,5 @@ TEST(CameraSettingTest, DefaultsAndAssetReading) {
     EXPECT_THROW(platform::AssetDatabase::Load<CameraSetting>("Assets/Game/Setting/BadCamera.asset"),
                  platform::AssetError);
 }
+
+}  // namespace camera_setting_test

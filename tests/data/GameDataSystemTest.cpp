@@ -11,6 +11,8 @@
 #include "runtime/events/OnCoinCountChangedEventArgs.h"
 #include "runtime/events/OnGameFocusChangedEventArgs.h"
 
+namespace game_data_system_test {
+
 using namespace hitch;
 
 namespace {
@@ -303,3 +305,5 @@ TEST_F(GameDataSystemTest, TheSoundSwitchIsOnForNewAndOldSavesAndRemembersAChoic
     EXPECT_TRUE(data->SoundOn());
     EXPECT_TRUE(data->AudioEnable());
 }
+
+}  // namespace game_data_system_test

@@ -8,6 +8,8 @@
 
 #include "data/LevelTable.h"
 
+namespace level_table_test {
+
 using namespace hitch;
 
 namespace {
@@ -110,3 +112,5 @@ TEST(LevelTableTest, ShippedLevelTableParses) {
     EXPECT_GE(LevelTable::MaxId(), 1);
     EXPECT_FALSE(LevelTable::GetValueOrThrErr(1).LandformName.empty());
 }
+
+}  // namespace level_table_test

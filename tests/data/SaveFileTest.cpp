@@ -5,6 +5,8 @@
 
 #include "data/SaveFile.h"
 
+namespace save_file_test {
+
 using namespace hitch;
 using platform::FileError;
 using platform::FileSystem;
@@ -306,3 +308,5 @@ TEST(SaveFileTest, OnlyTheNewestFewKeptAsideCopiesStay) {
     EXPECT_TRUE(std::filesystem::exists(file.KeptAsideCopy()));
     EXPECT_EQ(ReadFile(file.KeptAsideCopy()), "damaged");
 }
+
+}  // namespace save_file_test

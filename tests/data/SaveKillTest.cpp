@@ -25,6 +25,8 @@
 
 extern char** environ;
 
+namespace save_kill_test {
+
 using hitch::PersistenceData;
 namespace fs = std::filesystem;
 
@@ -190,3 +192,5 @@ TEST(SaveKillTest, AFullDiskOrAReadOnlyFolderKeepsTheOldSaveAndTheGamePlaysOn) {
     ASSERT_TRUE(CompleteSave(ReadText(save), after));
     EXPECT_EQ(after.gameLaunchTimes, record.gameLaunchTimes + 1);
 }
+
+}  // namespace save_kill_test

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+namespace save_writer_test {
+
 using namespace hitch;
 using platform::FileError;
 using platform::FileSystem;
@@ -105,3 +107,5 @@ TEST_F(SaveWriterTest, FailedBackgroundWriteIsReportedOnceAndKeepsThePreviousSav
     EXPECT_FALSE(std::filesystem::exists(dir + "/save.dat.tmp"));
     EXPECT_THROW(writer.SaveNow(WithCoins(9)), FileError);  // a waited-for save still throws
 }
+
+}  // namespace save_writer_test

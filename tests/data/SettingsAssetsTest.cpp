@@ -13,6 +13,8 @@
 #include "data/WheelSuspensionSetting.h"
 #include "platform/assets/AssetDatabase.h"
 
+namespace settings_assets_test {
+
 using namespace hitch;
 using platform::AssetDatabase;
 
@@ -216,3 +218,5 @@ TEST(SettingsAssetsTest, NumbersNoFloatCanHoldAreRefusedNamingTheField) {
             << e.what();
     }
 }
+
+}  // namespace settings_assets_test

@@ -6,6 +6,8 @@
 #include "platform/sdk/DebugConsole.h"
 #include "runtime/RuntimeTestSupport.h"
 
+namespace debug_console_system_test {
+
 using namespace hitch;
 using namespace hitch::platform;
 
@@ -69,3 +71,5 @@ TEST_F(DebugConsoleSystemTest, WithoutPlayerDataTheActionOnlyQuitsAndDetachingUn
     EXPECT_FALSE(DebugConsole::HasAction("清空存档"));
     EXPECT_EQ(RunUntilQuit(), 0);
 }
+
+}  // namespace debug_console_system_test

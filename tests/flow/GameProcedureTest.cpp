@@ -18,6 +18,8 @@
 #include "platform/core/GameObject.h"
 #include "util/GameLogicException.h"
 
+namespace game_procedure_test {
+
 using namespace hitch;
 using namespace hitch::platform;
 
@@ -191,3 +193,5 @@ TEST_F(GameProcedureTest, ANodesRunningTaskKeepsItAliveAfterTheGraphMovesOn) {
     EXPECT_EQ(finished, Working::NodeId);
     EXPECT_TRUE(working.expired());
 }
+
+}  // namespace game_procedure_test

@@ -13,6 +13,8 @@
 #include "runtime/events/OnLoosenSteerWheelEventArgs.h"
 #include "services/ReportEventSystem.h"
 
+namespace level_player_operation_report_system_test {
+
 using namespace hitch;
 using namespace hitch::platform;
 using nlohmann::json;
@@ -116,3 +118,5 @@ TEST_F(LevelPlayerOperationReportSystemTest, AReleaseWithoutAPressReportsCountZe
     Frames(1);
     EXPECT_EQ(Reported().size(), 1u);
 }
+
+}  // namespace level_player_operation_report_system_test

@@ -2,6 +2,8 @@
 #include "platform/core/Time.h"
 #include "runtime/RuntimeTestSupport.h"
 
+namespace level_timer_system_test {
+
 using namespace hitch;
 using hitch::platform::Time;
 
@@ -40,3 +42,5 @@ TEST_F(LevelTimerSystemTest, CountsScaledAndUnscaledTimeOnlyWhileRunning) {
     Frames(6);
     EXPECT_NEAR(timer->RealRacingSeconds(), 6 * kFrame, 1e-5);
 }
+
+}  // namespace level_timer_system_test

@@ -35,6 +35,8 @@
 #include "vehicle/CarEntity.h"
 #include "vehicle/TrailerEntity.h"
 
+namespace camera_framing_test {
+
 using namespace hitch;
 using namespace hitch::platform;
 
@@ -51,7 +53,7 @@ protected:
 
     static AppConfig FreshConfig() {
         AppConfig config;
-        config.dataDir = test::UniqueTempDir("hitch-framing");
+        config.dataDir = platform::test::UniqueTempDir("hitch-framing");
         std::filesystem::remove_all(config.dataDir);
         std::filesystem::create_directories(config.dataDir);
         config.editor = true;
@@ -114,7 +116,7 @@ protected:
 // while driving, clear of the wheel.
 TEST_P(CameraFramingTest, TruckAndTrailerStayInViewAndClearOfTheWheel) {
     const bool drive = std::string(GetParam()) == "drive";
-    test::HeadlessApp app(FreshConfig());
+    platform::test::HeadlessApp app(FreshConfig());
     RegisterGameComponents();
     BuildStartScene();
     AppConfig autopilot;
@@ -170,3 +172,5 @@ TEST_P(CameraFramingTest, TruckAndTrailerStayInViewAndClearOfTheWheel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Autopilot, CameraFramingTest, ::testing::Values("drive", "crash"));
+
+}  // namespace camera_framing_test

@@ -72,6 +72,8 @@
 #include "vehicle/CarHealth.h"
 #include "vehicle/VehicleLayers.h"
 
+namespace game_flow_test {
+
 using namespace hitch;
 
 namespace {
@@ -774,3 +776,5 @@ TEST_F(GameFlowTest, AWinAndAFailWriteEveryEventWithItsParametersInOrder) {
     }
     for (auto& e : errors) ADD_FAILURE() << e;
 }
+
+}  // namespace game_flow_test

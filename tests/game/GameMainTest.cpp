@@ -13,6 +13,8 @@
 
 #include "../platform/core/CoreTestSupport.h"
 
+namespace game_main_test {
+
 namespace {
 
 struct RunResult {
@@ -275,3 +277,5 @@ TEST(GameMainTest, AWinCollectedJustBeforeAKillIsKept) {
     EXPECT_EQ(after.value("gameLaunchTimes", 0), 2);
     EXPECT_EQ(after.value("coin", 0), 60);
 }
+
+}  // namespace game_main_test

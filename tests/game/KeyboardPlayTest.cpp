@@ -29,6 +29,8 @@
 #include "ui/UIUtility.h"
 #include "ui/VictoryForm.h"
 
+namespace keyboard_play_test {
+
 using namespace hitch;
 using platform::Input;
 using platform::KeyCode;
@@ -170,3 +172,5 @@ TEST(KeyboardPlayTest, KeysAloneWinLevelOneAndCollectTheReward) {
     unobserved.Restore();
     for (auto& e : errors) ADD_FAILURE() << e;
 }
+
+}  // namespace keyboard_play_test

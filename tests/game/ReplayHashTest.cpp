@@ -19,6 +19,8 @@
 #include "platform/sdk/SocialSdk.h"
 #include "platform/uikit/UIRenderer.h"
 
+namespace replay_hash_test {
+
 using namespace hitch;
 namespace fs = std::filesystem;
 
@@ -193,3 +195,5 @@ TEST(ReplayHashTest, TheTraceHashesEachFrameAsTheHashesDoAndListsEveryBodysValue
     ASSERT_FALSE(bodies.empty()) << "the truck is simulated by frame 120";
     for (const std::string& body : bodies) EXPECT_TRUE(body.ends_with(" 19")) << body;
 }
+
+}  // namespace replay_hash_test

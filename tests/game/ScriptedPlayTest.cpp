@@ -41,6 +41,8 @@
 #include "vehicle/CarEntity.h"
 #include "vehicle/CarHealth.h"
 
+namespace scripted_play_test {
+
 using namespace hitch;
 
 namespace {
@@ -229,3 +231,5 @@ TEST_F(ScriptedPlayTest, ACoastIntoTheReleaseGuideDoesNotFreezeTheGame) {
     Finger(platform::PointerEventType::Up, wheel.center());
     app.Frames(2);
 }
+
+}  // namespace scripted_play_test

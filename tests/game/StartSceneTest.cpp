@@ -14,6 +14,8 @@
 #include "runtime/LightweightMonoManager.h"
 #include "runtime/SystemManager.h"
 
+namespace start_scene_test {
+
 using namespace hitch;
 
 TEST(StartSceneTest, TheStartSceneEntersTheGraphAtGameStartUpInitNodeOnTheFirstFrame) {
@@ -55,3 +57,5 @@ TEST(StartSceneTest, ALaunchWithoutAProcedureRunnerIsPublishedAsAnUnobservedErro
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("GameProcedure"), std::string::npos);
 }
+
+}  // namespace start_scene_test

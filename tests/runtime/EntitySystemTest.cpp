@@ -9,6 +9,8 @@
 #include "runtime/GameEntityLogic.h"
 #include "runtime/RuntimeTestSupport.h"
 
+namespace entity_system_test {
+
 using namespace hitch;
 using platform::FrameworkServices;
 
@@ -232,3 +234,5 @@ TEST_F(EntitySystemTest, HideEntityHidesTheEntityAndIgnoresNone) {
     EXPECT_EQ(shown->hides, 1);
     EXPECT_FALSE(shown->Visible());
 }
+
+}  // namespace entity_system_test

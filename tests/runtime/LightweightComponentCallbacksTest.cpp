@@ -10,6 +10,8 @@
 #include "runtime/OnCollisionExitEventDispatcher.h"
 #include "runtime/OnTriggerEnterEventDispatcher.h"
 
+namespace lightweight_component_callbacks_test {
+
 using namespace hitch;
 using namespace hitch::platform;
 
@@ -159,3 +161,5 @@ TEST_F(LightweightComponentCallbacksTest, TheAnimatorsRootMotionGoesToTheCallbac
 }
 
 }  // namespace
+
+}  // namespace lightweight_component_callbacks_test

@@ -8,6 +8,8 @@
 #include "runtime/LightweightMonoBehaviour.h"
 #include "runtime/SpecificLightweightComponent.h"
 
+namespace lightweight_mono_behaviour_test {
+
 using namespace hitch;
 using namespace hitch::platform;
 
@@ -483,3 +485,5 @@ TEST_F(LightweightTest, EveryWayOfMakingAComponentRunsTheOverridesOfItsOwnClassA
         Frames(1);
     }
 }
+
+}  // namespace lightweight_mono_behaviour_test

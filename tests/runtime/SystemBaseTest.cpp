@@ -6,6 +6,8 @@
 #include "RuntimeTestSupport.h"
 #include "runtime/SystemBase.h"
 
+namespace system_base_test {
+
 using namespace hitch;
 using hitch::platform::GameObject;
 using hitch::platform::Object;
@@ -134,3 +136,5 @@ TEST_F(SystemBaseTest, OnlyOneSystemManagerAndNoSystemWithoutOne) {
     Frames(1);
     EXPECT_THROW(TestSystem<0>::Create(), std::logic_error);
 }
+
+}  // namespace system_base_test

@@ -10,6 +10,8 @@
 #include "platform/render/Texture.h"
 #include "scene/ElementDangerDistanceDetector.h"
 
+namespace danger_radar_render_test {
+
 using namespace hitch;
 using platform::Color;
 using platform::GameObject;
@@ -82,3 +84,5 @@ TEST_F(DangerRadarRenderTest, TheMarkerShowsEachWarningLevelsColour) {
             }
     }
 }
+
+}  // namespace danger_radar_render_test

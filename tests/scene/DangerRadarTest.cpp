@@ -10,6 +10,8 @@
 #include "scene/ElementDangerDistanceDetector.h"
 #include "util/GameLogicException.h"
 
+namespace danger_radar_test {
+
 using namespace hitch;
 using platform::GameObject;
 using platform::Vector3;
@@ -157,3 +159,5 @@ TEST_F(DangerRadarTest, TheTemplateReadsItsTexturesAndFindsItsMarker) {
     EXPECT_EQ(r->Radar().WarningTextures().size(), 3u);
     EXPECT_FALSE(r->Radar().RadarTransform()->GetGameObject()->ActiveSelf());
 }
+
+}  // namespace danger_radar_test

@@ -12,6 +12,8 @@
 
 #include "platform/core/CoreTestSupport.h"
 
+namespace level_tool_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -138,3 +140,5 @@ TEST(LevelToolTest, TheProofOfWinnableLevelsNamesTheLevelTheSeedAndHowAPlayFaile
         << run.output;
     fs::remove_all(work);
 }
+
+}  // namespace level_tool_test

@@ -10,6 +10,8 @@
 #include "scene/SceneElementLiftingPole.h"
 #include "scene/SceneElementLiftingPoleByTrigger.h"
 
+namespace moving_barrier_test {
+
 using namespace hitch;
 using platform::GameObject;
 using platform::Quaternion;
@@ -251,3 +253,5 @@ TEST_F(MovingBarrierTest, TriggerPoleStandsOpenWhereTheReleaseGuideDoesNotRun) {
     p->OnSceneReset(kScene);
     EXPECT_NEAR(Opening(p->liftingPole.Get()), 90, 1e-3f);
 }
+
+}  // namespace moving_barrier_test

@@ -6,6 +6,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "scene/RigidbodiesHandle.h"
 
+namespace rigidbodies_handle_test {
+
 using namespace hitch;
 using namespace hitch::platform;
 
@@ -84,3 +86,5 @@ TEST_F(RigidbodiesHandleTest, ADestroyedBodyIsSkipped) {
 }
 
 }  // namespace
+
+}  // namespace rigidbodies_handle_test

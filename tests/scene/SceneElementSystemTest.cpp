@@ -8,6 +8,8 @@
 #include "scene/SceneElementSystem.h"
 #include "scene/SceneParametersLevel.h"
 
+namespace scene_element_system_test {
+
 using namespace hitch;
 using platform::GameObject;
 
@@ -175,3 +177,5 @@ TEST_F(SceneElementSystemTest, ABodyThatIsNotTheVehicleLeavesTheFixedPropStandin
     Frames(90);
     EXPECT_FALSE(cone->IsActive());
 }
+
+}  // namespace scene_element_system_test

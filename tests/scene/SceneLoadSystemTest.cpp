@@ -3,6 +3,8 @@
 #include "platform/core/Scene.h"
 #include "scene/SceneLoadSystem.h"
 
+namespace scene_load_system_test {
+
 using namespace hitch;
 
 namespace {
@@ -129,3 +131,5 @@ TEST_F(SceneLoadSystemTest, UnloadWithoutActionAttachesNoRecord) {
     EXPECT_TRUE(unloaded);
     EXPECT_EQ(pool.UsingCount(), using0);
 }
+
+}  // namespace scene_load_system_test

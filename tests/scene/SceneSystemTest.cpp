@@ -3,6 +3,8 @@
 #include "platform/framework/FrameworkServices.h"
 #include "platform/framework/SceneService.h"
 
+namespace scene_system_test {
+
 using namespace hitch;
 using platform::ReferencePool;
 
@@ -60,3 +62,5 @@ TEST_F(SceneSystemTest, ALateAnswerAfterTheDetachReachesNoNewRequest) {
     EXPECT_EQ(log, (std::vector<std::string>{"new progress", "new loaded"}));
     EXPECT_EQ(RecordsInUse(), before);
 }
+
+}  // namespace scene_system_test

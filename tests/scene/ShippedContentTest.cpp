@@ -8,6 +8,8 @@
 #include "runtime/ResourceUtility.h"
 #include "scene/SceneParametersLevel.h"
 
+namespace shipped_content_test {
+
 using namespace hitch;
 
 namespace {
@@ -58,3 +60,5 @@ TEST_F(ShippedContentTest, StartUpAssetsAndTheFirstLevelLoad) {
         EXPECT_NE(SceneParametersLevel::Current()->SpawnPoint(), nullptr);
     }
 }
+
+}  // namespace shipped_content_test

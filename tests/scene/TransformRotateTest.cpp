@@ -5,13 +5,15 @@
 #include "platform/core/Time.h"
 #include "scene/TransformRotate.h"
 
+namespace transform_rotate_test {
+
 using namespace hitch;
 using namespace hitch::platform;
 
 TEST(TransformRotateTest, SpinsAboutItsOwnAxisAtTheGivenRate) {
     AppConfig config;
     config.frameTime = 0.1;
-    test::HeadlessApp app(config);
+    platform::test::HeadlessApp app(config);
     GameObject* go = GameObject::Create("Fan");
     go->GetTransform()->SetRotation(Quaternion::Euler(Vector3(0, 90, 0)));
     auto* rotate = go->AddComponent<TransformRotate>();
@@ -26,7 +28,7 @@ TEST(TransformRotateTest, SpinsAboutItsOwnAxisAtTheGivenRate) {
 }
 
 TEST(TransformRotateTest, RandomInitialRotationTurnsAboutZOnEnable) {
-    test::HeadlessApp app;
+    platform::test::HeadlessApp app;
     Random::InitState(5);
     GameObject* go = GameObject::Create("Wheel");
     go->SetActive(false);
@@ -39,3 +41,5 @@ TEST(TransformRotateTest, RandomInitialRotationTurnsAboutZOnEnable) {
     EXPECT_NEAR(e.y, 0, 1e-3);
     EXPECT_GT(std::fabs(e.z), 1e-3);
 }
+
+}  // namespace transform_rotate_test

@@ -5,6 +5,8 @@
 
 #include "services/AdLoader.h"
 
+namespace ad_loader_test {
+
 using namespace hitch;
 
 namespace {
@@ -64,3 +66,5 @@ TEST(AdLoaderTest, NothingRunsUnlessScheduledAndNoLoadFunctionIsHarmless) {
     empty.TryLoad();
     EXPECT_TRUE(std::isfinite(empty.NextLoadCountDown()));
 }
+
+}  // namespace ad_loader_test

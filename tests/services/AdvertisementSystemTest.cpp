@@ -9,6 +9,8 @@
 #include "runtime/RuntimeTestSupport.h"
 #include "services/AdvertisementSystem.h"
 
+namespace advertisement_system_test {
+
 using namespace hitch;
 using namespace hitch::platform;
 
@@ -128,3 +130,5 @@ TEST_F(AdvertisementSystemTest, PlaybackHooksActOnIPhoneOnly) {
     ads->OnStopPlayAdvertisement();
     EXPECT_EQ(AudioMixer::MasterVolume(), 0.0f);
 }
+
+}  // namespace advertisement_system_test

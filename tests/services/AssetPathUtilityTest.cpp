@@ -2,6 +2,8 @@
 #include "runtime/RuntimeTestSupport.h"
 #include "services/GameVariantSystem.h"
 
+namespace asset_path_utility_test {
+
 using namespace hitch;
 
 namespace {
@@ -74,3 +76,5 @@ TEST_F(AssetPathUtilityTest, VariantAssetListLoadsOrFailsWithItsPath) {
         EXPECT_STREQ(e.what(), "无法载入Assets/Game/Variants/Gone/VariantAssetData.asset");
     }
 }
+
+}  // namespace asset_path_utility_test

@@ -10,6 +10,8 @@
 #include "services/ReportEventSystem.h"
 #include "util/GameLogicException.h"
 
+namespace report_event_system_test {
+
 using namespace hitch;
 using nlohmann::ordered_json;
 
@@ -203,3 +205,5 @@ TEST_F(ReportEventSystemTest, WriterRefusesDuplicateKeysEmptyEventsAndMissingPla
     EXPECT_EQ(writer.CurrentEventName(), "");
     EXPECT_THROW(writer.FlushEvent(), GameLogicException);  // closed after sending
 }
+
+}  // namespace report_event_system_test

@@ -9,6 +9,8 @@
 #include "runtime/ResourceUtility.h"
 #include "runtime/RuntimeTestSupport.h"
 
+namespace resource_utility_test {
+
 using namespace hitch;
 using platform::FrameworkServices;
 
@@ -133,3 +135,5 @@ TEST_F(ResourceUtilityTest, TablesLoadParseAndFailWithTheirPath) {
         EXPECT_NE(std::string(e.what()).find("Table/Level.bytes"), std::string::npos);
     }
 }
+
+}  // namespace resource_utility_test

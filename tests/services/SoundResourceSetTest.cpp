@@ -6,6 +6,8 @@
 #include "runtime/RuntimeTestSupport.h"
 #include "services/SoundResourceSet.h"
 
+namespace sound_resource_set_test {
+
 using namespace hitch;
 using namespace hitch::platform;
 
@@ -102,3 +104,5 @@ TEST(SoundResourceSetTest, BadEntriesNameTheFileAndTheField) {
         }
     }
 }
+
+}  // namespace sound_resource_set_test

@@ -6,6 +6,8 @@
 #include "runtime/events/OnAudioStatusChangedEventArgs.h"
 #include "services/SoundSystem.h"
 
+namespace sound_system_test {
+
 using namespace hitch;
 using namespace hitch::platform;
 
@@ -215,3 +217,5 @@ TEST_F(SoundSystemTest, AReusedSourceIsNotStoppedByTheFadeOfItsLastSound) {
     EXPECT_TRUE(source->IsPlaying());
     EXPECT_FLOAT_EQ(source->Volume(), 0.8f);
 }
+
+}  // namespace sound_system_test

@@ -3,6 +3,8 @@
 #include "services/SoundSystem.h"
 #include "services/SoundUtility.h"
 
+namespace sound_utility_test {
+
 using namespace hitch;
 using namespace hitch::platform;
 
@@ -82,3 +84,5 @@ TEST_F(SoundUtilityTest, AMissingSetIsLoggedAndTheGameGoesOnWithoutSound) {
     EXPECT_EQ(SoundUtility::SoundResourceSet(), nullptr);
     EXPECT_TRUE(errors.Contains("Setting/SoundResourceSet.asset"));
 }
+
+}  // namespace sound_utility_test

@@ -19,6 +19,8 @@
 #include "ui/GameFormComponents.h"
 #include "util/GameLogicException.h"
 
+namespace app_score_form_test {
+
 using namespace hitch;
 using namespace hitch::platform;
 
@@ -203,3 +205,5 @@ TEST_F(AppScoreFormTest, ThePromptOpensTheFormWhenDueAndWaitsForTheAnswer) {
     EXPECT_TRUE(data->Data().appScoreRated);
     EXPECT_EQ(storeOpens, 1);
 }
+
+}  // namespace app_score_form_test

@@ -11,6 +11,8 @@
 #include "ui/ShiftKnob.h"
 #include "ui/SteerWheel.h"
 
+namespace battle_form_test {
+
 using namespace hitch;
 using namespace hitch::platform;
 
@@ -224,3 +226,5 @@ TEST_F(BattleFormTest, KeysHoldTurnAndShiftAsTouchesDo) {
     key(KeyCode::Tab, false);
     Frames(1);
 }
+
+}  // namespace battle_form_test

@@ -12,6 +12,8 @@
 #include "services/SoundUtility.h"
 #include "ui/ClickAudioPlayer.h"
 
+namespace click_audio_player_test {
+
 using namespace hitch;
 using namespace hitch::platform;
 
@@ -94,3 +96,5 @@ TEST(ClickAudioPlayerContentTest, EveryPressableControlOfTheFormsPlaysTheClick) 
     }
     EXPECT_GE(pressables, 3) << "collect, retry and the shift knob";
 }
+
+}  // namespace click_audio_player_test

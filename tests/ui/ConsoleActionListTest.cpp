@@ -15,6 +15,8 @@
 #include "ui/ConsoleActionList.h"
 #include "ui/ScrollListEnhancement.h"
 
+namespace console_action_list_test {
+
 using namespace hitch;
 using namespace hitch::platform;
 
@@ -88,3 +90,5 @@ TEST_F(ConsoleActionListTest, TheWheelScrollsTheActionsThroughAFewRecycledRows) 
     Frames(2);
     EXPECT_EQ(panel->RowLabels().back(), DebugConsolePanel::CloseLabel);
 }
+
+}  // namespace console_action_list_test

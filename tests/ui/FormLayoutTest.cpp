@@ -28,6 +28,8 @@
 #include "ui/SteerWheel.h"
 #include "ui/VictoryForm.h"
 
+namespace form_layout_test {
+
 using namespace hitch;
 using namespace hitch::platform;
 using hitch::test::EventCameraOf;
@@ -222,3 +224,5 @@ INSTANTIATE_TEST_SUITE_P(
                       Shape{"NotchedPhone9x19_5", 1080, 2340, 110},
                       Shape{"NotchedPhone9x20", 1080, 2400, 100}, Shape{"Tablet3x4", 1536, 2048, 0}),
     [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+
+}  // namespace form_layout_test

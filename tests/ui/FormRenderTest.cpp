@@ -15,6 +15,8 @@
 #include "ui/ShiftKnob.h"
 #include "ui/SteerWheel.h"
 
+namespace form_render_test {
+
 using namespace hitch;
 using namespace hitch::platform;
 
@@ -124,3 +126,5 @@ TEST_F(FormRenderTest, ABreakingHeartBurstsAboveTheForm) {
     Frames(90);
     EXPECT_EQ(specks(), before) << "the burst fades away";
 }
+
+}  // namespace form_render_test

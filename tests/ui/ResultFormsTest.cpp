@@ -10,6 +10,8 @@
 #include "ui/GameFormComponents.h"
 #include "ui/VictoryForm.h"
 
+namespace result_forms_test {
+
 using namespace hitch;
 using namespace hitch::platform;
 using hitch::test::EventCameraOf;
@@ -66,3 +68,5 @@ TEST_F(ResultFormsTest, TheCoinsCannotBeCollectedBeforeTheButtonHasGrown) {
     Tap(ScreenCentre(button->GetTransform()));
     EXPECT_FALSE(button->Interactable()) << "the grown button collects";
 }
+
+}  // namespace result_forms_test

@@ -12,6 +12,8 @@
 #include "ui/ScrollListEnhancement.h"
 #include "util/GameLogicException.h"
 
+namespace scroll_list_enhancement_test {
+
 using namespace hitch;
 using namespace hitch::platform;
 using Layout = ScrollListEnhancement::Layout;
@@ -289,3 +291,5 @@ TEST_F(ScrollListEnhancementTest, ATemplateWithoutAnItemFailsOnTheFirstRow) {
         EXPECT_STREQ(e.what(), "game object Row have no component: IItem");
     }
 }
+
+}  // namespace scroll_list_enhancement_test

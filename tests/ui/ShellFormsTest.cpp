@@ -32,6 +32,8 @@
 #include "vehicle/CarEntity.h"
 #include "vehicle/VehicleComponents.h"
 
+namespace shell_forms_test {
+
 using namespace hitch;
 using namespace hitch::platform;
 
@@ -342,3 +344,5 @@ TEST_F(ShellFormsTest, TheSoundSwitchShowsAndFlipsTheSoundAndTheKeysShowOnce) {
     Frames(1);
     EXPECT_FALSE(home->keyHelpRoot->GetGameObject()->ActiveSelf());
 }
+
+}  // namespace shell_forms_test

@@ -18,6 +18,8 @@
 #include "ui/UIUtility.h"
 #include "util/GameLogicException.h"
 
+namespace ui_system_test {
+
 using namespace hitch;
 using namespace hitch::platform;
 
@@ -285,3 +287,5 @@ TEST_F(UISystemTest, AVariantReplacesAFormAndTheGrayMaterial) {
     UIUtility::CloseForm(ProbeForm::UniqueId());
     systemManager->RemoveComponent(GameVariantSystem::ClassId());
 }
+
+}  // namespace ui_system_test

@@ -9,6 +9,8 @@
 #include "ui/BlackForm.h"
 #include "ui/HomeForm.h"
 
+namespace ui_utility_test {
+
 using namespace hitch;
 using namespace hitch::platform;
 
@@ -126,3 +128,5 @@ TEST_F(UIUtilityTest, ListenersOfOneEventTypeRunInOrder) {
     Frames(1);
     EXPECT_EQ(order.size(), 2u);
 }
+
+}  // namespace ui_utility_test

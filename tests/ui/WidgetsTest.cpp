@@ -14,6 +14,8 @@
 #include "ui/UIGrayHandler.h"
 #include "util/PropagateEventTrigger.h"
 
+namespace widgets_test {
+
 using namespace hitch;
 using namespace hitch::platform;
 
@@ -192,3 +194,5 @@ TEST_F(WidgetsTest, PanelsSlideInAndOut) {
     EXPECT_EQ(done, 1);
     EXPECT_NEAR(Rect(panelGo)->AnchoredPosition().y, -200, 1e-2f);
 }
+
+}  // namespace widgets_test

@@ -21,6 +21,8 @@
 #include "util/RangeFloat.h"
 #include "util/RangeInt.h"
 
+namespace common_utility_test {
+
 using namespace hitch;
 using namespace hitch::platform;
 
@@ -268,3 +270,5 @@ TEST_F(UiCameraTest, ScreenPointsMapThroughTheUICamera) {
     EXPECT_NEAR(canvasGo->GetTransform()->Position().z, -1000 + 400, 1e-3f);
     EXPECT_NEAR(RectTransformUtility::WorldToScreenPoint(camera, rt->Position()).y, 660, 1e-2f);
 }
+
+}  // namespace common_utility_test

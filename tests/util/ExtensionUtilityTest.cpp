@@ -6,6 +6,8 @@
 #include "util/CommonUtility.h"
 #include "util/ExtensionUtility.h"
 
+namespace extension_utility_test {
+
 using namespace hitch;
 using namespace hitch::platform;
 
@@ -55,3 +57,5 @@ TEST_F(ExtensionUtilityTest, TheOneColliderCacheServesNonAllocatingQueries) {
 }
 
 }  // namespace
+
+}  // namespace extension_utility_test

@@ -8,6 +8,8 @@
 
 #include "util/GameLayers.h"
 
+namespace game_layers_test {
+
 using namespace hitch;
 
 namespace {
@@ -79,3 +81,5 @@ TEST(GameLayersTest, TheContentGeneratorsWriteTheLayersTheGameReads) {
                 ADD_FAILURE() << "tools/" << file << ":" << number << " writes a layer as a number: " << line;
     }
 }
+
+}  // namespace game_layers_test

@@ -10,16 +10,16 @@
 #include "util/DebugDrawUtility.h"
 #include "util/ExtensionUtility.h"
 
-namespace hitch {
+namespace hitch::render_helpers_test {
 
 using namespace platform;
 
 namespace {
-std::unique_ptr<test::HeadlessApp> AppWithScreen(int widthPixels, int heightPixels) {
+std::unique_ptr<platform::test::HeadlessApp> AppWithScreen(int widthPixels, int heightPixels) {
     AppConfig config;
     config.width = widthPixels / 2;  // headless screens have two pixels per point
     config.height = heightPixels / 2;
-    return std::make_unique<test::HeadlessApp>(config);
+    return std::make_unique<platform::test::HeadlessApp>(config);
 }
 }  // namespace
 
@@ -119,4 +119,4 @@ TEST(DebugDrawUtilityTest, ShapesAreMadeOfLinesOnlyWhenEnabled) {
     DebugDraw::SetEnabled(false);
 }
 
-}  // namespace hitch
+}  // namespace hitch::render_helpers_test

@@ -16,6 +16,8 @@
 #include "util/TakeScreenShot.h"
 #include "util/TakeTransparentScreenShot.h"
 
+namespace screen_shot_tools_test {
+
 using namespace hitch;
 using namespace hitch::platform;
 
@@ -55,7 +57,7 @@ std::vector<std::string> Shots(const std::string& dataDir) {
     return files;
 }
 
-class ScreenShotToolsTest : public test::RenderFixture {
+class ScreenShotToolsTest : public platform::test::RenderFixture {
 protected:
     void Press(bool shift) {
         if (shift) Input::QueueKey(KeyCode::LeftShift, true);
@@ -149,7 +151,7 @@ struct GameRun {
 // The real game, headless and off-screen, with the keys pressed from an input file.
 GameRun RunWithKeys(const std::string& name, const std::string& keys, int frames, const std::string& size) {
     GameRun run;
-    run.dataDir = test::UniqueTempDir("hitch-shots-" + name);
+    run.dataDir = platform::test::UniqueTempDir("hitch-shots-" + name);
     std::filesystem::remove_all(run.dataDir);
     std::filesystem::create_directories(run.dataDir);
     const std::string input = run.dataDir + "/keys.txt";
@@ -222,3 +224,5 @@ TEST(ScreenShotToolsGameTest, F12AndShiftF12InTheStartSceneWriteTheScreenAndTheT
     EXPECT_GT(truck, picture.width * picture.height / 60) << "the truck is in the middle of the picture";
     EXPECT_EQ(truckOpaque, truck) << "and is opaque";
 }
+
+}  // namespace screen_shot_tools_test

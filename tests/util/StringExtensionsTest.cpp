@@ -12,6 +12,8 @@
 #include "platform/sdk/KeyStore.h"
 #include "util/StringExtensions.h"
 
+namespace string_extensions_test {
+
 using hitch::ArgumentException;
 using hitch::ArgumentNullException;
 using hitch::ArgumentOutOfRangeException;
@@ -541,3 +543,5 @@ TEST(StringExtensionsTest, CreateParametersEscapesTheTexts) {
     EXPECT_EQ(StringExtensions::CreateParameters("{}", true), "");
     EXPECT_THROW(StringExtensions::CreateParameters(R"({"a) or (b": "x"})", false), ArgumentException);
 }
+
+}  // namespace string_extensions_test

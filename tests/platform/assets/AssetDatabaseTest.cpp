@@ -3,6 +3,8 @@
 #include "AssetTestSupport.h"
 #include "platform/assets/AssetDatabase.h"
 
+namespace asset_database_test {
+
 using namespace hitch::platform;
 
 namespace {
@@ -102,3 +104,5 @@ TEST(AssetDatabaseTest, RawDataAndTemplatesLoadByType) {
     auto prefab = AssetDatabase::Load<Asset>("Assets/Game/Entity/P.prefab");
     ASSERT_TRUE(std::dynamic_pointer_cast<PrefabAsset>(prefab));
 }
+
+}  // namespace asset_database_test

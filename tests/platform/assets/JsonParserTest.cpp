@@ -9,6 +9,8 @@
 
 #include "platform/assets/AssetDatabase.h"
 
+namespace json_parser_test {
+
 using namespace hitch::platform;
 
 namespace {
@@ -83,3 +85,5 @@ TEST(JsonParserTest, BadTextFailsAsTheLibraryFailsAndLeavesTheNextParseWhole) {
 }
 
 }  // namespace
+
+}  // namespace json_parser_test

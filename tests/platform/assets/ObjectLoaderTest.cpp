@@ -5,6 +5,8 @@
 #include "platform/assets/ObjectLoader.h"
 #include "platform/core/ComponentRegistry.h"
 
+namespace object_loader_test {
+
 using namespace hitch::platform;
 
 namespace {
@@ -210,3 +212,5 @@ TEST_F(ObjectLoaderTest, DeeplyNestedChildrenAreRefusedNamingFileAndDepth) {
 
     EXPECT_EQ(ErrorOf(R"({"objects": [)" + nested(255) + "]}"), "");
 }
+
+}  // namespace object_loader_test

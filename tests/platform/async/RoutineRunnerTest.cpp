@@ -7,6 +7,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 
+namespace routine_runner_test {
+
 using namespace hitch::platform;
 
 namespace {
@@ -167,3 +169,5 @@ TEST_F(RoutineRunnerTest, ARoutineThatStopsItselfFinishesItsStepAndNeverRunsAgai
     }
     EXPECT_EQ(RoutineRunner::RunningCount(), 0);
 }
+
+}  // namespace routine_runner_test

@@ -10,6 +10,8 @@
 #include "platform/core/CoreTestSupport.h"
 #include "platform/core/Time.h"
 
+namespace task_test {
+
 using namespace hitch::platform;
 
 namespace {
@@ -236,3 +238,5 @@ TEST_F(TaskTest, CancelAllEndsAWaitOnASourceNobodyWillComplete) {
     EXPECT_EQ(got, 5);
     EXPECT_TRUE(t.IsCompleted());
 }
+
+}  // namespace task_test

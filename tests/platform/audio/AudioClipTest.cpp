@@ -6,6 +6,8 @@
 
 #include "platform/audio/AudioClip.h"
 
+namespace audio_clip_test {
+
 using namespace hitch::platform;
 
 namespace {
@@ -192,3 +194,5 @@ TEST(AudioClipTest, TheGeneratedSoundEffectsLoad) {
         EXPECT_LT(std::abs(s.front()), 0.01f);  // no click at the start
     }
 }
+
+}  // namespace audio_clip_test

@@ -12,6 +12,8 @@
 #include "platform/core/CoreTestSupport.h"
 #include "platform/core/Time.h"
 
+namespace audio_source_test {
+
 using namespace hitch::platform;
 
 namespace {
@@ -242,3 +244,5 @@ TEST(AudioDeviceTest, AWindowedRunPlaysThroughTheDeviceAndClipsEndInRealTime) {
     else
         unsetenv("SDL_AUDIODRIVER");
 }
+
+}  // namespace audio_source_test

@@ -8,6 +8,8 @@
 #include "platform/core/CoreTestSupport.h"
 #include "platform/core/FieldReader.h"
 
+namespace audio_test {
+
 using namespace hitch::platform;
 
 namespace {
@@ -67,3 +69,5 @@ TEST(AudioTest, BadSourceFieldsNameTheFileTheObjectAndTheField) {
         }
     }
 }
+
+}  // namespace audio_test

@@ -4,6 +4,8 @@
 #include "CoreTestSupport.h"
 #include "platform/core/ComponentRegistry.h"
 
+namespace component_registry_test {
+
 using namespace hitch::platform;
 using nlohmann::json;
 
@@ -124,3 +126,5 @@ TEST_F(ComponentRegistryTest, AClassRegistersUnderItsOwnNameWithItsOwnReader) {
     ComponentRegistry::Read("Spring", *s, reader);
     EXPECT_EQ(s->coils, 7);
 }
+
+}  // namespace component_registry_test

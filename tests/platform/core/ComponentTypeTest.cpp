@@ -2,6 +2,8 @@
 
 #include "CoreTestSupport.h"
 
+namespace component_type_test {
+
 using namespace hitch::platform;
 
 namespace {
@@ -52,3 +54,5 @@ TEST_F(ComponentTypeTest, LookupsAnswerAsACastWould) {
     app.Frames(1);
     EXPECT_EQ(go->GetComponent<Shape>(), ball);
 }
+
+}  // namespace component_type_test

@@ -8,6 +8,8 @@
 
 #include "CoreTestSupport.h"
 
+namespace debug_test {
+
 using namespace hitch::platform;
 
 namespace {
@@ -53,3 +55,5 @@ TEST(DebugTest, TheErrorLogMovesAsideAtItsLimitKeepingOneOlderCopy) {
     EXPECT_NE(older.find(" line " + std::to_string(lines - 2) + " "), std::string::npos);
     EXPECT_NE(newest.find(" line " + std::to_string(lines - 1) + " "), std::string::npos);
 }
+
+}  // namespace debug_test

@@ -6,6 +6,8 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 
+namespace frame_loop_test {
+
 using namespace hitch::platform;
 
 namespace {
@@ -203,3 +205,5 @@ TEST(CommandLineTest, BadValuesOfPlatformOptionsAreRejected) {
     const char* zero[] = {"hitch", "--frames", "0"};
     EXPECT_EQ(ParseCommandLine(3, zero).frames, 0);
 }
+
+}  // namespace frame_loop_test

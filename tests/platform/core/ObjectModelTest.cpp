@@ -5,6 +5,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 
+namespace object_model_test {
+
 using namespace hitch::platform;
 
 namespace {
@@ -178,3 +180,5 @@ TEST_F(ObjectModelTest, LookupsByNameFollowEveryChangeOfTheirAnswer) {
     EXPECT_EQ(GameObject::Find("Wheel"), nullptr);
     SceneManager::UnloadScene(later);
 }
+
+}  // namespace object_model_test

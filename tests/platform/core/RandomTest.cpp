@@ -4,6 +4,8 @@
 
 #include "platform/core/Random.h"
 
+namespace random_test {
+
 using namespace hitch::platform;
 
 TEST(RandomTest, RangesKeepTheirBounds) {
@@ -33,3 +35,5 @@ TEST(RandomTest, SeedsRepeatAndDerivedSourcesDiffer) {
     Random::InitState(5);
     EXPECT_EQ(Random::DeriveSeed("noise"), s1);
 }
+
+}  // namespace random_test

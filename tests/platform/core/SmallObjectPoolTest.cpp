@@ -6,6 +6,8 @@
 
 #include "platform/core/SmallObjectPool.h"
 
+namespace small_object_pool_test {
+
 using hitch::platform::SmallObjectPool;
 
 namespace {
@@ -53,3 +55,5 @@ TEST(SmallObjectPoolTest, ObjectsMadeInTurnSitNextToEachOtherAndAFreedBlockIsReu
         SmallObjectPool::Free(p, kSize);
     for (void* p : warm) SmallObjectPool::Free(p, kSize);
 }
+
+}  // namespace small_object_pool_test

@@ -7,6 +7,8 @@
 
 #include "platform/core/StableSort.h"
 
+namespace stable_sort_test {
+
 using namespace hitch::platform;
 
 namespace {
@@ -61,3 +63,5 @@ TEST(StableSortTest, PartitionKeepsBothGroupsInOrder) {
         EXPECT_EQ(items, expected) << n;
     }
 }
+
+}  // namespace stable_sort_test

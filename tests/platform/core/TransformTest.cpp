@@ -3,6 +3,8 @@
 #include "CoreTestSupport.h"
 #include "platform/core/Scene.h"
 
+namespace transform_test {
+
 using namespace hitch::platform;
 
 namespace {
@@ -106,3 +108,5 @@ TEST_F(TransformTest, ParentingAcrossScenesMovesTheChild) {
     app.Frames(1);
     EXPECT_EQ(SceneManager::GetSceneByName("Level_1"), nullptr);
 }
+
+}  // namespace transform_test

@@ -7,6 +7,8 @@
 #include "platform/core/SdlWindow.h"
 #include "platform/core/WindowPlacement.h"
 
+namespace window_placement_test {
+
 using namespace hitch::platform;
 
 namespace {
@@ -73,3 +75,5 @@ TEST(WindowPlacementTest, FullscreenTogglesAndIsRememberedWithTheWindowedSize) {
     SdlWindow again("Hitch", 540, 960, path);
     EXPECT_TRUE(again.IsFullscreen());
 }
+
+}  // namespace window_placement_test

@@ -6,6 +6,8 @@
 #include "platform/framework/EntityService.h"
 #include "platform/framework/FrameworkServices.h"
 
+namespace entity_service_test {
+
 using namespace hitch::platform;
 
 namespace {
@@ -151,3 +153,5 @@ TEST_F(EntityServiceTest, PooledInstanceDestroyedBehindThePoolsBackIsNotReused) 
     EXPECT_EQ(service.GetEntity(3), shown[2]);
     EXPECT_EQ(service.GetEntityGroup("Car")->InstanceCount(), 2);
 }
+
+}  // namespace entity_service_test

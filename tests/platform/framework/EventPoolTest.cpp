@@ -5,6 +5,8 @@
 
 #include "platform/framework/EventPool.h"
 
+namespace event_pool_test {
+
 using namespace hitch::platform;
 
 namespace {
@@ -92,3 +94,5 @@ TEST(EventPoolTest, HandlersSubscribedDuringADeliveryWaitForTheNextEvent) {
     for (auto& h : grower.added) EXPECT_EQ(h->calls, 1);
     EXPECT_EQ(p.Count(7), 16);
 }
+
+}  // namespace event_pool_test

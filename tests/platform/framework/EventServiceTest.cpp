@@ -8,6 +8,8 @@
 #include "platform/framework/EventService.h"
 #include "platform/framework/FrameworkServices.h"
 
+namespace event_service_test {
+
 using namespace hitch::platform;
 
 namespace {
@@ -152,3 +154,5 @@ TEST_F(EventServiceTest, AThrowingHandlerOfAQueuedEventIsLoggedAndTheOthersRun) 
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("bad handler"), std::string::npos);
 }
+
+}  // namespace event_service_test

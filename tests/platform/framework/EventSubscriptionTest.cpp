@@ -7,6 +7,8 @@
 #include "platform/framework/EventService.h"
 #include "platform/framework/FrameworkServices.h"
 
+namespace event_subscription_test {
+
 using namespace hitch::platform;
 
 namespace {
@@ -115,3 +117,5 @@ TEST_F(EventSubscriptionTest, AHandlerMayEndItsOwnSubscriptionWhileBeingDelivere
     EXPECT_EQ(self.calls, 1);
     EXPECT_EQ(after.calls, 2);  // the rest of the delivery went on
 }
+
+}  // namespace event_subscription_test

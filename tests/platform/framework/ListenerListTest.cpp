@@ -8,6 +8,8 @@
 #include "platform/core/Debug.h"
 #include "platform/framework/ListenerList.h"
 
+namespace listener_list_test {
+
 using namespace hitch::platform;
 
 namespace {
@@ -54,3 +56,5 @@ TEST(ListenerListTest, AThrowingListenerIsLoggedByNameAndTheOthersAreStillTold) 
     EXPECT_NE(errors[0].find("test listener"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("broken"), std::string::npos) << errors[0];
 }
+
+}  // namespace listener_list_test

@@ -8,6 +8,8 @@
 #include "platform/framework/Log.h"
 #include "platform/framework/ProcedureMachine.h"
 
+namespace procedure_machine_test {
+
 using namespace hitch::platform;
 
 namespace {
@@ -78,3 +80,5 @@ TEST_F(ProcedureMachineTest, ServicesUpdateInTheirOrderAndLogFollowsTheFramework
     EXPECT_NE(lines[1].find("[Framework] during"), std::string::npos);
     EXPECT_EQ(lines[2].find("[Framework]"), std::string::npos);
 }
+
+}  // namespace procedure_machine_test

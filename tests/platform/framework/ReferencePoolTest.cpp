@@ -4,6 +4,8 @@
 #include "platform/framework/ReferencePool.h"
 #include "platform/framework/Xor.h"
 
+namespace reference_pool_test {
+
 using namespace hitch::platform;
 
 namespace {
@@ -113,3 +115,5 @@ TEST(XorTest, RoundTripsWithARepeatingKeyAndRefusesAnEmptyKey) {
     EXPECT_EQ(Xor::Apply(scrambled, key), data);
     EXPECT_THROW(Xor::Apply(data, {}), std::invalid_argument);
 }
+
+}  // namespace reference_pool_test

@@ -5,6 +5,8 @@
 #include "platform/framework/FrameworkServices.h"
 #include "platform/framework/ResourceService.h"
 
+namespace resource_service_test {
+
 using namespace hitch::platform;
 
 namespace {
@@ -121,3 +123,5 @@ TEST_F(ResourceServiceTest, InitResourcesCompletesLater) {
     EXPECT_TRUE(done);
     EXPECT_TRUE(service.Initialised());
 }
+
+}  // namespace resource_service_test

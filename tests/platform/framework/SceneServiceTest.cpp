@@ -6,6 +6,8 @@
 #include "platform/framework/FrameworkServices.h"
 #include "platform/framework/SceneService.h"
 
+namespace scene_service_test {
+
 using namespace hitch::platform;
 
 namespace {
@@ -115,3 +117,5 @@ TEST_F(SceneServiceTest, ASceneLoadedAgainIsTheFileAsItIsNow) {
     app.Frames(1);
     EXPECT_EQ(log.back(), "fail " + path);
 }
+
+}  // namespace scene_service_test

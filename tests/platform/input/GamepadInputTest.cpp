@@ -6,6 +6,8 @@
 #include "platform/input/SdlGamepads.h"
 #include "ui/DesktopControls.h"
 
+namespace gamepad_input_test {
+
 using namespace hitch::platform;
 using hitch::DesktopControls;
 
@@ -108,3 +110,5 @@ TEST_F(GamepadInputTest, AControllerPluggedInDuringARunDrivesAndUnpluggingItLets
     SdlGamepads::Stop();
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
+
+}  // namespace gamepad_input_test

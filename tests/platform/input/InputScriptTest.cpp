@@ -3,6 +3,8 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 
+namespace input_script_test {
+
 using namespace hitch::platform;
 
 TEST(InputScriptTest, ParsesAndWritesTheSameScript) {
@@ -77,3 +79,5 @@ TEST(InputScriptTest, FeedScalesToTheCurrentScreen) {
     EXPECT_EQ(Input::GetPointer(0).phase, PointerPhase::Stationary);
     Input::Reset();
 }
+
+}  // namespace input_script_test

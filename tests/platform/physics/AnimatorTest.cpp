@@ -3,6 +3,8 @@
 #include "PhysicsTestSupport.h"
 #include "platform/physics/Animator.h"
 
+namespace animator_test {
+
 using namespace hitch::platform;
 using hitch::platform::test::PhysicsTest;
 
@@ -27,3 +29,5 @@ TEST_F(AnimatorTest, RootMotionMovesTheObjectOncePerFrameUnlessAListenerTakesIt)
 }
 
 }  // namespace
+
+}  // namespace animator_test

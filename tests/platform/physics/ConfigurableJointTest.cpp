@@ -3,6 +3,8 @@
 #include "PhysicsTestSupport.h"
 #include "platform/physics/ConfigurableJoint.h"
 
+namespace configurable_joint_test {
+
 using namespace hitch::platform;
 using hitch::platform::test::ContactLog;
 using hitch::platform::test::PhysicsTest;
@@ -146,3 +148,5 @@ TEST_F(ConfigurableJointTest, LimitedAndLockedRotationsHoldTheirAngles) {
 }
 
 }  // namespace
+
+}  // namespace configurable_joint_test

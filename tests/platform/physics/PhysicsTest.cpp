@@ -9,6 +9,8 @@
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/MeshCollider.h"
 
+namespace physics_test {
+
 using namespace hitch::platform;
 using hitch::platform::test::PhysicsTest;
 
@@ -276,3 +278,5 @@ TEST_F(RegistrationTest, BadFieldsAreErrorsThatNameTheField) {
 }
 
 }  // namespace
+
+}  // namespace physics_test

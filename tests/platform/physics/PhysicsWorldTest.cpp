@@ -2,6 +2,8 @@
 
 #include "PhysicsTestSupport.h"
 
+namespace physics_world_test {
+
 using namespace hitch::platform;
 using hitch::platform::test::ContactLog;
 using hitch::platform::test::PhysicsTest;
@@ -157,3 +159,5 @@ TEST_F(ContactTest, ADisabledColliderEndsItsContactsWithAnExit) {
 }
 
 }  // namespace
+
+}  // namespace physics_world_test

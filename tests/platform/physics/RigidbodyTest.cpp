@@ -4,6 +4,8 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicMaterial.h"
 
+namespace rigidbody_test {
+
 using namespace hitch::platform;
 using hitch::platform::test::PhysicsTest;
 
@@ -183,3 +185,5 @@ TEST_F(RigidbodyTest, KinematicBodiesFollowCodeAndPushDynamicOnes) {
 }
 
 }  // namespace
+
+}  // namespace rigidbody_test

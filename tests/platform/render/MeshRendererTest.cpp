@@ -9,6 +9,8 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 
+namespace mesh_renderer_test {
+
 using namespace hitch::platform;
 
 namespace {
@@ -144,3 +146,5 @@ TEST_F(MeshRendererTest, PreparedDrawsFollowEveryChangeOfWhatTheyDraw) {
         Object::Destroy(go);
     }
 }
+
+}  // namespace mesh_renderer_test

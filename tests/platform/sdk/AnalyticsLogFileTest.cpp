@@ -7,6 +7,8 @@
 #include "platform/core/Debug.h"
 #include "platform/sdk/AnalyticsLogFile.h"
 
+namespace analytics_log_file_test {
+
 using namespace hitch::platform;
 using nlohmann::ordered_json;
 
@@ -160,3 +162,5 @@ TEST(AnalyticsLogFileTest, AFailingLogSaysSoOnceAndLeavesTheSavesRoom) {
     ASSERT_EQ(lines.errors.size(), 2u);
     EXPECT_NE(lines.errors[1].find("nearly full"), std::string::npos) << lines.errors[1];
 }
+
+}  // namespace analytics_log_file_test

@@ -6,6 +6,8 @@
 #include "../core/CoreTestSupport.h"
 #include "platform/sdk/AttributionAnalyticsLog.h"
 
+namespace attribution_analytics_log_test {
+
 using namespace hitch::platform;
 
 TEST(AttributionAnalyticsLogTest, TheDeveloperKeyIsMaskedInTheLog) {
@@ -20,3 +22,5 @@ TEST(AttributionAnalyticsLogTest, TheDeveloperKeyIsMaskedInTheLog) {
     EXPECT_EQ(line["devKey"], "*****************roid");
     EXPECT_EQ(line["appId"], "com.hitch.truckparking");
 }
+
+}  // namespace attribution_analytics_log_test

@@ -9,6 +9,8 @@
 #include "platform/uikit/Font.h"
 #include "platform/uikit/Text.h"
 
+namespace debug_console_panel_test {
+
 using namespace hitch::platform;
 
 namespace {
@@ -88,3 +90,5 @@ TEST_F(DebugConsolePanelTest, APanelLostWithItsSceneComesBackWhileOpen) {
     app.Frames(1);
     EXPECT_NE(Panel(), nullptr);
 }
+
+}  // namespace debug_console_panel_test

@@ -4,6 +4,8 @@
 #include "platform/sdk/DebugConsole.h"
 #include "platform/sdk/StoreLink.h"
 
+namespace debug_console_test {
+
 using namespace hitch::platform;
 
 namespace {
@@ -116,3 +118,5 @@ TEST(StoreLinkTest, InsideTheEditorNothingOpensEvenOnAndroid) {
     EXPECT_FALSE(StoreLink::OpenStorePage());
     Application::SetPlatformOverride(std::nullopt);
 }
+
+}  // namespace debug_console_test

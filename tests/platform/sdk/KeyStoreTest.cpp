@@ -9,6 +9,8 @@
 #include "platform/core/CoreTestSupport.h"
 #include "platform/sdk/KeyStore.h"
 
+namespace key_store_test {
+
 using hitch::platform::KeyStore;
 using hitch::platform::KeyStoreError;
 
@@ -139,3 +141,5 @@ TEST_F(KeyStoreTest, WrongKeysTamperedDataAndOverlongMessagesFail) {
         EXPECT_NE(std::string(e.what()).find("too long"), std::string::npos) << e.what();
     }
 }
+
+}  // namespace key_store_test

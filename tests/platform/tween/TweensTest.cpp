@@ -4,6 +4,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tweens.h"
 
+namespace tweens_test {
+
 using namespace hitch::platform;
 
 namespace {
@@ -163,3 +165,5 @@ TEST_F(TweensTest, TweensRunInTheFrameLoop) {
     app.Frames(30);  // 30 frames of 1/60 s
     EXPECT_NEAR(value, 0.5f, 1e-4);
 }
+
+}  // namespace tweens_test

@@ -11,6 +11,8 @@
 #include "platform/uikit/EventTrigger.h"
 #include "platform/uikit/ExecuteEvents.h"
 
+namespace event_system_test {
+
 using namespace hitch::platform;
 
 namespace {
@@ -249,3 +251,5 @@ TEST(EventSystemTest, OnlyWhatIsDrawnIsHit) {
         EXPECT_EQ(clicks, std::string(c.hit) == "Button" ? 1 : 0);
     }
 }
+
+}  // namespace event_system_test

@@ -8,6 +8,8 @@
 #include "platform/uikit/Font.h"
 #include "platform/uikit/FontFace.h"
 
+namespace font_face_test {
+
 using namespace hitch::platform;
 
 namespace {
@@ -138,3 +140,5 @@ TEST(FontFaceTest, GlyphsFarLargerThanTheBakeSizeCountAsDamaged) {
     EXPECT_TRUE(ordinary.face->RenderGlyph(ordinary.face->GlyphIndex(U'H'), bitmap));
     EXPECT_GT(bitmap.width, 0);
 }
+
+}  // namespace font_face_test

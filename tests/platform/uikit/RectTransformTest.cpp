@@ -5,6 +5,8 @@
 #include "platform/uikit/RectTransformUtility.h"
 #include "platform/uikit/Screen.h"
 
+namespace rect_transform_test {
+
 using namespace hitch::platform;
 
 namespace {
@@ -178,3 +180,5 @@ TEST(RectTransformTest, SafeAreaComesFromThePlatform) {
     Application::SetSafeAreaOverride(0, 0, 0, 0);
     EXPECT_EQ(Screen::SafeArea(), Rect(0, 0, 1080, 1920));
 }
+
+}  // namespace rect_transform_test

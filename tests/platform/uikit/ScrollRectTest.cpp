@@ -12,6 +12,8 @@
 #include "platform/uikit/ScrollRect.h"
 #include "platform/uikit/UIRenderer.h"
 
+namespace scroll_rect_test {
+
 using namespace hitch::platform;
 
 namespace {
@@ -165,3 +167,5 @@ TEST(ScrollRectTest, TheMaskClipsDrawingAndHitsToTheViewport) {
     EXPECT_FALSE(red(540, 300));
     EXPECT_FALSE(green(540, 360));  // wholly outside: not drawn at all
 }
+
+}  // namespace scroll_rect_test

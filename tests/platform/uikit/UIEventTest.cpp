@@ -5,6 +5,8 @@
 
 #include "platform/uikit/UIEvent.h"
 
+namespace ui_event_test {
+
 using namespace hitch::platform;
 
 TEST(UIEventTest, ChangesDuringAnInvocationTakeEffectFromTheNext) {
@@ -36,3 +38,5 @@ TEST(UIEventTest, AListenerMayMoveItsOwnEvent) {
     events[0].Invoke();
     EXPECT_EQ(ran, 2);
 }
+
+}  // namespace ui_event_test

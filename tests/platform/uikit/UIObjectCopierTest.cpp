@@ -9,6 +9,8 @@
 #include "platform/uikit/Text.h"
 #include "platform/uikit/UIObjectCopier.h"
 
+namespace ui_object_copier_test {
+
 using namespace hitch::platform;
 
 // A coin icon with a ring and a label under it: the copy has every part, looking the same.
@@ -62,3 +64,5 @@ TEST(UIObjectCopierTest, APartItCannotCopyIsAnErrorNamingIt) {
     app.Frames(1);
     EXPECT_EQ(GameObject::Find("Copy"), nullptr) << "no half copy is left behind";
 }
+
+}  // namespace ui_object_copier_test

@@ -11,6 +11,8 @@
 #include "platform/uikit/UIRenderer.h"
 #include "platform/uikit/UIShaders.h"
 
+namespace ui_renderer_test {
+
 using namespace hitch::platform;
 
 namespace {
@@ -84,3 +86,5 @@ TEST(UIRendererTest, DrawsShapesTextAndGrayOverTheScreen) {
     EXPECT_GT(white, 300);
     EXPECT_GE(ui.DrawCalls(), 2);
 }
+
+}  // namespace ui_renderer_test

@@ -4,6 +4,8 @@
 #include "platform/vcam/MixingCamera.h"
 #include "platform/vcam/OrbitalFollow.h"
 
+namespace camera_brain_test {
+
 using namespace hitch::platform;
 using test::ExpectNear;
 
@@ -182,3 +184,5 @@ TEST_F(CameraBrainTest, ADestroyedOutgoingCameraLeavesItsLastPictureToBlendFrom)
     app.Frames(40);
     ExpectNear(CameraPosition(), {10, 0, 0});
 }
+
+}  // namespace camera_brain_test

@@ -1,6 +1,8 @@
 #include "VcamTestSupport.h"
 #include "platform/vcam/Composer.h"
 
+namespace composer_test {
+
 using namespace hitch::platform;
 using test::ExpectNear;
 
@@ -55,3 +57,5 @@ TEST_F(ComposerTest, StandingOnThePointKeepsTheRotation) {
     app.Frames(1);
     EXPECT_TRUE(CameraRotation() == Quaternion::Euler(0, 30, 0));
 }
+
+}  // namespace composer_test

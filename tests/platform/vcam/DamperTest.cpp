@@ -3,6 +3,8 @@
 #include "platform/vcam/BlendDefinition.h"
 #include "platform/vcam/Damper.h"
 
+namespace damper_test {
+
 using namespace hitch::platform;
 
 TEST(DamperTest, LeavesOnePercentAfterTheDampTimeAtAnyStepSize) {
@@ -32,3 +34,5 @@ TEST(BlendDefinitionTest, CurvesRunFromZeroToOneAndRise) {
     EXPECT_TRUE((BlendDefinition{BlendStyle::Cut, 1}).IsCut());
     EXPECT_TRUE((BlendDefinition{BlendStyle::Linear, 0}).IsCut());
 }
+
+}  // namespace damper_test

@@ -3,6 +3,8 @@
 #include "platform/vcam/ImpulseManager.h"
 #include "platform/vcam/ImpulseSource.h"
 
+namespace impulse_test {
+
 using namespace hitch::platform;
 using test::ExpectNear;
 
@@ -121,3 +123,5 @@ TEST(ImpulseDefinitionTest, EveryShapeStartsAndEndsAtRest) {
     EXPECT_FLOAT_EQ(ImpulseDefinition::EvaluateShape(ImpulseShape::Custom, &custom, 0.25f), 0.75f);
     EXPECT_EQ(ImpulseDefinition::EvaluateShape(ImpulseShape::Custom, nullptr, 0.25f), 0);
 }
+
+}  // namespace impulse_test

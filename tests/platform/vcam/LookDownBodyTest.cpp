@@ -1,6 +1,8 @@
 #include "VcamTestSupport.h"
 #include "platform/vcam/LookDownBody.h"
 
+namespace look_down_body_test {
+
 using namespace hitch::platform;
 using test::ExpectNear;
 
@@ -26,3 +28,5 @@ TEST(LookDownBodyTest, LooksStraightDownWithTheHeadingAtTheTop) {
     ExpectNear(out->Position(), {5, 21, 0});
     EXPECT_NEAR(Vector3::Angle(out->Forward(), target->Position() - out->Position()), 0, 0.05f);
 }
+
+}  // namespace look_down_body_test

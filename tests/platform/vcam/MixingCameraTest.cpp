@@ -2,6 +2,8 @@
 #include "platform/vcam/MixingCamera.h"
 #include "platform/vcam/OrbitalFollow.h"
 
+namespace mixing_camera_test {
+
 using namespace hitch::platform;
 using test::ExpectNear;
 
@@ -100,3 +102,5 @@ TEST_F(MixingCameraTest, ChildrenFollowTheirOwnTargetsOrTheMixingCameras) {
     ExpectNear(second->State().FinalPosition(), {-100, 0, -5});
     ExpectNear(CameraPosition(), {100, 0, -5});
 }
+
+}  // namespace mixing_camera_test

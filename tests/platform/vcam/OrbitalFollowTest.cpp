@@ -1,6 +1,8 @@
 #include "VcamTestSupport.h"
 #include "platform/vcam/OrbitalFollow.h"
 
+namespace orbital_follow_test {
+
 using namespace hitch::platform;
 using test::ExpectNear;
 
@@ -99,3 +101,5 @@ TEST_F(OrbitalFollowTest, NoTargetLeavesTheCameraWhereItStands) {
     app.Frames(2);
     ExpectNear(CameraPosition(), {1, 2, 3});
 }
+
+}  // namespace orbital_follow_test

@@ -4,6 +4,8 @@
 #include "platform/core/Random.h"
 #include "platform/vcam/PerlinNoise.h"
 
+namespace perlin_noise_test {
+
 using namespace hitch::platform;
 using test::ExpectNear;
 
@@ -113,3 +115,5 @@ TEST(NoiseProfileTest, PerlinIsSmoothBoundedAndZeroOnTheLattice) {
     EXPECT_EQ(NoiseProfile::Perlin(17), 0.0f);
     EXPECT_NEAR(NoiseProfile::Perlin(3.3f), NoiseProfile::Perlin(3.3f + 256), 1e-4f);
 }
+
+}  // namespace perlin_noise_test

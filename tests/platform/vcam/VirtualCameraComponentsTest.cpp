@@ -11,6 +11,8 @@
 #include "platform/vcam/PerlinNoise.h"
 #include "platform/vcam/VirtualCameraComponents.h"
 
+namespace virtual_camera_components_test {
+
 using namespace hitch::platform;
 using nlohmann::json;
 
@@ -148,3 +150,5 @@ TEST_F(VirtualCameraComponentsTest, BadFieldsNameTheFileObjectAndField) {
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.type << ": " << error;
     }
 }
+
+}  // namespace virtual_camera_components_test

@@ -16,6 +16,8 @@
 #include "runtime/events/OnTruckCollisionEventArgs.h"
 #include "services/OnQualityLevelChangedEventArgs.h"
 
+namespace game_events_test {
+
 using namespace hitch;
 using namespace hitch::platform;
 
@@ -106,3 +108,5 @@ TEST_F(GameEventsTest, UnheardEventsStillGoBackToThePoolAndClearWhatTheyHold) {
     ReferencePool::Release(closed);
     EXPECT_EQ(closed->ClosedFormType(), 0);
 }
+
+}  // namespace game_events_test
