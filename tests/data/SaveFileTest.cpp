@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -216,10 +219,6 @@ TEST(SaveFileTest, FaultInTheMiddleOfASaveLeavesTheLastGoodSave) {
     file.Save(second);
     EXPECT_EQ(SaveFile(dir + "/save.dat", Key("device"), true).Load().data.coin, 999);
 }
-
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 TEST(SaveFileTest, ProcessKilledWhileSavingLeavesALoadableSave) {
     const std::string dir = TempDir();

@@ -3,6 +3,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "scene/ElementInteractiveItem.h"
 #include "scene/ElementInteractiveItemGroup.h"
 #include "scene/SceneElementSystem.h"
@@ -141,8 +142,6 @@ TEST_F(SceneElementSystemTest, ShippedLevelSceneSetsUpItsProps) {
     Frames(1);
     EXPECT_EQ(SceneParametersLevel::Current(), nullptr);
 }
-
-#include "platform/physics/SphereCollider.h"
 
 TEST_F(SceneElementSystemTest, AVehicleBodyEnteringTheTriggersActivatesTheFixedPropAndBreaksTheGroup) {
     platform::AssetDatabase::SetRoot(HITCH_SOURCE_ASSETS_DIR);

@@ -1,4 +1,6 @@
 #include "runtime/AssetPathUtility.h"
+#include "../platform/assets/AssetTestSupport.h"
+#include "runtime/ResourceUtility.h"
 #include "runtime/RuntimeTestSupport.h"
 #include "services/GameVariantSystem.h"
 
@@ -46,9 +48,6 @@ TEST_F(AssetPathUtilityTest, ListedPathsGoToTheVariantFolderByExactText) {
     EXPECT_EQ(AssetPathUtility::GetEntityAssetPath("trailer/Trailer_02"),
               "Assets/Game/Entity/trailer/Trailer_02.prefab");
 }
-
-#include "../platform/assets/AssetTestSupport.h"
-#include "runtime/ResourceUtility.h"
 
 TEST_F(AssetPathUtilityTest, VariantAssetListLoadsOrFailsWithItsPath) {
     platform::test::TempAssets assets;
