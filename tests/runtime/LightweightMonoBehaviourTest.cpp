@@ -357,8 +357,10 @@ TEST_F(LightweightTest, ASpecificComponentRefusesAnOwnerOfTheWrongKind) {
         FAIL();
     } catch (const GameLogicException& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "组件 (anonymous namespace)::TruckOnly 附加到的LightweightMonoBehaviourTruck,类型"
-                  "hitch::LightweightMonoBehaviour,无法转换到类型 (anonymous namespace)::TruckBehaviour 上");
+                  "组件 lightweight_mono_behaviour_test::(anonymous namespace)::TruckOnly "
+                  "附加到的LightweightMonoBehaviourTruck,类型"
+                  "hitch::LightweightMonoBehaviour,无法转换到类型 "
+                  "lightweight_mono_behaviour_test::(anonymous namespace)::TruckBehaviour 上");
     }
     EXPECT_EQ(behaviour->GetComponent(TruckOnly::ClassId()), nullptr);
     EXPECT_EQ(behaviour->LinkedComponentCount(), 0);
@@ -366,8 +368,10 @@ TEST_F(LightweightTest, ASpecificComponentRefusesAnOwnerOfTheWrongKind) {
         behaviour->AddComponent(MakeLightweightComponent<WheelOnly>());
         FAIL();
     } catch (const GameLogicException& e) {
-        EXPECT_NE(std::string(e.what()).find(",无法转换到接口 (anonymous namespace)::IWheelCarLike 上"),
-                  std::string::npos);
+        EXPECT_NE(
+            std::string(e.what()).find(
+                ",无法转换到接口 lightweight_mono_behaviour_test::(anonymous namespace)::IWheelCarLike 上"),
+            std::string::npos);
     }
     auto* truck = GameObject::Create("T")->AddComponent<TruckBehaviour>();
     auto* c = truck->AddComponent(MakeLightweightComponent<TruckOnly>());

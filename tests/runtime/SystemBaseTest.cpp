@@ -92,7 +92,8 @@ TEST_F(SystemBaseTest, ADuplicateIsRefusedFreedOnceAndTheFirstStaysCurrent) {
         TestSystem<0>::Create();
         FAIL();
     } catch (const GameLogicException& e) {
-        EXPECT_EQ(std::string(e.what()), "重复添加系统(anonymous namespace)::TestSystem<0>");
+        EXPECT_EQ(std::string(e.what()),
+                  "重复添加系统system_base_test::(anonymous namespace)::TestSystem<0>");
     }
     EXPECT_EQ(alive, before);
     EXPECT_EQ(TestSystem<0>::Current(), first);

@@ -1,5 +1,5 @@
-#include "runtime/AssetPathUtility.h"
 #include "../platform/assets/AssetTestSupport.h"
+#include "runtime/AssetPathUtility.h"
 #include "runtime/ResourceUtility.h"
 #include "runtime/RuntimeTestSupport.h"
 #include "services/GameVariantSystem.h"

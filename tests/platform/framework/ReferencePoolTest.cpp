@@ -49,7 +49,7 @@ TEST(ReferencePoolTest, EveryCollectionIsListedUnderItsTypesName) {
     EXPECT_EQ(static_cast<int>(all.size()), ReferencePool::Count());
     int records = 0;
     for (const ReferenceCollection* c : all)
-        if (c->TypeName() == "(anonymous namespace)::Record") {
+        if (c->TypeName() == "reference_pool_test::(anonymous namespace)::Record") {
             ++records;
             EXPECT_EQ(c->UsingCount(), 1);
         }
