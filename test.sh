@@ -8,7 +8,8 @@ export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" SDL_AUDIODRIVER="${SDL_AU
 presets=("${@:-dev asan}")
 for preset in ${presets[*]}; do
   echo "== $preset =="
-  # HITCH_UNITY_BUILD=ON compiles the game's sources in batches: CI's clean builds take half the time.
+  # HITCH_UNITY_BUILD=ON compiles the game's sources and the tests in batches: CI's clean builds take
+  # half the time.
   cmake --preset "$preset" -DHITCH_WERROR="${HITCH_WERROR:-ON}" ${HITCH_UNITY_BUILD:+-DCMAKE_UNITY_BUILD="$HITCH_UNITY_BUILD"} >/dev/null
   cmake --build --preset "$preset"
   ctest --preset "$preset"
