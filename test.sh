@@ -6,11 +6,14 @@ cd "$(dirname "$0")"
 tools/install-deps.sh
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 presets=("${@:-dev asan}")
+jobs=$(nproc)
+[ "$jobs" -gt 8 ] && jobs=8
 for preset in ${presets[*]}; do
   echo "== $preset =="
   # HITCH_UNITY_BUILD=ON compiles the game's sources and the tests in batches: CI's clean builds take
   # half the time.
   cmake --preset "$preset" -DHITCH_WERROR="${HITCH_WERROR:-ON}" ${HITCH_UNITY_BUILD:+-DCMAKE_UNITY_BUILD="$HITCH_UNITY_BUILD"} >/dev/null
   cmake --build --preset "$preset"
-  ctest --preset "$preset"
+  # One test per core up to the preset's eight: on two cores the longest test keeps one to itself.
+  ctest --preset "$preset" -j "$jobs"
 done
