@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 tools/install-deps.sh
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 presets=("${@:-dev asan}")
-jobs=$(nproc)
+jobs=$(($(nproc) + 1))
 [ "$jobs" -gt 8 ] && jobs=8
 for preset in ${presets[*]}; do
   echo "== $preset =="
@@ -14,6 +14,7 @@ for preset in ${presets[*]}; do
   # half the time.
   cmake --preset "$preset" -DHITCH_WERROR="${HITCH_WERROR:-ON}" ${HITCH_UNITY_BUILD:+-DCMAKE_UNITY_BUILD="$HITCH_UNITY_BUILD"} >/dev/null
   cmake --build --preset "$preset"
-  # One test per core up to the preset's eight: on two cores the longest test keeps one to itself.
+  # One test more than there are cores, up to the preset's eight: on two cores the longest test
+  # keeps most of a core to itself, and tests that wait on a child process leave no core idle.
   ctest --preset "$preset" -j "$jobs"
 done
