@@ -9,8 +9,55 @@
 
 namespace hitch::platform {
 
+namespace {
+uint32_t watchGeneration = 1;
+uint64_t reportRound = 1;
+
+std::vector<Transform*>& Reports() {
+    static std::vector<Transform*> reports = [] {
+        std::vector<Transform*> v;
+        v.reserve(1024);  // a busy level's moving parts: reporting never allocates in play
+        return v;
+    }();
+    return reports;
+}
+}  // namespace
+
 Transform::Transform() = default;
-Transform::~Transform() = default;
+
+Transform::~Transform() {
+    if (PoseWatched() && reportRound_ == reportRound) {
+        auto& reports = Reports();
+        reports.erase(std::remove(reports.begin(), reports.end(), this), reports.end());
+    }
+}
+
+void Transform::WatchPose(uint32_t tag) {
+    watchTag_ = tag;
+    watchGeneration_ = watchGeneration;
+}
+
+bool Transform::PoseWatched() const {
+    return watchGeneration_ == watchGeneration;
+}
+
+void Transform::UnwatchAllPoses() {
+    ++watchGeneration;
+    ClearPoseReports();
+}
+
+uint32_t Transform::PoseWatchGeneration() {
+    return watchGeneration;
+}
+
+const std::vector<Transform*>& Transform::PoseReports() {
+    return Reports();
+}
+
+void Transform::ClearPoseReports() {
+    ++reportRound;
+    Reports().clear();
+}
 
 int Transform::GetSiblingIndex() const {
     if (!parent_) return 0;
@@ -102,7 +149,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 void Transform::MarkDirty(bool notify) {
     worldDirty_ = true;
+    rotationDirty_ = true;
     ++poseVersion_;
+    if (watchGeneration_ == watchGeneration && reportRound_ != reportRound) {
+        reportRound_ = reportRound;
+        Reports().push_back(this);
+    }
     if (notify) {
         for (auto& c : GetGameObject()->components_)
             if (c->wantsTransformChanged && !c->IsDestroyed())
@@ -147,9 +199,16 @@ Vector3 Transform::Position() const {
 }
 
 Quaternion Transform::Rotation() const {
-    Quaternion q = localRotation_;
-    for (const Transform* t = parent_; t; t = t->parent_) q = t->localRotation_ * q;
-    return q;
+    if (!parent_) return localRotation_;
+    if (rotationDirty_) {
+        // Multiplied up the chain in this order every time: a cached parent's rotation would
+        // round differently.
+        Quaternion q = localRotation_;
+        for (const Transform* t = parent_; t; t = t->parent_) q = t->localRotation_ * q;
+        rotation_ = q;
+        rotationDirty_ = false;
+    }
+    return rotation_;
 }
 
 Vector3 Transform::LossyScale() const {
