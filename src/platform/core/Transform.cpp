@@ -156,9 +156,19 @@ void Transform::MarkDirty(bool notify) {
         Reports().push_back(this);
     }
     if (notify) {
-        for (auto& c : GetGameObject()->components_)
-            if (c->wantsTransformChanged && !c->IsDestroyed())
-                ObjectRuntime::GuardCall(c.get(), "OnTransformChanged", &Component::OnTransformChanged);
+        // Whether any component listens, kept while the components stay the same (components
+        // say so when they are made): a pose write then visits none of a listener-free object's.
+        const GameObject* go = GetGameObject();
+        if (!listenersKnown_ || listenersAt_ != go->ComponentsVersion()) {
+            hasListeners_ = false;
+            for (const auto& c : go->components_) hasListeners_ = hasListeners_ || c->wantsTransformChanged;
+            listenersAt_ = go->ComponentsVersion();
+            listenersKnown_ = true;
+        }
+        if (hasListeners_)
+            for (auto& c : GetGameObject()->components_)
+                if (c->wantsTransformChanged && !c->IsDestroyed())
+                    ObjectRuntime::GuardCall(c.get(), "OnTransformChanged", &Component::OnTransformChanged);
     }
     for (Transform* child : children_) child->MarkDirty(notify);
 }

@@ -119,6 +119,9 @@ private:
     uint32_t watchTag_ = 0;
     uint32_t watchGeneration_ = 0;  ///< watched while it equals the watches' generation
     uint64_t reportRound_ = 0;      ///< on PoseReports() while it equals the reports' round
+    uint32_t listenersAt_ = 0;      ///< the object's components version hasListeners_ was taken at
+    bool listenersKnown_ = false;
+    bool hasListeners_ = false;  ///< a component of the object wants OnTransformChanged
 };
 
 }  // namespace hitch::platform

@@ -15,17 +15,17 @@ namespace {
 
 // Four lanes of the frustum test; the compilers lower these to SSE, NEON or wasm SIMD (or to
 // plain code), and each lane does the scalar test's operations in the scalar test's order.
-using Float4 = float __attribute__((vector_size(16)));
-using Int4 = int32_t __attribute__((vector_size(16)));
+using Lanes4f = float __attribute__((vector_size(16)));
+using Lanes4i = int32_t __attribute__((vector_size(16)));
 
-Float4 Load(const float* p) {
-    Float4 v;
+Lanes4f LoadLanes(const float* p) {
+    Lanes4f v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-Float4 Splat(float f) {
-    return Float4{f, f, f, f};
+Lanes4f SplatLanes(float f) {
+    return Lanes4f{f, f, f, f};
 }
 
 }  // namespace
@@ -38,7 +38,8 @@ RenderList::~RenderList() {
 }
 
 bool RenderList::ListChanged() const {
-    return !built_ || watchGeneration_ != Transform::PoseWatchGeneration() || listEpoch_ != Renderer::ListEpoch() || contentsEpoch_ != GameObject::ContentsEpoch() ||
+    return !built_ || watchGeneration_ != Transform::PoseWatchGeneration() ||
+           listEpoch_ != Renderer::ListEpoch() || contentsEpoch_ != GameObject::ContentsEpoch() ||
            shapesEpoch_ != Mesh::StaticShapesEpoch() || drawStateEpoch_ != Material::DrawStateEpoch();
 }
 
@@ -48,7 +49,8 @@ void RenderList::Gather() {
         return;
     }
     for (const Transform* t : Transform::PoseReports())
-        for (int32_t i = static_cast<int32_t>(t->PoseWatchTag()); i >= 0; i = sameTransform_[static_cast<size_t>(i)])
+        for (int32_t i = static_cast<int32_t>(t->PoseWatchTag()); i >= 0;
+             i = sameTransform_[static_cast<size_t>(i)])
             Take(static_cast<uint32_t>(i));
     Transform::ClearPoseReports();
     for (uint32_t i : unsteady_) Take(i);
@@ -67,20 +69,28 @@ void RenderList::Rebuild() {
     const auto& renderers = Renderer::ActiveRenderers();
     entries_.clear();
     for (Renderer* r : renderers)
-        if (!r->IsDestroyed()) entries_.push_back({r, nullptr, 0, r->ShadowCasting() != ShadowCastingMode::Off});
+        if (!r->IsDestroyed())
+            entries_.push_back({r, nullptr, 0, r->ShadowCasting() != ShadowCastingMode::Off});
     const size_t n = entries_.size(), padded = (n + 3) / 4 * 4;
-    for (auto* v : {&centreX_, &centreY_, &centreZ_, &extentX_, &extentY_, &extentZ_}) v->assign(padded, 0.0f);
+    for (auto* v : {&centreX_, &centreY_, &centreZ_, &extentX_, &extentY_, &extentZ_})
+        v->assign(padded, 0.0f);
     layerBits_.assign(padded, 0u);
     layers_ = 0;
     casters_.assign(padded, 0);
     sameTransform_.assign(n, -1);
     versions_.resize(n);
+    models_.resize(n);
+    ready_.clear();
+    readyCasts_.clear();
     unsteady_.clear();
     for (uint32_t i = 0; i < n; ++i) {
         Take(i);
-        const Entry& e = entries_[i];
+        Entry& e = entries_[i];
         casters_[i] = e.castsShadows ? 1 : 0;
-        if (!e.prepared || !e.prepared->steady) unsteady_.push_back(i);
+        if (!e.prepared || !e.prepared->steady)
+            unsteady_.push_back(i);
+        else
+            MakeReady(e);
         Transform* t = e.renderer->GetTransform();
         if (t->PoseWatched()) {
             // Another renderer on this transform: chained after the first.
@@ -93,6 +103,28 @@ void RenderList::Rebuild() {
     }
 }
 
+void RenderList::MakeReady(Entry& e) {
+    // What RenderQueueBuilder::Add makes of a prepared draw, but for matrix and distance.
+    e.firstReady = static_cast<uint32_t>(ready_.size());
+    e.readyCount = static_cast<uint32_t>(e.prepared->draws.size());
+    for (size_t k = 0; k < e.prepared->draws.size(); ++k) {
+        const PreparedDraws::Draw& d = e.prepared->draws[k];
+        RenderQueueBuilder::Record& r = ready_.emplace_back();
+        r.mesh = d.mesh;
+        r.material = d.material;
+        r.subMesh = d.subMesh;
+        r.sortingOrder = e.renderer->SortingOrder();
+        r.queue = d.queue;
+        r.receiveShadows = e.renderer->ReceiveShadows();
+        r.topology = d.topology;
+        r.meshId = d.meshId;
+        r.batchKey = d.batchKey;
+        r.firstIndex = d.firstIndex;
+        r.indexCount = d.indexCount;
+        readyCasts_.push_back(d.castsShadows ? 1 : 0);
+    }
+}
+
 void RenderList::Take(uint32_t i) {
     Entry& e = entries_[i];
     Bounds b;
@@ -100,6 +132,7 @@ void RenderList::Take(uint32_t i) {
         e.prepared = p;
         e.layerBit = p->layerBit;
         b = p->bounds;
+        models_[i] = p->model;
     } else {
         e.prepared = nullptr;
         e.layerBit = 1u << (e.renderer->GetGameObject()->Layer() & 31);
@@ -131,24 +164,26 @@ size_t RenderList::Visible(const Vector4 (&planes)[6], unsigned mask, bool caste
     if (!(mask & layers_)) return 0;  // a camera of layers no renderer is in (the UI's)
     const size_t n = entries_.size(), padded = centreX_.size();
     if (visible_.size() < padded) visible_.resize(padded);
-    Float4 px[6], py[6], pz[6], pw[6], ax[6], ay[6], az[6];
+    Lanes4f px[6], py[6], pz[6], pw[6], ax[6], ay[6], az[6];
     for (int p = 0; p < 6; ++p) {
-        px[p] = Splat(planes[p].x);
-        py[p] = Splat(planes[p].y);
-        pz[p] = Splat(planes[p].z);
-        pw[p] = Splat(planes[p].w);
-        ax[p] = Splat(std::fabs(planes[p].x));
-        ay[p] = Splat(std::fabs(planes[p].y));
-        az[p] = Splat(std::fabs(planes[p].z));
+        px[p] = SplatLanes(planes[p].x);
+        py[p] = SplatLanes(planes[p].y);
+        pz[p] = SplatLanes(planes[p].z);
+        pw[p] = SplatLanes(planes[p].w);
+        ax[p] = SplatLanes(std::fabs(planes[p].x));
+        ay[p] = SplatLanes(std::fabs(planes[p].y));
+        az[p] = SplatLanes(std::fabs(planes[p].z));
     }
-    const Float4 zero = Splat(0.0f);
+    const Lanes4f zero = SplatLanes(0.0f);
     for (size_t g = 0; g < padded; g += 4) {
-        const Float4 cx = Load(&centreX_[g]), cy = Load(&centreY_[g]), cz = Load(&centreZ_[g]);
-        const Float4 ex = Load(&extentX_[g]), ey = Load(&extentY_[g]), ez = Load(&extentZ_[g]);
-        Int4 outside = {0, 0, 0, 0};
+        const Lanes4f cx = LoadLanes(&centreX_[g]), cy = LoadLanes(&centreY_[g]),
+                      cz = LoadLanes(&centreZ_[g]);
+        const Lanes4f ex = LoadLanes(&extentX_[g]), ey = LoadLanes(&extentY_[g]),
+                      ez = LoadLanes(&extentZ_[g]);
+        Lanes4i outside = {0, 0, 0, 0};
         for (int p = 0; p < 6; ++p) {
-            const Float4 d = px[p] * cx + py[p] * cy + pz[p] * cz + pw[p];
-            const Float4 r = ax[p] * ex + ay[p] * ey + az[p] * ez;
+            const Lanes4f d = px[p] * cx + py[p] * cy + pz[p] * cz + pw[p];
+            const Lanes4f r = ax[p] * ex + ay[p] * ey + az[p] * ez;
             outside |= (d + r) < zero;
         }
         for (int k = 0; k < 4; ++k) visible_[g + static_cast<size_t>(k)] = outside[k] == 0 ? 1 : 0;

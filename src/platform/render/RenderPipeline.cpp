@@ -55,11 +55,12 @@ int ShadowMapSide(int setting, int viewWidth, int viewHeight) {
 /// Opaque draws go small before big, then by material and mesh: what a small thing covers
 /// (the truck on the road, the road on the ground, a window on its wall) is rejected by the
 /// depth test before it is shaded, and a size class keeps like draws together for batching.
-uint8_t SizeClass(const Mesh& mesh, const Matrix4x4& model) {
+uint8_t DrawSizeClass(const Mesh& mesh, const Matrix4x4& model) {
     const Vector3 e = mesh.GetBounds().extents;
-    const float scale = std::max({Vector3(model(0, 0), model(1, 0), model(2, 0)).magnitude(),
-                                  Vector3(model(0, 1), model(1, 1), model(2, 1)).magnitude(),
-                                  Vector3(model(0, 2), model(1, 2), model(2, 2)).magnitude()});
+    // The longest column: one square root, as the root of the largest square is the largest root.
+    const float scale = std::sqrt(std::max({Vector3(model(0, 0), model(1, 0), model(2, 0)).sqrMagnitude(),
+                                            Vector3(model(0, 1), model(1, 1), model(2, 1)).sqrMagnitude(),
+                                            Vector3(model(0, 2), model(1, 2), model(2, 2)).sqrMagnitude()}));
     const float size = 2 * e.magnitude() * scale;  // the bounds' diagonal, metres
     // 0: up to 25 cm, then one class per doubling; 15: 8 km and more.
     return size > 0.25f ? static_cast<uint8_t>(std::min(15.0f, std::floor(std::log2(size * 4)))) : 0;
@@ -75,8 +76,8 @@ uint64_t OpaqueKey(const RenderQueueBuilder::Record& r, uint64_t sizeClass) {
 /// The order (indices into keys) std::sort gives elements with these keys, or, with ties by
 /// index, the stable order; kept while the keys come again the same, as they mostly do from
 /// one frame to the next: std::sort's moves follow its comparisons alone.
-void SortedOrder(const std::vector<uint64_t>& keys, bool tiesByIndex, std::vector<uint64_t>& lastKeys,
-                 std::vector<uint32_t>& order) {
+void KeptSortOrder(const std::vector<uint64_t>& keys, bool tiesByIndex, std::vector<uint64_t>& lastKeys,
+                   std::vector<uint32_t>& order) {
     if (keys == lastKeys && order.size() == keys.size()) return;
     lastKeys = keys;
     order.clear();
@@ -89,8 +90,8 @@ void SortedOrder(const std::vector<uint64_t>& keys, bool tiesByIndex, std::vecto
 }
 
 /// Puts records [0, order.size()) in order, through scratch.
-void Reorder(std::vector<RenderQueueBuilder::Record>& records, const std::vector<uint32_t>& order,
-             std::vector<RenderQueueBuilder::Record>& scratch) {
+void ReorderRecords(std::vector<RenderQueueBuilder::Record>& records, const std::vector<uint32_t>& order,
+                    std::vector<RenderQueueBuilder::Record>& scratch) {
     scratch.clear();
     for (uint32_t i : order) scratch.push_back(records[i]);
     std::copy(scratch.begin(), scratch.end(), records.begin());
@@ -349,8 +350,8 @@ void RenderPipeline::RenderOne(Camera& camera, CameraFrame& frame, bool overlay)
     auto& records = main_.Records();
     keys_.clear();
     for (size_t i = 0; i < firstTransparent; ++i) keys_.push_back(records[i].key);
-    SortedOrder(keys_, false, opaqueKeys_, opaqueOrder_);
-    Reorder(records, opaqueOrder_, sortedScratch_);
+    KeptSortOrder(keys_, false, opaqueKeys_, opaqueOrder_);
+    ReorderRecords(records, opaqueOrder_, sortedScratch_);
     // Transparent: sorting order, then queue, then back to front.
     StableSort(records.begin() + static_cast<std::ptrdiff_t>(firstTransparent), records.end(), sortScratch_,
                [](const auto& a, const auto& b) {
@@ -407,17 +408,20 @@ size_t RenderPipeline::Cull(Camera& camera, const Matrix4x4& viewProjection, Vec
         if (!k.prepared) {
             k.renderer->Collect(main_, camera);
             for (size_t j = first; j < records.size(); ++j)
-                records[j].key =
-                    OpaqueKey(records[j], SizeClass(*records[j].mesh, main_.Matrices()[records[j].matrix]));
+                records[j].key = OpaqueKey(
+                    records[j], DrawSizeClass(*records[j].mesh, main_.Matrices()[records[j].matrix]));
             continue;
         }
-        main_.Add(*k.prepared, *k.renderer);
+        if (k.readyCount)
+            main_.Add(list_.Ready(i), list_.ReadyCasts(i), k.readyCount, list_.Model(i));
+        else
+            main_.Add(*k.prepared, *k.renderer);
         if (records.size() == first) continue;
         // One mesh and one model matrix for all of a prepared renderer's draws: one size class,
         // kept while the entry is not taken again.
         if (sizeClassVersions_[i] != list_.EntryVersion(i)) {
             sizeClassVersions_[i] = list_.EntryVersion(i);
-            sizeClasses_[i] = SizeClass(*records[first].mesh, k.prepared->model);
+            sizeClasses_[i] = DrawSizeClass(*records[first].mesh, main_.Matrices()[records[first].matrix]);
         }
         for (size_t j = first; j < records.size(); ++j)
             records[j].key = OpaqueKey(records[j], sizeClasses_[i]);
@@ -565,7 +569,9 @@ void RenderPipeline::RenderShadows(Camera& camera, Light& light, FrameConstants&
     for (uint32_t i : visible_) {
         if (list_.Gone(i)) continue;
         const RenderList::Entry& k = list_[i];
-        if (k.prepared)
+        if (k.readyCount)
+            shadow_.Add(list_.Ready(i), list_.ReadyCasts(i), k.readyCount, list_.Model(i));
+        else if (k.prepared)
             shadow_.Add(*k.prepared, *k.renderer);
         else
             k.renderer->Collect(shadow_, camera);
@@ -577,8 +583,8 @@ void RenderPipeline::RenderShadows(Camera& camera, Light& light, FrameConstants&
     for (const auto& rec : records)
         keys_.push_back((static_cast<uint64_t>(static_cast<uint32_t>(rec.meshId)) << 8) |
                         static_cast<uint64_t>(rec.subMesh & 0xFF));
-    SortedOrder(keys_, true, shadowKeys_, shadowOrder_);
-    Reorder(records, shadowOrder_, sortedScratch_);
+    KeptSortOrder(keys_, true, shadowKeys_, shadowOrder_);
+    ReorderRecords(records, shadowOrder_, sortedScratch_);
 
     device_.SetTarget(shadowTarget_);
     device_.SetViewport(0, 0, res, res);

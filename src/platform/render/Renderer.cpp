@@ -51,6 +51,18 @@ void Renderer::MaterialsReplaced() {
     ++listEpoch;
 }
 
+void Renderer::SetSortingOrder(int order) {
+    if (order == sortingOrder_) return;
+    sortingOrder_ = order;
+    ++listEpoch;
+}
+
+void Renderer::SetReceiveShadows(bool receive) {
+    if (receive == receiveShadows_) return;
+    receiveShadows_ = receive;
+    ++listEpoch;
+}
+
 void Renderer::SetShadowCasting(ShadowCastingMode mode) {
     if (mode == shadowCasting_) return;
     shadowCasting_ = mode;

@@ -57,11 +57,11 @@ public:
     Material* GetMaterial();
 
     int SortingOrder() const { return sortingOrder_; }
-    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    void SetSortingOrder(int order);
     ShadowCastingMode ShadowCasting() const { return shadowCasting_; }
     void SetShadowCasting(ShadowCastingMode mode);
     bool ReceiveShadows() const { return receiveShadows_; }
-    void SetReceiveShadows(bool receive) { receiveShadows_ = receive; }
+    void SetReceiveShadows(bool receive);
 
     /// World-space bounds used for culling.
     virtual Bounds WorldBounds() const = 0;
@@ -73,9 +73,9 @@ public:
 
     /// Enabled renderers of active objects.
     static const std::vector<Renderer*>& ActiveRenderers();
-    /// Changes whenever a renderer joins or leaves ActiveRenderers, has its materials replaced
-    /// or its shadow casting switched: a list of renderers kept between frames compares one
-    /// number instead of visiting every renderer.
+    /// Changes whenever a renderer joins or leaves ActiveRenderers, has its materials replaced,
+    /// its shadow casting or receiving switched or its sorting order changed: a list of renderers kept
+    /// between frames compares one number instead of visiting every renderer.
     static uint64_t ListEpoch();
 
     void OnEnable() override;

@@ -12,9 +12,9 @@ namespace {
 
 /// What a frame asked the device for: every draw, every instance matrix and every view
 /// (the camera's and the shadow map's), compared bit for bit.
-struct FrameRecord {
+struct RecordedFrame {
     struct Draw {
-        bool shadowCaster;
+        bool shadowCaster, receiveShadows;
         uint32_t mesh, firstIndex, indexCount, firstInstance, instanceCount;
         const Material* material;
         bool operator==(const Draw&) const = default;
@@ -22,25 +22,25 @@ struct FrameRecord {
     std::vector<Draw> draws;
     std::vector<float> instances, views;
     int visible = 0, culled = 0, casters = 0;
-    bool operator==(const FrameRecord&) const = default;
+    bool operator==(const RecordedFrame&) const = default;
 };
 
-void Append(std::vector<float>& out, const std::vector<Matrix4x4>& matrices) {
+void AppendMatrices(std::vector<float>& out, const std::vector<Matrix4x4>& matrices) {
     for (const Matrix4x4& m : matrices)
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 4; ++c) out.push_back(m(r, c));
 }
 
-struct Scene {
+struct ListScene {
     Camera* camera;
     GameObject *near, *parent, *child, *far, *other;
     MeshRenderer* Renderer(GameObject* go) const { return go->GetComponent<MeshRenderer>(); }
 };
 
-struct Case {
+struct ListChange {
     const char* change;
-    std::function<void(Scene&)> before;  ///< the state the list is built in (may be empty)
-    std::function<void(Scene&)> apply;
+    std::function<void(ListScene&)> before;  ///< the state the list is built in (may be empty)
+    std::function<void(ListScene&)> apply;
     bool poseOnly;  ///< followed without gathering the list anew
 };
 
@@ -48,15 +48,16 @@ struct Case {
 
 class RenderListTest : public RenderFixture {
 protected:
-    FrameRecord Record() {
+    RecordedFrame Record() {
         const auto& device = static_cast<RecordingDevice&>(render_->Device());
-        FrameRecord r;
+        RecordedFrame r;
         for (const auto& c : device.LastFrame())
             if (c.op == RecordingDevice::Op::Draw)
-                r.draws.push_back({c.draw.shadowCaster, c.draw.mesh, c.draw.firstIndex, c.draw.indexCount,
-                                   c.draw.firstInstance, c.draw.instanceCount, c.draw.material});
-        Append(r.instances, device.LastFrameInstances());
-        Append(r.views, device.LastFrameViews());
+                r.draws.push_back({c.draw.shadowCaster, c.draw.receiveShadows, c.draw.mesh, c.draw.firstIndex,
+                                   c.draw.indexCount, c.draw.firstInstance, c.draw.instanceCount,
+                                   c.draw.material});
+        AppendMatrices(r.instances, device.LastFrameInstances());
+        AppendMatrices(r.views, device.LastFrameViews());
         const RenderStats& stats = render_->Pipeline().Stats();
         r.visible = stats.visibleRenderers;
         r.culled = stats.culledRenderers;
@@ -69,48 +70,89 @@ protected:
 // the frame drawn from the kept list is the frame a list gathered from nothing draws, and poses
 // are followed without gathering anew.
 TEST_F(RenderListTest, AKeptListDrawsWhatAFreshListDrawsAfterEveryChange) {
-    const std::vector<Case> cases = {
-        {"an object moves into view", {}, [](Scene& s) { s.far->GetTransform()->SetPosition({1, 0.5f, 3}); }, true},
-        {"a parent moves its child", {}, [](Scene& s) { s.parent->GetTransform()->SetPosition({-2, 0.5f, -1}); },
+    const std::vector<ListChange> cases = {
+        {"an object moves into view",
+         {},
+         [](ListScene& s) {
+             s.far->GetTransform()->SetPosition({1, 0.5f, 3});
+         },
          true},
-        {"an object turns and grows", {},
-         [](Scene& s) {
+        {"a parent moves its child",
+         {},
+         [](ListScene& s) {
+             s.parent->GetTransform()->SetPosition({-2, 0.5f, -1});
+         },
+         true},
+        {"an object turns and grows",
+         {},
+         [](ListScene& s) {
              s.other->GetTransform()->SetEulerAngles({0, 40, 0});
              s.other->GetTransform()->SetLocalScale({3, 1, 1});
          },
          true},
-        {"an object is deactivated", {}, [](Scene& s) { s.near->SetActive(false); }, false},
-        {"an object is activated", [](Scene& s) { s.near->SetActive(false); },
-         [](Scene& s) { s.near->SetActive(true); }, false},
-        {"a parent is deactivated", {}, [](Scene& s) { s.parent->SetActive(false); }, false},
-        {"an object is destroyed", {}, [](Scene& s) { Object::Destroy(s.near); }, false},
-        {"an object leaves the camera's layers", {}, [](Scene& s) { s.near->SetLayer(5); }, false},
-        {"a material is replaced", {},
-         [](Scene& s) { s.Renderer(s.near)->SetSharedMaterial(std::make_shared<Material>()); }, false},
-        {"a material turns transparent", {},
-         [](Scene& s) { s.Renderer(s.near)->SharedMaterial()->SetRenderQueue(3000); }, false},
-        {"a material stops casting shadows", {},
-         [](Scene& s) { s.Renderer(s.near)->SharedMaterial()->SetCastsShadows(false); }, false},
-        {"a mesh is replaced", {},
-         [](Scene& s) { s.near->GetComponent<MeshFilter>()->SetSharedMesh(Mesh::CreateSphere()); }, false},
-        {"a mesh's bounds change", {},
-         [](Scene& s) {
-             s.near->GetComponent<MeshFilter>()->SharedMesh()->SetBounds(Bounds({80, 0, 0}, {0.5f, 0.5f, 0.5f}));
+        {"an object is deactivated", {}, [](ListScene& s) { s.near->SetActive(false); }, false},
+        {"an object is activated", [](ListScene& s) { s.near->SetActive(false); },
+         [](ListScene& s) { s.near->SetActive(true); }, false},
+        {"a parent is deactivated", {}, [](ListScene& s) { s.parent->SetActive(false); }, false},
+        {"an object is destroyed", {}, [](ListScene& s) { Object::Destroy(s.near); }, false},
+        {"an object leaves the camera's layers", {}, [](ListScene& s) { s.near->SetLayer(5); }, false},
+        {"a material is replaced",
+         {},
+         [](ListScene& s) { s.Renderer(s.near)->SetSharedMaterial(std::make_shared<Material>()); },
+         false},
+        {"a material turns transparent",
+         {},
+         [](ListScene& s) { s.Renderer(s.near)->SharedMaterial()->SetRenderQueue(3000); },
+         false},
+        {"a material stops casting shadows",
+         {},
+         [](ListScene& s) { s.Renderer(s.near)->SharedMaterial()->SetCastsShadows(false); },
+         false},
+        {"a mesh is replaced",
+         {},
+         [](ListScene& s) { s.near->GetComponent<MeshFilter>()->SetSharedMesh(Mesh::CreateSphere()); },
+         false},
+        {"a mesh's bounds change",
+         {},
+         [](ListScene& s) {
+             s.near->GetComponent<MeshFilter>()->SharedMesh()->SetBounds(
+                 Bounds({80, 0, 0}, {0.5f, 0.5f, 0.5f}));
          },
          false},
-        {"a renderer is disabled", {}, [](Scene& s) { s.Renderer(s.other)->SetEnabled(false); }, false},
-        {"a renderer is enabled", [](Scene& s) { s.Renderer(s.other)->SetEnabled(false); },
-         [](Scene& s) { s.Renderer(s.other)->SetEnabled(true); }, false},
-        {"a renderer stops casting shadows", {},
-         [](Scene& s) { s.Renderer(s.other)->SetShadowCasting(ShadowCastingMode::Off); }, false},
-        {"the camera moves a little: the shadow map's frustum snaps", {},
-         [](Scene& s) { s.camera->GetTransform()->SetPosition({0.37f, 6, -14}); }, true},
-        {"the camera turns away", {}, [](Scene& s) { s.camera->GetTransform()->LookAt({-40, 0, 0}); }, true},
+        {"a renderer is disabled", {}, [](ListScene& s) { s.Renderer(s.other)->SetEnabled(false); }, false},
+        {"a renderer is enabled", [](ListScene& s) { s.Renderer(s.other)->SetEnabled(false); },
+         [](ListScene& s) { s.Renderer(s.other)->SetEnabled(true); }, false},
+        {"a renderer stops casting shadows",
+         {},
+         [](ListScene& s) { s.Renderer(s.other)->SetShadowCasting(ShadowCastingMode::Off); },
+         false},
+        {"a renderer stops receiving shadows",
+         {},
+         [](ListScene& s) { s.Renderer(s.other)->SetReceiveShadows(false); },
+         false},
+        {"a sorting order puts a transparent draw last",
+         [](ListScene& s) {
+             s.Renderer(s.near)->SharedMaterial()->SetRenderQueue(3000);
+             s.Renderer(s.other)->SharedMaterial()->SetRenderQueue(3000);
+         },
+         [](ListScene& s) { s.Renderer(s.other)->SetSortingOrder(5); }, false},
+        {"the camera moves a little: the shadow map's frustum snaps",
+         {},
+         [](ListScene& s) {
+             s.camera->GetTransform()->SetPosition({0.37f, 6, -14});
+         },
+         true},
+        {"the camera turns away",
+         {},
+         [](ListScene& s) {
+             s.camera->GetTransform()->LookAt({-40, 0, 0});
+         },
+         true},
     };
-    for (const Case& c : cases) {
+    for (const ListChange& c : cases) {
         SCOPED_TRACE(c.change);
         Start(RenderBackend::Recording);
-        Scene s;
+        ListScene s;
         s.camera = MakeCamera({0, 6, -14});
         s.camera->SetCullingMask(~(1u << 5));
         MakeSun();
@@ -125,18 +167,18 @@ TEST_F(RenderListTest, AKeptListDrawsWhatAFreshListDrawsAfterEveryChange) {
         if (c.before) c.before(s);
         Frame();
         Frame();
-        const FrameRecord before = Record();
+        const RecordedFrame before = Record();
         const uint64_t rebuilds = render_->Pipeline().RenderListRebuilds();
 
         c.apply(s);
         Frame();
-        const FrameRecord kept = Record();
+        const RecordedFrame kept = Record();
         if (c.poseOnly) {
             EXPECT_EQ(render_->Pipeline().RenderListRebuilds(), rebuilds);
         }
         Mesh::NoteStaticShapeChange();  // gathers the list from nothing next frame
         Frame();
-        const FrameRecord fresh = Record();
+        const RecordedFrame fresh = Record();
         EXPECT_GT(render_->Pipeline().RenderListRebuilds(), rebuilds);
 
         EXPECT_FALSE(kept == before) << "the change shows in the frame";
