@@ -54,7 +54,8 @@ public:
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnApplicationQuit() {}
     /// The object's transform (or an ancestor's) was moved, rotated or scaled by code.
-    /// Only delivered when `wantsTransformChanged` is set.
+    /// Only delivered when `wantsTransformChanged` is set (in the constructor: transforms read it
+    /// again only when the object's components change).
     virtual void OnTransformChanged() {}
 
     template <class T>

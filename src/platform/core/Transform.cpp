@@ -9,8 +9,55 @@
 
 namespace hitch::platform {
 
+namespace {
+uint32_t watchGeneration = 1;
+uint64_t reportRound = 1;
+
+std::vector<Transform*>& Reports() {
+    static std::vector<Transform*> reports = [] {
+        std::vector<Transform*> v;
+        v.reserve(1024);  // a busy level's moving parts: reporting never allocates in play
+        return v;
+    }();
+    return reports;
+}
+}  // namespace
+
 Transform::Transform() = default;
-Transform::~Transform() = default;
+
+Transform::~Transform() {
+    if (PoseWatched() && reportRound_ == reportRound) {
+        auto& reports = Reports();
+        reports.erase(std::remove(reports.begin(), reports.end(), this), reports.end());
+    }
+}
+
+void Transform::WatchPose(uint32_t tag) {
+    watchTag_ = tag;
+    watchGeneration_ = watchGeneration;
+}
+
+bool Transform::PoseWatched() const {
+    return watchGeneration_ == watchGeneration;
+}
+
+void Transform::UnwatchAllPoses() {
+    ++watchGeneration;
+    ClearPoseReports();
+}
+
+uint32_t Transform::PoseWatchGeneration() {
+    return watchGeneration;
+}
+
+const std::vector<Transform*>& Transform::PoseReports() {
+    return Reports();
+}
+
+void Transform::ClearPoseReports() {
+    ++reportRound;
+    Reports().clear();
+}
 
 int Transform::GetSiblingIndex() const {
     if (!parent_) return 0;
@@ -102,11 +149,26 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 void Transform::MarkDirty(bool notify) {
     worldDirty_ = true;
+    rotationDirty_ = true;
     ++poseVersion_;
+    if (watchGeneration_ == watchGeneration && reportRound_ != reportRound) {
+        reportRound_ = reportRound;
+        Reports().push_back(this);
+    }
     if (notify) {
-        for (auto& c : GetGameObject()->components_)
-            if (c->wantsTransformChanged && !c->IsDestroyed())
-                ObjectRuntime::GuardCall(c.get(), "OnTransformChanged", &Component::OnTransformChanged);
+        // Whether any component listens, kept while the components stay the same (components
+        // say so when they are made): a pose write then visits none of a listener-free object's.
+        const GameObject* go = GetGameObject();
+        if (!listenersKnown_ || listenersAt_ != go->ComponentsVersion()) {
+            hasListeners_ = false;
+            for (const auto& c : go->components_) hasListeners_ = hasListeners_ || c->wantsTransformChanged;
+            listenersAt_ = go->ComponentsVersion();
+            listenersKnown_ = true;
+        }
+        if (hasListeners_)
+            for (auto& c : GetGameObject()->components_)
+                if (c->wantsTransformChanged && !c->IsDestroyed())
+                    ObjectRuntime::GuardCall(c.get(), "OnTransformChanged", &Component::OnTransformChanged);
     }
     for (Transform* child : children_) child->MarkDirty(notify);
 }
@@ -147,9 +209,16 @@ Vector3 Transform::Position() const {
 }
 
 Quaternion Transform::Rotation() const {
-    Quaternion q = localRotation_;
-    for (const Transform* t = parent_; t; t = t->parent_) q = t->localRotation_ * q;
-    return q;
+    if (!parent_) return localRotation_;
+    if (rotationDirty_) {
+        // Multiplied up the chain in this order every time: a cached parent's rotation would
+        // round differently.
+        Quaternion q = localRotation_;
+        for (const Transform* t = parent_; t; t = t->parent_) q = t->localRotation_ * q;
+        rotation_ = q;
+        rotationDirty_ = false;
+    }
+    return rotation_;
 }
 
 Vector3 Transform::LossyScale() const {

@@ -84,6 +84,22 @@ public:
     /// Writes the world pose without OnTransformChanged notices (physics writing back).
     void SetPositionAndRotationSilently(Vector3 p, Quaternion q);
 
+    // Pose reports, for one watcher (the render list): a watched transform puts itself once on
+    // PoseReports() at its first pose change (its own or an ancestor's) after the reports were
+    // last cleared, so that the watcher visits what moved instead of everything it watches.
+    /// Watches this transform under the watcher's tag until UnwatchAllPoses.
+    void WatchPose(uint32_t tag);
+    /// Whether this transform is watched, and under which tag.
+    bool PoseWatched() const;
+    uint32_t PoseWatchTag() const { return watchTag_; }
+    /// Ends every watch and clears the reports, visiting no transform.
+    static void UnwatchAllPoses();
+    /// Changes with every UnwatchAllPoses: a watcher that finds another number lost its watches.
+    static uint32_t PoseWatchGeneration();
+    /// Watched transforms whose pose changed since the reports were last cleared.
+    static const std::vector<Transform*>& PoseReports();
+    static void ClearPoseReports();
+
 private:
     friend class GameObject;
     friend class ObjectRuntime;
@@ -96,8 +112,16 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable Matrix4x4 localToWorld_;
+    mutable Quaternion rotation_;  ///< world rotation, as last computed while rotationDirty_ was false
     mutable bool worldDirty_ = true;
+    mutable bool rotationDirty_ = true;
     uint64_t poseVersion_ = 0;
+    uint32_t watchTag_ = 0;
+    uint32_t watchGeneration_ = 0;  ///< watched while it equals the watches' generation
+    uint64_t reportRound_ = 0;      ///< on PoseReports() while it equals the reports' round
+    uint32_t listenersAt_ = 0;      ///< the object's components version hasListeners_ was taken at
+    bool listenersKnown_ = false;
+    bool hasListeners_ = false;  ///< a component of the object wants OnTransformChanged
 };
 
 }  // namespace hitch::platform

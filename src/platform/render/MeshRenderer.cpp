@@ -72,6 +72,7 @@ void MeshRenderer::Refresh() const {
     preparedMesh_ = mesh;
     preparedMeshShape_ = mesh ? mesh->ShapeVersion() : 0;
     preparedDynamic_ = mesh && mesh->IsDynamic();
+    prepared_.steady = !preparedDynamic_;
     prepared_.layerBit = 1u << (GetGameObject()->Layer() & 31);
     prepared_.draws.clear();
     PlaceBounds();

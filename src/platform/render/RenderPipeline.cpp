@@ -40,15 +40,6 @@ struct Frustum {
         planes[4] = r3 + r2;
         planes[5] = r3 - r2;
     }
-    bool Intersects(const Bounds& b) const {
-        for (const Vector4& p : planes) {
-            const float d = p.x * b.center.x + p.y * b.center.y + p.z * b.center.z + p.w;
-            const float r =
-                std::fabs(p.x) * b.extents.x + std::fabs(p.y) * b.extents.y + std::fabs(p.z) * b.extents.z;
-            if (d + r < 0) return false;
-        }
-        return true;
-    }
 };
 
 /// Side of the shadow map: the power of two that covers the view's longer side, at least 1024
@@ -64,19 +55,46 @@ int ShadowMapSide(int setting, int viewWidth, int viewHeight) {
 /// Opaque draws go small before big, then by material and mesh: what a small thing covers
 /// (the truck on the road, the road on the ground, a window on its wall) is rejected by the
 /// depth test before it is shaded, and a size class keeps like draws together for batching.
-uint64_t OpaqueKey(const RenderQueueBuilder::Record& r, const Matrix4x4& model) {
-    const Vector3 e = r.mesh->GetBounds().extents;
-    const float scale = std::max({Vector3(model(0, 0), model(1, 0), model(2, 0)).magnitude(),
-                                  Vector3(model(0, 1), model(1, 1), model(2, 1)).magnitude(),
-                                  Vector3(model(0, 2), model(1, 2), model(2, 2)).magnitude()});
+uint8_t DrawSizeClass(const Mesh& mesh, const Matrix4x4& model) {
+    const Vector3 e = mesh.GetBounds().extents;
+    // The longest column: one square root, as the root of the largest square is the largest root.
+    const float scale = std::sqrt(std::max({Vector3(model(0, 0), model(1, 0), model(2, 0)).sqrMagnitude(),
+                                            Vector3(model(0, 1), model(1, 1), model(2, 1)).sqrMagnitude(),
+                                            Vector3(model(0, 2), model(1, 2), model(2, 2)).sqrMagnitude()}));
     const float size = 2 * e.magnitude() * scale;  // the bounds' diagonal, metres
     // 0: up to 25 cm, then one class per doubling; 15: 8 km and more.
-    const uint64_t sizeClass =
-        size > 0.25f ? static_cast<uint64_t>(std::min(15.0f, std::floor(std::log2(size * 4)))) : 0;
+    return size > 0.25f ? static_cast<uint8_t>(std::min(15.0f, std::floor(std::log2(size * 4)))) : 0;
+}
+
+uint64_t OpaqueKey(const RenderQueueBuilder::Record& r, uint64_t sizeClass) {
     return (static_cast<uint64_t>(r.queue & 0xFFF) << 52) | (sizeClass << 48) |
            (static_cast<uint64_t>(r.batchKey & 0xFFFFFF) << 24) |
            (static_cast<uint64_t>(static_cast<uint32_t>(r.meshId) & 0xFFFF) << 8) |
            static_cast<uint64_t>(r.subMesh & 0xFF);
+}
+
+/// The order (indices into keys) std::sort gives elements with these keys, or, with ties by
+/// index, the stable order; kept while the keys come again the same, as they mostly do from
+/// one frame to the next: std::sort's moves follow its comparisons alone.
+void KeptSortOrder(const std::vector<uint64_t>& keys, bool tiesByIndex, std::vector<uint64_t>& lastKeys,
+                   std::vector<uint32_t>& order) {
+    if (keys == lastKeys && order.size() == keys.size()) return;
+    lastKeys = keys;
+    order.clear();
+    for (uint32_t i = 0; i < keys.size(); ++i) order.push_back(i);
+    if (tiesByIndex)
+        std::sort(order.begin(), order.end(),
+                  [&](uint32_t a, uint32_t b) { return keys[a] < keys[b] || (keys[a] == keys[b] && a < b); });
+    else
+        std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
+}
+
+/// Puts records [0, order.size()) in order, through scratch.
+void ReorderRecords(std::vector<RenderQueueBuilder::Record>& records, const std::vector<uint32_t>& order,
+                    std::vector<RenderQueueBuilder::Record>& scratch) {
+    scratch.clear();
+    for (uint32_t i : order) scratch.push_back(records[i]);
+    std::copy(scratch.begin(), scratch.end(), records.begin());
 }
 
 }  // namespace
@@ -103,6 +121,13 @@ void RenderStats::Reset() {
 
 RenderPipeline::RenderPipeline(RenderDevice& device) : device_(device) {
     currentPipeline = this;
+    // As the queues: room for a busy level's draws, so a fuller view never allocates.
+    constexpr size_t kRoom = 2048;
+    for (auto* v : {&keys_, &opaqueKeys_, &shadowKeys_}) v->reserve(kRoom);
+    opaqueOrder_.reserve(kRoom);
+    shadowOrder_.reserve(kRoom);
+    sortedScratch_.reserve(kRoom);
+    visible_.reserve(kRoom);
 }
 
 RenderPipeline::~RenderPipeline() {
@@ -323,8 +348,10 @@ void RenderPipeline::RenderOne(Camera& camera, CameraFrame& frame, bool overlay)
     RunPasses(RenderPassEvent::BeforeRendering, RenderPassEvent::BeforeRenderingOpaques, data);
     const size_t firstTransparent = Cull(camera, viewProj, eye);
     auto& records = main_.Records();
-    std::sort(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(firstTransparent),
-              [](const auto& a, const auto& b) { return a.key < b.key; });
+    keys_.clear();
+    for (size_t i = 0; i < firstTransparent; ++i) keys_.push_back(records[i].key);
+    KeptSortOrder(keys_, false, opaqueKeys_, opaqueOrder_);
+    ReorderRecords(records, opaqueOrder_, sortedScratch_);
     // Transparent: sorting order, then queue, then back to front.
     StableSort(records.begin() + static_cast<std::ptrdiff_t>(firstTransparent), records.end(), sortScratch_,
                [](const auto& a, const auto& b) {
@@ -360,42 +387,47 @@ void RenderPipeline::RunPasses(RenderPassEvent from, RenderPassEvent to, const R
 }
 
 void RenderPipeline::GatherRenderers() {
-    candidates_.clear();
-    gatheredContents_ = GameObject::ContentsEpoch();
-    for (Renderer* r : Renderer::ActiveRenderers()) {
-        if (r->IsDestroyed()) continue;
-        const bool casts = r->ShadowCasting() != ShadowCastingMode::Off;
-        if (const PreparedDraws* p = r->Prepare())
-            candidates_.push_back({r, p, p->bounds, p->layerBit, casts});
-        else
-            candidates_.push_back(
-                {r, nullptr, r->WorldBounds(), 1u << (r->GetGameObject()->Layer() & 31), casts});
-    }
-}
-
-bool RenderPipeline::Gone(const Candidate& k) const {
-    // Destroying a component counts in the epoch: unchanged, no candidate needs a visit.
-    return gatheredContents_ != GameObject::ContentsEpoch() && k.renderer->IsDestroyed();
+    list_.Gather();
 }
 
 size_t RenderPipeline::Cull(Camera& camera, const Matrix4x4& viewProjection, Vector3 eye) {
     main_.Reset(false, eye);
     const Frustum frustum(viewProjection);
-    const unsigned mask = camera.CullingMask();
-    for (const Candidate& k : candidates_) {
-        if (!(mask & k.layerBit) || Gone(k)) continue;
-        if (!frustum.Intersects(k.bounds)) {
-            ++stats_.culledRenderers;
-            continue;
-        }
-        ++stats_.visibleRenderers;
-        if (k.prepared)
-            main_.Add(*k.prepared, *k.renderer);
-        else
-            k.renderer->Collect(main_, camera);
+    const size_t considered = list_.Visible(frustum.planes, camera.CullingMask(), false, visible_);
+    if (sizeClasses_.size() < list_.Size()) {
+        sizeClasses_.resize(list_.Size());
+        sizeClassVersions_.resize(list_.Size());
     }
     auto& records = main_.Records();
-    for (auto& rec : records) rec.key = OpaqueKey(rec, main_.Matrices()[rec.matrix]);
+    size_t seen = 0;
+    for (uint32_t i : visible_) {
+        if (list_.Gone(i)) continue;
+        ++seen;
+        const RenderList::Entry& k = list_[i];
+        const size_t first = records.size();
+        if (!k.prepared) {
+            k.renderer->Collect(main_, camera);
+            for (size_t j = first; j < records.size(); ++j)
+                records[j].key = OpaqueKey(
+                    records[j], DrawSizeClass(*records[j].mesh, main_.Matrices()[records[j].matrix]));
+            continue;
+        }
+        if (k.readyCount)
+            main_.Add(list_.Ready(i), list_.ReadyCasts(i), k.readyCount, list_.Model(i));
+        else
+            main_.Add(*k.prepared, *k.renderer);
+        if (records.size() == first) continue;
+        // One mesh and one model matrix for all of a prepared renderer's draws: one size class,
+        // kept while the entry is not taken again.
+        if (sizeClassVersions_[i] != list_.EntryVersion(i)) {
+            sizeClassVersions_[i] = list_.EntryVersion(i);
+            sizeClasses_[i] = DrawSizeClass(*records[first].mesh, main_.Matrices()[records[first].matrix]);
+        }
+        for (size_t j = first; j < records.size(); ++j)
+            records[j].key = OpaqueKey(records[j], sizeClasses_[i]);
+    }
+    stats_.visibleRenderers += static_cast<int>(seen);
+    stats_.culledRenderers += static_cast<int>(considered - visible_.size());
     auto split = StablePartition(records.begin(), records.end(), sortScratch_,
                                  [](const auto& rec) { return rec.queue < kTransparentFrom; });
     return static_cast<size_t>(split - records.begin());
@@ -533,33 +565,26 @@ void RenderPipeline::RenderShadows(Camera& camera, Light& light, FrameConstants&
 
     shadow_.Reset(true, centre);
     const Frustum frustum(lightVP);
-    const unsigned mask = light.CullingMask();
-    for (const Candidate& k : candidates_) {
-        if (!k.castsShadows || !(mask & k.layerBit) || Gone(k)) continue;
-        if (!frustum.Intersects(k.bounds)) continue;
-        if (k.prepared)
+    list_.Visible(frustum.planes, light.CullingMask(), true, visible_);
+    for (uint32_t i : visible_) {
+        if (list_.Gone(i)) continue;
+        const RenderList::Entry& k = list_[i];
+        if (k.readyCount)
+            shadow_.Add(list_.Ready(i), list_.ReadyCasts(i), k.readyCount, list_.Model(i));
+        else if (k.prepared)
             shadow_.Add(*k.prepared, *k.renderer);
         else
             k.renderer->Collect(shadow_, camera);
     }
     auto& records = shadow_.Records();
     stats_.shadowCasters += static_cast<int>(records.size());
-    for (auto& rec : records)
-        rec.key = (static_cast<uint64_t>(static_cast<uint32_t>(rec.meshId)) << 8) |
-                  static_cast<uint64_t>(rec.subMesh & 0xFF);
-    // Depth alone: any order of the casters gives the same map, so small (key, index) pairs are
-    // sorted and each record moves once.
-    constexpr size_t kRoom = 2048;  // as the queues: a fuller view never allocates
-    if (shadowOrder_.capacity() < kRoom) {
-        shadowOrder_.reserve(kRoom);
-        shadowSorted_.reserve(kRoom);
-    }
-    shadowOrder_.clear();
-    for (uint32_t i = 0; i < records.size(); ++i) shadowOrder_.emplace_back(records[i].key, i);
-    std::sort(shadowOrder_.begin(), shadowOrder_.end());
-    shadowSorted_.clear();
-    for (const auto& [key, i] : shadowOrder_) shadowSorted_.push_back(records[i]);
-    records.swap(shadowSorted_);
+    // Depth alone: any order of the casters gives the same map; by mesh, like draws batch.
+    keys_.clear();
+    for (const auto& rec : records)
+        keys_.push_back((static_cast<uint64_t>(static_cast<uint32_t>(rec.meshId)) << 8) |
+                        static_cast<uint64_t>(rec.subMesh & 0xFF));
+    KeptSortOrder(keys_, true, shadowKeys_, shadowOrder_);
+    ReorderRecords(records, shadowOrder_, sortedScratch_);
 
     device_.SetTarget(shadowTarget_);
     device_.SetViewport(0, 0, res, res);

@@ -6,6 +6,7 @@
 
 #include "platform/render/CommandBuffer.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/render/RenderList.h"
 #include "platform/render/RenderQueueBuilder.h"
 #include "platform/render/ScriptableRendererFeature.h"
 
@@ -47,6 +48,8 @@ public:
     /// Renders one camera (and its stack when it is Base) into its own target now.
     void RenderCamera(Camera& camera);
     const RenderStats& Stats() const { return stats_; }
+    /// Times the renderer list was gathered anew rather than followed (a test's figure).
+    uint64_t RenderListRebuilds() const { return list_.Rebuilds(); }
     RenderDevice& Device() { return device_; }
 
     /// Size of the screen being rendered (cameras without a target texture use it).
@@ -81,26 +84,22 @@ private:
     RenderDevice& device_;
     RenderStats stats_;
     RenderQueueBuilder main_, shadow_;
-    struct Candidate {
-        Renderer* renderer;
-        const PreparedDraws* prepared;  ///< null: the renderer collects per camera
-        Bounds bounds;
-        unsigned layerBit;
-        bool castsShadows;
-    };
-    std::vector<Candidate> candidates_;  ///< the frame's live renderers, shared by its cameras and passes
-    uint64_t gatheredContents_ = 0;      ///< GameObject::ContentsEpoch() when they were gathered
-    /// Whether a candidate was destroyed since the gathering (a render pass may destroy objects).
-    bool Gone(const Candidate& k) const;
+    RenderList list_;                          ///< the live renderers, shared by a frame's cameras and passes
+    std::vector<uint32_t> visible_;            ///< list entries a pass sees
+    std::vector<uint8_t> sizeClasses_;         ///< per list entry, for the opaque sort
+    std::vector<uint64_t> sizeClassVersions_;  ///< the entry versions they were taken at
+    // Orders of the last sorts with the keys they sorted: the same keys give the same order, and
+    // from one frame to the next the keys mostly stay the same.
+    std::vector<uint64_t> keys_, opaqueKeys_, shadowKeys_;
+    std::vector<uint32_t> opaqueOrder_, shadowOrder_;
+    std::vector<RenderQueueBuilder::Record> sortedScratch_;
     std::vector<Camera*> cameras_;
     std::vector<const Light*> pointLights_;
     std::vector<Vector3> linePoints_[2];
     std::vector<Color> lineColors_[2];
     std::vector<const void*> failedShaders_;
     std::vector<RenderQueueBuilder::Record> commandRecord_;
-    std::vector<RenderQueueBuilder::Record> sortScratch_;     ///< the record sorts' buffer, kept
-    std::vector<std::pair<uint64_t, uint32_t>> shadowOrder_;  ///< shadow casters' keys and indices
-    std::vector<RenderQueueBuilder::Record> shadowSorted_;    ///< traded with the shadow queue's records
+    std::vector<RenderQueueBuilder::Record> sortScratch_;  ///< the record sorts' buffer, kept
     std::vector<Matrix4x4> commandMatrix_;
     uint32_t screenTarget_ = 0;
     std::vector<Matrix4x4> instances_;

@@ -70,3 +70,24 @@ void RenderQueueBuilder::Add(const PreparedDraws& prepared, const Renderer& rend
 }
 
 }  // namespace hitch::platform
+
+namespace hitch::platform {
+
+void RenderQueueBuilder::Add(const Record* ready, const uint8_t* casts, size_t count,
+                             const Matrix4x4& model) {
+    const uint32_t matrix = static_cast<uint32_t>(matrices_.size());
+    bool added = false;
+    const float distance = (model.GetPosition() - cameraPosition_).sqrMagnitude();
+    for (size_t i = 0; i < count; ++i) {
+        if (shadowPass_ && !casts[i]) continue;
+        if (!added) {
+            matrices_.push_back(model);
+            added = true;
+        }
+        Record& r = records_.emplace_back(ready[i]);  // room kept: no allocation
+        r.matrix = matrix;
+        r.distance = distance;
+    }
+}
+
+}  // namespace hitch::platform

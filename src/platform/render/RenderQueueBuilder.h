@@ -40,6 +40,11 @@ public:
     /// Adds a renderer's prepared draws (those this pass draws), all with its one model matrix.
     void Add(const PreparedDraws& prepared, const Renderer& renderer);
 
+    /// Adds records made ready beforehand (a kept list's copies of a renderer's prepared draws,
+    /// as Add would make them but for matrix and distance), all with one model matrix; a shadow
+    /// pass takes those whose casts flag is set.
+    void Add(const Record* ready, const uint8_t* casts, size_t count, const Matrix4x4& model);
+
     void Reset(bool shadowPass, Vector3 cameraPosition);
     std::vector<Record>& Records() { return records_; }
     const std::vector<Matrix4x4>& Matrices() const { return matrices_; }

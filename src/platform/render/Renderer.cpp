@@ -3,6 +3,8 @@
 namespace hitch::platform {
 
 namespace {
+uint64_t listEpoch = 0;
+
 std::vector<Renderer*>& List() {
     static std::vector<Renderer*> renderers;
     return renderers;
@@ -11,6 +13,7 @@ std::vector<Renderer*>& List() {
 void Remove(Renderer* r, int& slot) {
     auto& list = List();
     if (slot < 0) return;
+    ++listEpoch;
     // Swap-remove keeps removal O(1); draw order never depends on this list's order.
     Renderer* last = list.back();
     list[static_cast<size_t>(slot)] = last;
@@ -28,6 +31,7 @@ void Renderer::OnEnable() {
     if (slot_ >= 0) return;
     slot_ = static_cast<int>(List().size());
     List().push_back(this);
+    ++listEpoch;
 }
 
 void Renderer::OnDisable() {
@@ -38,13 +42,40 @@ const std::vector<Renderer*>& Renderer::ActiveRenderers() {
     return List();
 }
 
+uint64_t Renderer::ListEpoch() {
+    return listEpoch;
+}
+
+void Renderer::MaterialsReplaced() {
+    ++materialsVersion_;
+    ++listEpoch;
+}
+
+void Renderer::SetSortingOrder(int order) {
+    if (order == sortingOrder_) return;
+    sortingOrder_ = order;
+    ++listEpoch;
+}
+
+void Renderer::SetReceiveShadows(bool receive) {
+    if (receive == receiveShadows_) return;
+    receiveShadows_ = receive;
+    ++listEpoch;
+}
+
+void Renderer::SetShadowCasting(ShadowCastingMode mode) {
+    if (mode == shadowCasting_) return;
+    shadowCasting_ = mode;
+    ++listEpoch;
+}
+
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     if (materials_.empty())
         materials_.push_back(std::move(material));
     else
         materials_[0] = std::move(material);
     ownMaterial_ = false;
-    ++materialsVersion_;
+    MaterialsReplaced();
 }
 
 Material* Renderer::GetMaterial() {
@@ -54,7 +85,7 @@ Material* Renderer::GetMaterial() {
     } else if (!ownMaterial_) {
         materials_[0] = std::make_shared<Material>(*materials_[0]);
         ownMaterial_ = true;
-        ++materialsVersion_;
+        MaterialsReplaced();
     }
     return materials_[0].get();
 }

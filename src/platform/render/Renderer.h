@@ -33,6 +33,9 @@ struct PreparedDraws {
     };
     Bounds bounds;  ///< world space
     Matrix4x4 model;
+    /// False while the draws follow something no epoch covers (a mesh rewritten every frame):
+    /// a list kept between frames then asks again every frame instead of at pose changes only.
+    bool steady = true;
     unsigned layerBit = 0;     ///< the object's layer as a culling-mask bit
     SmallList<Draw, 2> draws;  ///< most renderers draw one or two sub-meshes: no visit to the heap
 };
@@ -46,7 +49,7 @@ public:
     const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return materials_; }
     void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
         materials_ = std::move(materials);
-        ++materialsVersion_;
+        MaterialsReplaced();
     }
     std::shared_ptr<Material> SharedMaterial() const { return materials_.empty() ? nullptr : materials_[0]; }
     void SetSharedMaterial(std::shared_ptr<Material> material);
@@ -54,11 +57,11 @@ public:
     Material* GetMaterial();
 
     int SortingOrder() const { return sortingOrder_; }
-    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    void SetSortingOrder(int order);
     ShadowCastingMode ShadowCasting() const { return shadowCasting_; }
-    void SetShadowCasting(ShadowCastingMode mode) { shadowCasting_ = mode; }
+    void SetShadowCasting(ShadowCastingMode mode);
     bool ReceiveShadows() const { return receiveShadows_; }
-    void SetReceiveShadows(bool receive) { receiveShadows_ = receive; }
+    void SetReceiveShadows(bool receive);
 
     /// World-space bounds used for culling.
     virtual Bounds WorldBounds() const = 0;
@@ -70,6 +73,10 @@ public:
 
     /// Enabled renderers of active objects.
     static const std::vector<Renderer*>& ActiveRenderers();
+    /// Changes whenever a renderer joins or leaves ActiveRenderers, has its materials replaced,
+    /// its shadow casting or receiving switched or its sorting order changed: a list of renderers kept
+    /// between frames compares one number instead of visiting every renderer.
+    static uint64_t ListEpoch();
 
     void OnEnable() override;
     void OnDisable() override;
@@ -83,6 +90,8 @@ protected:
     uint32_t MaterialsVersion() const { return materialsVersion_; }
 
 private:
+    void MaterialsReplaced();
+
     std::vector<std::shared_ptr<Material>> materials_;
     bool ownMaterial_ = false;
     int sortingOrder_ = 0;

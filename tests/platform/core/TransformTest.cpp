@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <vector>
+
 #include "CoreTestSupport.h"
 #include "platform/core/Scene.h"
 
@@ -107,6 +111,64 @@ TEST_F(TransformTest, ParentingAcrossScenesMovesTheChild) {
     EXPECT_TRUE(loose->IsDestroyed());
     app.Frames(1);
     EXPECT_EQ(SceneManager::GetSceneByName("Level_1"), nullptr);
+}
+
+// The remembered world rotation and the pose reports follow every kind of pose write, to the
+// transform itself or to an ancestor: a watched transform is reported once per round, an
+// unwatched one never, and a destroyed one leaves the reports.
+TEST_F(TransformTest, RotationAndPoseReportsFollowEveryPoseWrite) {
+    Transform* root = GameObject::Create("Root")->GetTransform();
+    Transform* mid = GameObject::Create("Mid", root)->GetTransform();
+    Transform* leaf = GameObject::Create("Leaf", mid)->GetTransform();
+    Transform* other = GameObject::Create("Other")->GetTransform();
+    const auto chain = [&] { return root->LocalRotation() * (mid->LocalRotation() * leaf->LocalRotation()); };
+    const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+        {"root turns",
+         [&] {
+             root->SetLocalRotation(Quaternion::Euler({0, 30, 0}));
+         }},
+        {"mid turns in world space",
+         [&] {
+             mid->SetRotation(Quaternion::Euler({10, 0, 0}));
+         }},
+        {"physics writes mid back",
+         [&] {
+             mid->SetPositionAndRotationSilently({1, 2, 3}, Quaternion::Euler({0, 0, 20}));
+         }},
+        {"leaf rotates about itself",
+         [&] {
+             leaf->Rotate({0, 15, 0});
+         }},
+        {"root moves only",
+         [&] {
+             root->SetPosition({4, 0, 0});
+         }},
+        {"mid is re-parented to the root's sibling", [&] { mid->SetParent(other, false); }},
+    };
+    leaf->WatchPose(7);
+    ASSERT_TRUE(leaf->PoseWatched());
+    for (const auto& [name, write] : writes) {
+        SCOPED_TRACE(name);
+        (void)leaf->Rotation();  // remembered before the write
+        Transform::ClearPoseReports();
+        write();
+        write();
+        const Quaternion want = mid->Parent() == other
+                                    ? other->LocalRotation() * (mid->LocalRotation() * leaf->LocalRotation())
+                                    : chain();
+        const Quaternion got = leaf->Rotation();
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0);
+        EXPECT_EQ(Transform::PoseReports(), std::vector<Transform*>{leaf});
+        EXPECT_EQ(leaf->PoseWatchTag(), 7u);
+    }
+    Transform::ClearPoseReports();
+    other->SetPosition({0, 1, 0});
+    ASSERT_EQ(Transform::PoseReports().size(), 1u);
+    Object::Destroy(leaf->GetGameObject());
+    app.Frames(1);
+    EXPECT_TRUE(Transform::PoseReports().empty());
+    Transform::UnwatchAllPoses();
+    EXPECT_FALSE(mid->PoseWatched());
 }
 
 }  // namespace transform_test

@@ -35,11 +35,13 @@ void RecordingDevice::Clear(bool color, Color c, bool depth) {
     log_.push_back(cmd);
 }
 
-void RecordingDevice::SetFrameConstants(const FrameConstants&) {
+void RecordingDevice::SetFrameConstants(const FrameConstants& constants) {
+    views_.push_back(constants.viewProjection);
     log_.push_back(Make(Op::Constants));
 }
 
-void RecordingDevice::UploadInstances(const Matrix4x4*, uint32_t count) {
+void RecordingDevice::UploadInstances(const Matrix4x4* matrices, uint32_t count) {
+    instances_.insert(instances_.end(), matrices, matrices + count);
     Command c = Make(Op::Instances);
     c.count = count;
     log_.push_back(c);
@@ -65,6 +67,10 @@ void RecordingDevice::DrawLines(const std::vector<Vector3>& points, const std::v
 void RecordingDevice::EndFrame() {
     last_.swap(log_);
     log_.clear();
+    lastInstances_.swap(instances_);
+    instances_.clear();
+    lastViews_.swap(views_);
+    views_.clear();
 }
 
 int RecordingDevice::LastFrameDraws(bool shadowPass) const {

@@ -39,9 +39,14 @@ public:
     /// Commands of the last complete frame.
     const std::vector<Command>& LastFrame() const { return last_; }
     int LastFrameDraws(bool shadowPass) const;
+    /// The matrices of every instance upload of the last complete frame, in upload order.
+    const std::vector<Matrix4x4>& LastFrameInstances() const { return lastInstances_; }
+    /// The view-projection of every frame-constants change of the last complete frame.
+    const std::vector<Matrix4x4>& LastFrameViews() const { return lastViews_; }
 
 private:
     std::vector<Command> log_, last_;
+    std::vector<Matrix4x4> instances_, lastInstances_, views_, lastViews_;
 };
 
 }  // namespace hitch::platform
