@@ -271,6 +271,9 @@ void BM_VehicleFixedStep(benchmark::State& state) {
         state.SetIterationTime(Seconds(t0, t1));
         // The same rays again: through our batch, then through Bullet's rayTest one by one. The
         // batch finds the ground's triangles the step has just gathered here, as most steps do.
+        // Replayed straight after the step, their branches are already learnt, which favours
+        // branching code: the batch's triangle test does not branch, and costs more here (and
+        // less inside the step) than a branching one.
         commands.clear();
         for (WheelController* w : track.wheels)
             for (const RaycastCommand& c : w->RaycastCommands())

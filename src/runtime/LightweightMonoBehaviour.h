@@ -1,4 +1,6 @@
 #pragma once
+
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -53,7 +55,11 @@ public:
     LightweightComponent* GetComponent(int componentId) const;
     template <class T>
     T* GetComponent(int componentId) const {
-        return dynamic_cast<T*>(GetComponent(componentId));
+        LightweightComponent* c = GetComponent(componentId);
+        // Nearly every lookup finds exactly a T: one type compare instead of a dynamic_cast
+        // walk, which the vehicle passes would pay several times a step.
+        if (c && typeid(*c) == typeid(T)) return static_cast<T*>(c);
+        return dynamic_cast<T*>(c);
     }
     bool ContainComponent(int componentId) const { return GetComponent(componentId) != nullptr; }
     /// The available components in run order (ascending priority, ties in attach order).

@@ -66,6 +66,9 @@ void CarWheelFriction::OnFixedUpdate(float, float) {
     const bool applyForwardFriction = !engine || !engine->IsWorking();
     const auto* calculator =
         GetOwnerComponent<CarSteerWheelAngleCalculator>(CarSteerWheelAngleCalculator::ClassId());
+    // The body does not move while the wheels push it: its rotation is taken once.
+    const platform::Rigidbody* body = car->Rigidbody();
+    const Quaternion bodyRotation = body ? body->Rotation() : Quaternion::identity();
     for (const WheelInfo& info : car->AllWheelInfos()) {
         float steerAngle = 0;
         if (calculator) {
@@ -74,20 +77,20 @@ void CarWheelFriction::OnFixedUpdate(float, float) {
             else if (info.type == WheelType::FrontRight)
                 steerAngle = calculator->FrontRightSteerAngle();
         }
-        ApplyWheelFriction(info, steerAngle, applyForwardFriction);
+        ApplyWheelFriction(info, steerAngle, applyForwardFriction, bodyRotation);
     }
     CancelSlopePull();
 }
 
-void CarWheelFriction::ApplyWheelFriction(const WheelInfo& info, float steerAngle,
-                                          bool applyForwardFriction) {
+void CarWheelFriction::ApplyWheelFriction(const WheelInfo& info, float steerAngle, bool applyForwardFriction,
+                                          Quaternion bodyRotation) {
     const WheelController* wheel = info.controller;
     if (!wheel || !wheel->IsGrounded()) return;
     platform::Rigidbody* body = OwnerTyped()->Rigidbody();
     const Vector3 p = wheel->GroundPoint();
     const Vector3 n = wheel->GroundNormal();
     const Vector3 v = body->GetPointVelocity(p);
-    const Vector3 r = RollingDirection(body->Rotation(), n, steerAngle);
+    const Vector3 r = RollingDirection(bodyRotation, n, steerAngle);
     const Vector3 l = Vector3::Cross(n, r);
     const float compression = wheel->Suspension().springCompressionPercent;
     body->AddForceAtPosition(SideFrictionForce(v, l, *frictionParameter, compression), p);

@@ -36,7 +36,8 @@ public:
     const std::optional<platform::Vector3>& FixedPosition() const { return fixedPosition; }
 
 private:
-    void ApplyWheelFriction(const WheelInfo& info, float steerAngle, bool applyForwardFriction);
+    void ApplyWheelFriction(const WheelInfo& info, float steerAngle, bool applyForwardFriction,
+                            platform::Quaternion bodyRotation);
     void CancelSlopePull();
     const CarEngine* FindTruckEngine() const;
 

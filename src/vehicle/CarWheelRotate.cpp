@@ -1,5 +1,7 @@
 #include "vehicle/CarWheelRotate.h"
 
+#include <bit>
+
 #include "platform/core/Transform.h"
 #include "platform/math/Quaternion.h"
 #include "runtime/UniqueIdGenerator.h"
@@ -23,7 +25,11 @@ CarWheelRotate::WheelRotator::WheelRotator(const WheelController* controller, pl
 
 void CarWheelRotate::WheelRotator::OnUpdate(float elapseSeconds, bool engineWorking) {
     const float a = getSteerAngle ? getSteerAngle() : 0.0f;
-    const Quaternion steer = Quaternion::AngleAxis(a, Vector3::up());
+    if (!steerTaken || std::bit_cast<uint32_t>(a) != steerAngleBits) {
+        steer = Quaternion::AngleAxis(a, Vector3::up());
+        steerAngleBits = std::bit_cast<uint32_t>(a);
+        steerTaken = true;
+    }
     if (wheelController->IsGrounded()) {
         const Vector3 ground = wheelController->GroundPoint();
         if (lastGroundPosition) {

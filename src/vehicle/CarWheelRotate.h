@@ -1,9 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
 
 #include "data/WheelSetting.h"
+#include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "runtime/SpecificLightweightComponent.h"
 #include "vehicle/IWheelCar.h"
@@ -36,6 +38,11 @@ public:
         float perimeter;        ///< m
         float rotateAngle = 0;  ///< degrees, unbounded
         std::optional<platform::Vector3> lastGroundPosition;
+        /// The steer turn of the last step, kept while the angle stays the same to the bit (a
+        /// rear wheel's never changes): it costs a sine and a cosine.
+        uint32_t steerAngleBits = 0;
+        platform::Quaternion steer;
+        bool steerTaken = false;
     };
 
     static int ClassId();

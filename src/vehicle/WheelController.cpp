@@ -107,7 +107,13 @@ void WheelController::Step(float deltaTime) {
 
     const float radius = wheel.Radius();
     const int n = CastRayCount(wheel.RaycastCount());
-    if (static_cast<int>(fanTurns.size()) != n) TakeFanTurns(n);
+    if (static_cast<int>(fanTurns.size()) != n) {
+        // A new fan: the rays and hits past it must not keep the old fan's.
+        TakeFanTurns(n);
+        const size_t size = std::max(raycastCommands.size(), static_cast<size_t>(n));
+        raycastCommands.assign(size, platform::RaycastCommand{});
+        raycastHits.assign(size, RaycastHit{});
+    }
     // The fan's turns about the wheel's axle, as Quaternion::AngleAxis builds them, with the
     // sines and cosines of the fixed angles taken once.
     const Vector3 axle = wheelRight.normalized();
@@ -124,9 +130,12 @@ void WheelController::Step(float deltaTime) {
         c.distance = 2.0f * radius;
         c.layerMask = wheel.RaycastLayerMask();
     }
-    platform::Physics::RaycastBatch(raycastCommands, raycastHits);
+    // Only the fan: the rest of the batch stays empty and its hits stay none.
+    const std::span<const platform::RaycastCommand> fan(raycastCommands.data(), static_cast<size_t>(n));
+    const std::span<RaycastHit> fanHits(raycastHits.data(), static_cast<size_t>(n));
+    platform::Physics::RaycastBatch(fan, fanHits);
 
-    const GroundAverage ground = AverageHits(raycastHits, wheelUp, radius);
+    const GroundAverage ground = AverageHits(fanHits, wheelUp, radius);
     isGrounded = ground.grounded;
     groundPoint = ground.point;
     groundNormal = ground.normal;

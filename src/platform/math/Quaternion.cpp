@@ -51,6 +51,8 @@ Quaternion Quaternion::AngleAxis(float angleDeg, Vector3 axis) {
     Vector3 n = axis.normalized();
     if (n == Vector3::zero()) return identity();
     float half = angleDeg * Mathf::Deg2Rad * 0.5f;
+    // No turn (most wheels never steer): sin(±0) is that same zero and cos(±0) is 1, exactly.
+    if (half == 0) return {n.x * half, n.y * half, n.z * half, 1.0f};
     float s = std::sin(half);
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }

@@ -291,26 +291,40 @@ void PhysicsWorld::RaycastBatch(std::span<const RaycastCommand> commands, std::s
                     if (o) RayAgainst(o, tf, tt, c.layerMask, false, cb);
             }
             const btVector3 from = ray.from, delta = ray.to - from;
-            for (const Triangle& t : *groupTriangles) {
-                // Möller–Trumbore, both sides; the normal keeps the triangle's own winding.
+            // Möller–Trumbore, both sides; the normal keeps the triangle's own winding. Every test
+            // of a triangle is worked out and joined without branching: which triangle contains
+            // the ray's point is a coin toss for the branch predictor.
+            const std::vector<Triangle>& triangles = *groupTriangles;
+            float nearest = cb.m_closestHitFraction;
+            int best = -1;
+            const Collider* layerOf = nullptr;
+            bool layerOk = false;
+            for (size_t k = 0; k < triangles.size(); ++k) {
+                const Triangle& t = triangles[k];
+                if (t.collider != layerOf) {
+                    layerOf = t.collider;
+                    layerOk = LayerInMask(t.collider, c.layerMask);
+                }
                 const btVector3& e1 = t.e1;
                 const btVector3& e2 = t.e2;
-                btVector3 p = delta.cross(e2);
-                float det = e1.dot(p);
-                if (std::fabs(det) < 1e-12f) continue;
-                float inv = 1.0f / det;
-                btVector3 s0 = from - t.a;
-                float u = s0.dot(p) * inv;
-                if (u < 0 || u > 1) continue;
-                btVector3 q = s0.cross(e1);
-                float v = delta.dot(q) * inv;
-                if (v < 0 || u + v > 1) continue;
-                float f = e2.dot(q) * inv;
-                if (f < 0 || f > cb.m_closestHitFraction) continue;
-                if (!LayerInMask(t.collider, c.layerMask)) continue;
-                cb.m_closestHitFraction = f;
+                const btVector3 p = delta.cross(e2);
+                const float det = e1.dot(p);
+                const float inv = 1.0f / det;
+                const btVector3 s0 = from - t.a;
+                const float u = s0.dot(p) * inv;
+                const btVector3 q = s0.cross(e1);
+                const float v = delta.dot(q) * inv;
+                const float f = e2.dot(q) * inv;
+                const bool take = layerOk & !(std::fabs(det) < 1e-12f) & !(u < 0) & !(u > 1) & !(v < 0) &
+                                  !(u + v > 1) & !(f < 0) & !(f > nearest);
+                nearest = take ? f : nearest;
+                best = take ? static_cast<int>(k) : best;
+            }
+            if (best >= 0) {
+                const Triangle& t = triangles[static_cast<size_t>(best)];
+                cb.m_closestHitFraction = nearest;
                 cb.hitCollider = t.collider;
-                cb.normal = e1.cross(e2);
+                cb.normal = t.e1.cross(t.e2);
                 cb.triangle = t.index;
             }
             if (!cb.hitCollider) continue;
