@@ -1,6 +1,7 @@
 #include "vehicle/CarWheelRotate.h"
 
-#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/core/Transform.h"
 #include "platform/math/Quaternion.h"
@@ -10,6 +11,17 @@
 #include "vehicle/WheelController.h"
 
 namespace hitch {
+
+namespace {
+
+// The angle's bits (memcpy: the web build's C++ library has no std::bit_cast).
+uint32_t BitsOf(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+}  // namespace
 
 using platform::Quaternion;
 using platform::Vector3;
@@ -25,9 +37,9 @@ CarWheelRotate::WheelRotator::WheelRotator(const WheelController* controller, pl
 
 void CarWheelRotate::WheelRotator::OnUpdate(float elapseSeconds, bool engineWorking) {
     const float a = getSteerAngle ? getSteerAngle() : 0.0f;
-    if (!steerTaken || std::bit_cast<uint32_t>(a) != steerAngleBits) {
+    if (!steerTaken || BitsOf(a) != steerAngleBits) {
         steer = Quaternion::AngleAxis(a, Vector3::up());
-        steerAngleBits = std::bit_cast<uint32_t>(a);
+        steerAngleBits = BitsOf(a);
         steerTaken = true;
     }
     if (wheelController->IsGrounded()) {

@@ -90,7 +90,8 @@ class Finger {
     this.frame = state.frame;
     ++this.steps;
     if (state.given > state.received)
-      throw new Error(`the game was given ${state.given} pointer events, the page received ${state.received} touches`);
+      throw new Error(`the game was given ${state.given} pointer events, the page received ${state.received} touches ` +
+                      `(frame ${state.frame}, level ${state.level})`);
     for (const [type, id, x, y] of state.touches) {
       const at = { x: Math.round(x), y: Math.round(y) }, was = this.held.get(id);
       if (type === down && !was) {
@@ -167,6 +168,14 @@ async function until(page, expression, test, what, timeoutMs = 60000) {
   }
 }
 
+// Opens `url` and waits until the new document has replaced the old one: until then every
+// evaluation still answers from the page being left (its frames, its save, its counts).
+async function navigate(page, url) {
+  const before = await value(page, "performance.timeOrigin");
+  await page("Page.navigate", { url });
+  await until(page, "performance.timeOrigin", (t) => t !== before, `opening ${url}`);
+}
+
 async function screenshot(page, name) {
   const { data } = await page("Page.captureScreenshot", { format: "png" });
   const file = join(shots, name);
@@ -206,7 +215,7 @@ try {
   await sleep(1500);  // the save after the win reaches IndexedDB
 
   // A reload (without the autopilot) reads the save back from IndexedDB.
-  await page("Page.navigate", { url: origin });
+  await navigate(page, origin);
   await until(page, frames, (n) => n >= 2, "the first frame after the reload");
   const reloaded = (await until(page, progress, (p) => !p.startsWith("-1"), "the save after the reload")).value;
   if (reloaded !== `2,${coins}`) throw new Error(`after the reload the game is at level,coins ${reloaded}, not 2,${coins}`);
@@ -214,7 +223,7 @@ try {
 
   // The other phone shape.
   await page("Emulation.setDeviceMetricsOverride", narrow);
-  await page("Page.navigate", { url: `${origin}?autopilot=advise` });
+  await navigate(page, `${origin}?autopilot=advise`);
   await until(page, frames, (n) => n >= 2, "the first frame at 360x800");
   await screenshot(page, "first-screen-360x800.png");
   const narrowFinger = new Finger(page);
