@@ -77,6 +77,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
             int frame;
             std::string name, state;
             need(static_cast<bool>(words >> frame >> name >> state), "<frame> <name> down|up");
+            if (frame < 0) Fail(sourceName, lineNo, "frame must not be negative");
             KeyCode key = Input::KeyFromName(name);
             if (key == KeyCode::None) Fail(sourceName, lineNo, "unknown key '" + name + "'");
             if (state != "down" && state != "up") Fail(sourceName, lineNo, "key state must be down or up");
@@ -85,12 +86,14 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
             int frame;
             std::string state;
             need(static_cast<bool>(words >> frame >> state), "<frame> lost|gained");
+            if (frame < 0) Fail(sourceName, lineNo, "frame must not be negative");
             if (state != "lost" && state != "gained")
                 Fail(sourceName, lineNo, "focus must be lost or gained");
             script.focusEvents[frame].push_back(state == "gained");
         } else if (verb == "quit") {
             int frame;
             need(static_cast<bool>(words >> frame), "<frame>");
+            if (frame < 0) Fail(sourceName, lineNo, "frame must not be negative");
             script.quitFrame = frame;
         } else {
             Fail(sourceName, lineNo, "unknown entry '" + verb + "'");

@@ -51,6 +51,9 @@ TEST(InputScriptTest, BadLinesNameTheFileAndLine) {
         {"\n\njump 1\n", "drive.txt:3: unknown entry 'jump'"},
         {"key 1 Hyper down\n", "drive.txt:1: unknown key 'Hyper'"},
         {"dt -1 0.1\n", "drive.txt:1: frame and seconds must not be negative"},
+        {"quit -9\n", "drive.txt:1: frame must not be negative"},
+        {"key -1 Space down\n", "drive.txt:1: frame must not be negative"},
+        {"focus -2 lost\n", "drive.txt:1: frame must not be negative"},
         {"up 1 0 5 5 extra\n", "drive.txt:1: unexpected 'extra'"},
     };
     for (auto& [text, expected] : cases) {
