@@ -315,9 +315,10 @@ BENCHMARK(BM_LevelChange)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-double ProcessCpuMs() {
+// Processor time so far on one of the CPU-time clocks (the process's or this thread's), in ms.
+double CpuClockMs(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
@@ -356,13 +357,13 @@ void BM_GameFrame_SoftwareGL(benchmark::State& state) {
                            std::to_string(without) + ".png");
     }
     std::vector<uint8_t> pixel(4);
-    const double cpuBefore = ProcessCpuMs();
+    const double cpuBefore = CpuClockMs(CLOCK_PROCESS_CPUTIME_ID);
     for (auto _ : state) {
         game.app.Step();
         game.render->Device().ReadPixels(0, 0, 1, 1, pixel.data());
     }
-    state.counters["process_cpu_ms"] =
-        (ProcessCpuMs() - cpuBefore) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["process_cpu_ms"] = (CpuClockMs(CLOCK_PROCESS_CPUTIME_ID) - cpuBefore) /
+                                       static_cast<double>(std::max<int64_t>(1, state.iterations()));
     const QualitySystem* quality = QualitySystem::Current();
     const auto& stats = game.render->Pipeline().Stats();
     state.counters["quality_level"] = quality ? quality->CurrentQualityLevel() : -1;
@@ -387,12 +388,6 @@ BENCHMARK(BM_GameFrame_SoftwareGL)
 // in it (what a busy machine's other work cannot inflate). Reports the slowest frame of each
 // kind outside level loads and prints the five slowest frames of each with what the game was
 // doing in them.
-double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
-
 void BM_TenMinutesOfFrames(benchmark::State& state) {
     constexpr int kFrames = 10 * 60 * 60;
     struct Slow {
@@ -417,11 +412,11 @@ void BM_TenMinutesOfFrames(benchmark::State& state) {
         for (int frame = 0; frame < kFrames; ++frame) {
             const bool loadingBefore = LoadingLevel();
             const uint64_t allocationsBefore = hitch::bench::AllocationCount();
-            const double cpuStart = ThreadCpuMs();
+            const double cpuStart = CpuClockMs(CLOCK_THREAD_CPUTIME_ID);
             const auto start = Clock::now();
             game.app.Step();
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            const double cpu = ThreadCpuMs() - cpuStart;
+            const double cpu = CpuClockMs(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
             const bool loading = loadingBefore || LoadingLevel();
             if (loading) loadAllocations += hitch::bench::AllocationCount() - allocationsBefore;
             if (loadingBefore && !LoadingLevel()) ++levels;
